@@ -1,0 +1,72 @@
+#include "DmxLine.h"
+
+namespace orvi {
+
+std::array<std::uint16_t, 256> IdentityCoderTab() {
+  std::array<std::uint16_t, 256> tab{};
+  for (int k = 1; k < 256; ++k) tab[k] = static_cast<std::uint16_t>(k);
+  return tab;
+}
+
+void SborDmxStroki(DmxLineArray& line, const TickInputs& in) {
+  const bool fade = in.crossfade == CrossfadeMode::Faders ||
+                    (in.crossfade == CrossfadeMode::Automat && in.playMode);
+  if (fade) {
+    const auto& steps = in.crossfade == CrossfadeMode::Faders ? in.fadeSteps : in.autoStep;
+    for (int c = 1; c < 256; ++c) line[c] = FadeToward(line[c], in.sceneLevels[c], steps[c]);
+  } else {
+    for (int c = 1; c < 256; ++c) line[c] = in.sceneLevels[c];
+  }
+  OutJobAvtomats(line, in);
+}
+
+void OutJobAvtomats(DmxLineArray& line, const TickInputs& in) {
+  for (const AutomatOutput& a : in.automats) {
+    if (!a.active) continue;
+    const int p = a.position > 250 ? 250 : a.position;
+    for (int i = 0; i < 4; ++i) line[p + 1 + i] = a.levels[i];
+  }
+}
+
+namespace {
+
+void ApplyPicture(DmxLineArray& line, const TickInputs& in, int k) {
+  const std::uint8_t* pic = in.staticPictures.data() + 512 * k;
+  for (int i = 0; i < 256; ++i)
+    if (pic[i] == 1) line[i] = pic[256 + i];
+}
+
+}  // namespace
+
+void CheckBoxManualScrollBar(DmxLineArray& line, const TickInputs& in) {
+  for (int k = 1; k <= StripCount; ++k)
+    if (in.stripSelected[k - 1]) line[in.stripOffset + k] = in.faders[k - 1];
+}
+
+void ManualDmx(DmxLineArray& line, const TickInputs& in) {
+  for (int k = 0; k < 16; ++k)
+    if (in.pictureOn[k]) ApplyPicture(line, in, k);
+  if (in.manual) CheckBoxManualScrollBar(line, in);
+  // Slot 256 carries only the pad's Y level for channel 255, in the ticks where the pad writes it.
+  line[256] = 0;
+  if (in.padPriority) {
+    for (int i = 0; i < 256; ++i) {
+      if (in.selectFlags[i] != 1) continue;
+      line[i] = in.padX;
+      line[i + 1] = in.padY;
+    }
+  }
+  if (in.blackout)
+    for (int i = 0; i <= 256; ++i) line[i] = 0;
+  if (in.macrosOut) ApplyPicture(line, in, 15);
+}
+
+void Recode(const DmxLineArray& line, const TickInputs& in, DmxLineArray& sent) {
+  for (int k = 0; k < 256; ++k) {
+    const std::uint16_t v = in.coderTab[k];
+    sent[k] = v <= 255 ? line[v] : 0;
+  }
+  for (int k = 256; k < DmxSlots; ++k) sent[k] = line[k];
+}
+
+}  // namespace orvi

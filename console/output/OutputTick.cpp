@@ -1,0 +1,130 @@
+#include "OutputTick.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "DmxLine.h"
+
+namespace orvi {
+namespace {
+
+constexpr std::uint32_t BlinkShowBit = 0x80000000u;
+
+}  // namespace
+
+OutputEngine::OutputEngine(UsbLink& link) : link_(link) {
+  published_.coderTab = IdentityCoderTab();
+  blinkFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+OutputEngine::~OutputEngine() {
+  Stop();
+  if (blinkFd_ >= 0) ::close(blinkFd_);
+}
+
+void OutputEngine::Publish(const TickInputs& inputs) {
+  std::lock_guard<std::mutex> g(outMu_);
+  published_ = inputs;
+}
+
+void OutputEngine::RequestClear() {
+  std::lock_guard<std::mutex> g(outMu_);
+  clearRequested_ = true;
+}
+
+DmxLineArray OutputEngine::MonitorLine() const {
+  std::lock_guard<std::mutex> g(outMu_);
+  return monitor_;
+}
+
+void OutputEngine::Start() {
+  std::lock_guard<std::mutex> g(tickMu_);
+  if (stopRequested_ || timerId_ != 0) return;
+  timerId_ = timeSetEvent(TickMs, 0, &OutputEngine::OutputTick, reinterpret_cast<DWORD_PTR>(this),
+                          TIME_PERIODIC);
+}
+
+void OutputEngine::Stop() {
+  UINT last = 0;
+  {
+    std::unique_lock<std::mutex> g(tickMu_);
+    if (stopped_) return;
+    stopRequested_ = true;
+    tickIdle_.wait(g, [this] { return !running_; });
+    last = timerId_;
+    timerId_ = 0;
+    stopped_ = true;
+  }
+  // Outside the lock: a callback that starts now sees the stop request and returns at once.
+  if (last != 0) timeKillEvent(last);
+}
+
+bool OutputEngine::Stopped() const {
+  std::lock_guard<std::mutex> g(tickMu_);
+  return stopped_;
+}
+
+void OutputEngine::OutputTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto* self = reinterpret_cast<OutputEngine*>(user);
+  {
+    std::lock_guard<std::mutex> g(self->tickMu_);
+    if (self->stopRequested_) return;
+    self->running_ = true;
+    // Re-arm first: the next tick is due one period after the start of this one.
+    timeKillEvent(self->timerId_);
+    self->timerId_ = timeSetEvent(TickMs, 0, &OutputEngine::OutputTick, user, TIME_PERIODIC);
+  }
+  self->RunTick();
+  {
+    std::lock_guard<std::mutex> g(self->tickMu_);
+    self->running_ = false;
+  }
+  self->tickIdle_.notify_all();
+}
+
+void OutputEngine::RunTick() {
+  {
+    std::lock_guard<std::mutex> g(outMu_);
+    snap_ = published_;
+    if (clearRequested_) {
+      for (int i = 0; i < 512; ++i) dmxLine_[i] = 0;
+      clearRequested_ = false;
+    }
+  }
+  SborDmxStroki(dmxLine_, snap_);
+  ManualDmx(dmxLine_, snap_);
+  Recode(dmxLine_, snap_, sent_);
+  {
+    std::lock_guard<std::mutex> g(outMu_);
+    monitor_ = sent_;
+  }
+  BlankBlackOut(snap_.blackout);
+  link_.SendToUsb(sent_, snap_.demo);
+}
+
+void OutputEngine::BlankBlackOut(bool blackout) {
+  if (blackout) {
+    blinkWord_.fetch_add(1);
+    buttonShown_ = false;
+  } else if (!buttonShown_) {
+    blinkWord_.store(BlinkShowBit);  // showing supersedes any toggles not yet applied
+    buttonShown_ = true;
+  } else {
+    return;  // already shown: nothing to post
+  }
+  if (blinkFd_ >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(blinkFd_, &one, sizeof one);
+  }
+}
+
+BlinkChange OutputEngine::TakeBlink() {
+  if (blinkFd_ >= 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = ::read(blinkFd_, &count, sizeof count);
+  }
+  const std::uint32_t w = blinkWord_.exchange(0);
+  return {(w & BlinkShowBit) != 0, w & ~BlinkShowBit};
+}
+
+}  // namespace orvi

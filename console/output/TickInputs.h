@@ -1,0 +1,49 @@
+// Everything the output tick reads, as one plain value. The GUI thread fills it from the show and
+// the controls and publishes it whole; the tick works on its own copy.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace orvi {
+
+constexpr int DmxSlots = 513;       // slot 0 start code, slots 1..512 channel levels
+constexpr int StripCount = 27;
+
+using DmxLineArray = std::array<std::uint8_t, DmxSlots>;
+
+enum class CrossfadeMode : std::uint8_t { Faders = 0, Automat = 1, Off = 2 };
+
+struct AutomatOutput {
+  bool active = false;
+  std::array<std::uint8_t, 4> levels{};
+  std::uint8_t position = 0;  // channel position 0..250: writes slots position+1 .. position+4
+};
+
+struct TickInputs {
+  std::array<std::uint8_t, 256> sceneLevels{};  // levels of the current scene (index = channel)
+  std::array<std::uint8_t, 256> fadeSteps{};    // `FadeSteps`
+  std::array<std::uint8_t, 256> autoStep{};     // `AutoStep`
+  bool playMode = false;
+  CrossfadeMode crossfade = CrossfadeMode::Faders;
+  std::array<AutomatOutput, 2> automats{};
+  std::array<bool, 16> pictureOn{};             // CheckBoxChs1 .. CheckBoxChsM
+  std::array<std::uint8_t, 16 * 512> staticPictures{};
+  bool manual = false;                          // "Ручное управление"
+  std::uint8_t stripOffset = 0;
+  std::array<bool, StripCount> stripSelected{}; // CheckBox1..27
+  std::array<std::uint8_t, StripCount> faders{};// ScrollBar1..27
+  bool padPriority = false;
+  std::uint8_t padX = 0;
+  std::uint8_t padY = 0;
+  std::array<std::uint8_t, 256> selectFlags{};
+  bool blackout = false;
+  bool macrosOut = false;                       // "M" down
+  std::array<std::uint16_t, 256> coderTab{};    // `CoderTab` entries 0..255
+  bool demo = false;                            // "Работа в DEMO режиме"
+};
+
+// The identity recoding table for slots 0..255 (entry 0 is 0).
+std::array<std::uint16_t, 256> IdentityCoderTab();
+
+}  // namespace orvi

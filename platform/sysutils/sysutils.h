@@ -1,0 +1,53 @@
+// File primitives of the console and the installer: the one I/O error type, whole-record reads,
+// writes that replace a file only once the new one is complete, existence tests and disk space.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace sysutils {
+
+// A failing file operation. `Code` follows the platform's I/O error numbers (2 file not found,
+// 3 path not found, 5 access denied, 100 read beyond end of file, 101 disk full); what() is the
+// message the error box shows.
+class EInOutError : public std::runtime_error {
+ public:
+  EInOutError(int code, const std::string& message);
+  int Code() const { return code_; }
+  // The error for an errno value, with the platform's message.
+  static EInOutError FromErrno(int err, const std::filesystem::path& path);
+
+ private:
+  int code_;
+};
+
+// The platform-style message of an I/O error code.
+std::string InOutErrorMessage(int code);
+
+constexpr std::size_t kRecordSize = 128;
+
+// Reads `bytes` bytes (a whole number of 128-byte records) from the start of `path` into `dest`,
+// record by record. A missing or unreadable file throws before anything is read; a file that ends
+// early throws code 100 after the whole records it had were stored.
+void ReadRecords(const std::filesystem::path& path, std::uint8_t* dest, std::size_t bytes);
+
+// Writes `bytes` bytes to a temporary file beside `path` and renames it over `path`, so the old
+// file stays intact unless the new one is complete. Throws EInOutError on any failure.
+void WriteFileReplacing(const std::filesystem::path& path, const void* data, std::size_t bytes);
+
+// The size of a regular file, or -1 where there is none.
+std::int64_t FileSize(const std::filesystem::path& path);
+
+bool FileExists(const std::filesystem::path& path);
+
+// Free and total bytes of the file system holding `path`; -1 each where it cannot be queried.
+struct DiskSpace {
+  std::int64_t free = -1;
+  std::int64_t total = -1;
+};
+DiskSpace QueryDiskSpace(const std::filesystem::path& path);
+
+}  // namespace sysutils

@@ -1,0 +1,99 @@
+#include "winpath.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace winpath {
+namespace {
+
+// Lower-cases ASCII letters and the Cyrillic block (U+0400..U+042F) of a UTF-8 text.
+std::string FoldCase(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 'A' && c <= 'Z') {
+      out.push_back(static_cast<char>(c - 'A' + 'a'));
+    } else if ((c == 0xD0 || c == 0xD1) && i + 1 < s.size()) {
+      unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+      if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;        // А..Я -> а..я
+      else if (cp >= 0x400 && cp <= 0x40F) cp += 0x50;   // Ѐ..Џ (Ё) -> ѐ..џ (ё)
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      ++i;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? std::string(v) : fallback;
+}
+
+}  // namespace
+
+bool SameComponent(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
+
+fs::path DriveC() {
+  if (const char* d = std::getenv("ORVI_DRIVE_C"); d && *d) return fs::path(d);
+  std::string data = EnvOr("XDG_DATA_HOME", "");
+  if (data.empty()) data = EnvOr("HOME", "/tmp") + "/.local/share";
+  return fs::path(data) / "orvelina" / "drive_c";
+}
+
+bool IsWindowsPath(std::string_view p) {
+  if (p.size() >= 2 && p[1] == ':' &&
+      ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z')))
+    return true;
+  return p.size() >= 2 && p[0] == '\\' && p[1] == '\\';
+}
+
+std::optional<fs::path> ToHost(std::string_view w) {
+  if (w.size() < 2 || w[1] != ':' || (w[0] != 'C' && w[0] != 'c')) return std::nullopt;
+  std::string_view rest = w.substr(2);
+  if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') return std::nullopt;  // "C:x" is relative
+
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || rest[i] == '\\' || rest[i] == '/') {
+      std::string_view part = rest.substr(start, i - start);
+      if (part == "..") return std::nullopt;
+      if (!part.empty() && part != ".") parts.push_back(part);
+      start = i + 1;
+    }
+  }
+
+  fs::path host = DriveC();
+  bool existing = true;  // while the path so far exists, look for a case-insensitive match
+  for (std::string_view part : parts) {
+    fs::path next = host / std::string(part);
+    std::error_code ec;
+    if (existing && !fs::exists(next, ec) && fs::is_directory(host, ec)) {
+      std::string want = FoldCase(part);
+      for (const auto& entry : fs::directory_iterator(host, ec)) {
+        if (FoldCase(entry.path().filename().string()) == want) {
+          next = entry.path();
+          break;
+        }
+      }
+    }
+    existing = existing && fs::exists(next, ec);
+    host = next;
+  }
+  return host;
+}
+
+std::optional<fs::path> MapStoredPath(std::string_view stored) {
+  if (stored.empty()) return std::nullopt;
+  if (IsWindowsPath(stored)) return ToHost(stored);
+  return fs::path{std::string(stored)};
+}
+
+}  // namespace winpath

@@ -1,0 +1,33 @@
+// Windows-style "C:\..." paths mapped onto the host file system.
+//
+// Drive C: is the folder named by ORVI_DRIVE_C, by default $XDG_DATA_HOME/orvelina/drive_c
+// ($XDG_DATA_HOME defaults to ~/.local/share). Each component of a mapped path is matched
+// case-insensitively against what exists, so "C:\DAWNEX\ORVELINA" finds "Dawnex/Orvelina";
+// a component that does not exist keeps its spelling. ".." is refused.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace winpath {
+
+// The host folder that stands for drive C: (it need not exist).
+std::filesystem::path DriveC();
+
+// True for "C:\..." and "C:/..." (any drive letter) and for "\\..." UNC-like names.
+bool IsWindowsPath(std::string_view path);
+
+// Maps a Windows path on drive C: to a host path. nullopt for another drive, a relative path,
+// a ".." component, or text that is not a Windows path.
+std::optional<std::filesystem::path> ToHost(std::string_view windowsPath);
+
+// A path as stored by the console (settings file, dialogs): Windows paths map through ToHost,
+// host paths are taken as they are. nullopt where ToHost refuses, and for an empty text.
+std::optional<std::filesystem::path> MapStoredPath(std::string_view stored);
+
+// Case-insensitive comparison of two path components (ASCII and Cyrillic letters folded).
+bool SameComponent(std::string_view a, std::string_view b);
+
+}  // namespace winpath

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "winpath.h"
+
+namespace fs = std::filesystem;
+
+class WinPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = fs::temp_directory_path() /
+             ("winpath-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(drive_);
+    fs::create_directories(drive_ / "Dawnex" / "Orvelina");
+    setenv("ORVI_DRIVE_C", drive_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ORVI_DRIVE_C");
+    fs::remove_all(drive_);
+  }
+  fs::path drive_;
+};
+
+TEST_F(WinPath, MatchesExistingComponentsWhateverTheirCase) {
+  EXPECT_EQ(*winpath::ToHost("C:\\DAWNEX\\ORVELINA\\Orvi43.ini"), drive_ / "Dawnex" / "Orvelina" / "Orvi43.ini");
+  EXPECT_EQ(*winpath::ToHost("c:/dawnex/orvelina"), drive_ / "Dawnex" / "Orvelina");
+  EXPECT_EQ(*winpath::ToHost("C:\\Dawnex\\DOC\\Helporvi.hlp"), drive_ / "Dawnex" / "DOC" / "Helporvi.hlp");
+  EXPECT_EQ(*winpath::ToHost("C:\\"), drive_);
+}
+
+TEST_F(WinPath, FoldsCyrillicLetters) {
+  fs::create_directories(drive_ / "Шоу");
+  EXPECT_EQ(*winpath::ToHost("C:\\шОУ\\a.orv"), drive_ / "Шоу" / "a.orv");
+}
+
+TEST_F(WinPath, RefusesWhatIsNotOnDriveC) {
+  for (const char* p : {"D:\\x.orv", "C:..\\x", "C:\\Dawnex\\..\\..\\etc\\passwd", "relative\\x", "C:x.orv"})
+    EXPECT_FALSE(winpath::ToHost(p).has_value()) << p;
+}
+
+TEST_F(WinPath, StoredPathsMapWindowsNamesAndKeepHostNames) {
+  EXPECT_EQ(*winpath::MapStoredPath("C:\\Shows\\x.orv"), drive_ / "Shows" / "x.orv");
+  EXPECT_EQ(*winpath::MapStoredPath("/home/op/x.orv"), fs::path("/home/op/x.orv"));
+  EXPECT_FALSE(winpath::MapStoredPath("").has_value());
+}
+
+TEST(WinPathDefault, DriveCFollowsXdgDataHome) {
+  unsetenv("ORVI_DRIVE_C");
+  setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+  EXPECT_EQ(winpath::DriveC(), fs::path("/tmp/xdg-data/orvelina/drive_c"));
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/op", 1);
+  EXPECT_EQ(winpath::DriveC(), fs::path("/home/op/.local/share/orvelina/drive_c"));
+}
