@@ -3,6 +3,8 @@
 // Two backends stand behind these calls. With ORVI_D2XX_SIM=<folder> set, a simulated interface
 // driven by files in that folder (devices, frames, fail, calls); otherwise real FTDI devices through
 // libftdi1. The backend is chosen at each listing and open; a handle keeps the backend it came from.
+// A null, unknown or closed handle gives FT_INVALID_HANDLE; FT_Close releases the handle even when
+// it reports a failure. Calls on one handle must not run on two threads at once.
 #pragma once
 
 #include <cstdint>

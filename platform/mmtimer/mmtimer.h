@@ -25,6 +25,7 @@ extern "C" {
 MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser,
                       UINT fuEvent);
 // TIMERR_NOERROR, or TIMERR_NOCANDO for an identifier that names no live timer. After it returns
-// the timer's callback is not started again (one already running finishes).
+// the timer's callback is not started again (one already running finishes; the call does not wait
+// for it). Safe to call from inside any callback.
 MMRESULT timeKillEvent(UINT uTimerID);
 }

@@ -1,0 +1,24 @@
+// The page "Опции": the USB interface's state (device texts, disk space) and the DEMO switch.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QWidget>
+
+namespace orvi {
+
+class OptionsPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit OptionsPage(QWidget* parent = nullptr);
+
+  QLabel* LabelKolvoUSB = nullptr;
+  QLabel* LabelTipFtdi = nullptr;
+  QLabel* LabelUSBnomber = nullptr;
+  QLabel* LabelDiskSize = nullptr;
+  QLabel* LabelDiskFree = nullptr;
+  QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
+};
+
+}  // namespace orvi

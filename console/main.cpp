@@ -1,0 +1,47 @@
+// The console's program entry: the application, its title, the main window and the two
+// auxiliary windows (hidden until opened), then the message loop. Arguments are not read.
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Base.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+// SIGTERM and SIGINT close the main window, so the shut-down runs as for a click on close.
+void OnTerminate(int) {
+  const char c = 1;
+  [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Orvelina 4.3");
+  TBaseForm BaseForm;
+  BaseForm.FormCreate();
+  BaseForm.show();
+  QWidget HandScanForm;
+  HandScanForm.setObjectName("HandScanForm");
+  QWidget StaticForm;
+  StaticForm.setObjectName("StaticForm");
+
+  std::unique_ptr<QSocketNotifier> terminate;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+    terminate = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(terminate.get(), &QSocketNotifier::activated, &BaseForm, [&] {
+      char c;
+      [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
+      BaseForm.close();
+    });
+    std::signal(SIGTERM, OnTerminate);
+    std::signal(SIGINT, OnTerminate);
+  }
+  return QApplication::exec();
+}

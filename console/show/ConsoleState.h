@@ -1,0 +1,36 @@
+// The console's state beside the window controls: the show data, the recoding table, the
+// per-channel display planes, the sequencer's automatic steps and the fader bank's position.
+// One object, owned by the main window and handed by reference to its pages and windows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ShowMemory.h"
+
+namespace orvi {
+
+constexpr int DisplayPlaneSize = 512;
+
+struct ConsoleState {
+  ShowData data;
+  ShowImage& ShowMemory() { return data.ShowMemory; }
+  const ShowImage& ShowMemory() const { return data.ShowMemory; }
+  std::uint8_t& Cell(int pos) { return data.ShowMemory[static_cast<std::size_t>(pos)]; }
+  std::uint8_t Cell(int pos) const { return data.ShowMemory[static_cast<std::size_t>(pos)]; }
+
+  std::array<std::uint16_t, 513> CoderTab{};  // `CoderTab`
+  std::array<std::uint8_t, 513> AutoStep{};   // `AutoStep`
+
+  // Display planes (kept in the colour file, not in the show).
+  std::array<std::uint8_t, DisplayPlaneSize> NameColorR{}, NameColorG{}, NameColorB{};
+  std::array<std::uint8_t, DisplayPlaneSize> SplitColorR{}, SplitColorG{}, SplitColorB{};
+  std::array<std::uint8_t, DisplayPlaneSize> HintImage{};
+
+  std::uint8_t StripOffset = 0;                // first visible channel minus one, 0..228
+  std::string CaptionPrefix = " Initalization ";
+  std::array<std::string, 20> KonveyrFiles{};
+};
+
+}  // namespace orvi

@@ -1,0 +1,56 @@
+// A small INI file: string values in sections, as the console's settings file uses them.
+//
+// The file is read whole when the object is made and written whole by UpdateFile, so the old file
+// is replaced only by a complete new one. Everything the console does not know (other sections and
+// keys, comments, blank lines, their order) is kept; a key is replaced where it stands, a new key is
+// added at the end of its section, a new section at the end of the file. Section and key names
+// compare case-insensitively. The text is written in UTF-8; a file that is not valid UTF-8 is read
+// as Windows-1251.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sysutils.h"
+
+namespace orvi {
+
+// A settings file that cannot be written. The message names the file; Code() is the underlying
+// I/O error code. Derives from the one I/O error type, so the common error guard shows it.
+class EIniFileException : public sysutils::EInOutError {
+ public:
+  EIniFileException(int code, const std::filesystem::path& file);
+};
+
+class IniFile {
+ public:
+  // Reads `file` when it exists. A missing or unreadable file reads as empty.
+  explicit IniFile(std::filesystem::path file);
+
+  // The value of `key` in `section`, trimmed of surrounding blanks; `def` when either is missing.
+  // A key with nothing after "=" gives the empty string.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view def) const;
+  // Sets the value in memory; UpdateFile writes it.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // Writes the whole text to the file. Throws EIniFileException; the old file then stays as it
+  // was. A file that exists but could not be read is not replaced (its content would be lost).
+  void UpdateFile() const;
+
+  const std::filesystem::path& FileName() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  std::vector<std::string> lines_;
+  bool crlf_ = false;        // the file used CR LF line ends; they are kept
+  bool unreadable_ = false;  // the file exists but its bytes could not be read
+};
+
+// Windows-1251 bytes to UTF-8.
+std::string Cp1251ToUtf8(std::string_view bytes);
+// True when `bytes` are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace orvi

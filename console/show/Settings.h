@@ -1,0 +1,37 @@
+// The settings file "C:\DAWNEX\ORVELINA\Orvi43.ini": the conveyor's 20 show paths, the show held
+// last and the recoding-table file used last. Read once at start, written whole at exit.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace orvi {
+
+inline constexpr char SettingsFilePath[] = "C:\\DAWNEX\\ORVELINA\\Orvi43.ini";
+constexpr int KonveyrSlotCount = 20;
+
+struct SettingsValues {
+  // Slot n (1..20) is KonveyrFiles[n - 1]; empty = unassigned.
+  std::array<std::string, KonveyrSlotCount> KonveyrFiles;
+  std::string LastShowPath;  // "LastFile" / "Path": the show file name held for saving
+  std::string CoderPath;     // "LastFile" / "Coder": the recoding-table file
+};
+
+// Reads the settings file; never fails: a missing or unreadable file, section or key gives "".
+// The caller puts LastShowPath into the show open dialog and CoderPath into both recoding-table
+// dialogs, then paints the slots with KonveyrStartCaption.
+SettingsValues ReadIniFile();
+
+// Writes every key (empty values included) into the settings file, keeping whatever else it holds.
+// The file is replaced only by a complete new one. Throws EIniFileException (message
+// "Unable to write to <file>") when it cannot be written, e.g. the folder is missing or the file
+// is write-protected; the old file then stays as it was.
+void WriteIniFile(const SettingsValues& values);
+
+// The caption the start-up read gives slot `slot` (1..20): its prefix ("Q=" .. "L=", a blank for
+// slot 20) and the 8-character short name of `path`, or its empty caption ("Q пусто" ..
+// "L пусто", "пусто") when `path` is empty. Assigned slots are navy and bold, empty ones red.
+std::string KonveyrStartCaption(int slot, std::string_view path);
+
+}  // namespace orvi

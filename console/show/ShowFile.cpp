@@ -1,0 +1,102 @@
+#include "ShowFile.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "sysutils.h"
+#include "winpath.h"
+
+namespace fs = std::filesystem;
+
+namespace orvi {
+namespace {
+
+// A stored or chosen name as a host path; a name that cannot be mapped fails as "path not found".
+fs::path HostPathForWrite(const std::string& fileName) {
+  auto host = winpath::MapStoredPath(fileName);
+  if (!host) throw sysutils::EInOutError(3, sysutils::InOutErrorMessage(3));
+  return *host;
+}
+
+fs::path AutosaveHostPath() {
+  auto host = winpath::ToHost(AutosaveFilePath);
+  if (!host) throw sysutils::EInOutError(3, sysutils::InOutErrorMessage(3));
+  return *host;
+}
+
+}  // namespace
+
+void WriteFileChecked(const fs::path& path, const void* data, std::size_t bytes) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // No write bit at all, or none for us: the file is write-protected and must stay.
+    const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBit || ::access(path.c_str(), W_OK) != 0)
+      throw sysutils::EInOutError(5, sysutils::InOutErrorMessage(5));
+  }
+  sysutils::WriteFileReplacing(path, data, bytes);
+}
+
+LoadResult BlocOpenFile(ShowData& data, const std::string& fileName) {
+  auto host = winpath::MapStoredPath(fileName);
+  if (!host || !sysutils::FileExists(*host)) return LoadResult::NotFound;
+
+  // Read into a buffer first so that a short or unreadable file leaves the show as it was.
+  std::vector<std::uint8_t> image(ShowFileSize);
+  sysutils::ReadRecords(*host, image.data(), image.size());
+  std::copy(image.begin(), image.end(), data.ShowMemory.begin());
+  data.HasFileName = true;
+  return LoadResult::Loaded;
+}
+
+void SaveShowFile(ShowData& data, const std::string& fileName) {
+  std::copy(HeaderTemplate.begin(), HeaderTemplate.end(),
+            data.ShowMemory.begin() + ShowHeaderTextOfs);
+  WriteFileChecked(HostPathForWrite(fileName), data.ShowMemory.data(), ShowFileSize);
+  data.HasFileName = true;
+}
+
+void WriteAutosave(const ShowImage& show) {
+  WriteFileChecked(AutosaveHostPath(), show.data(), ShowFileSize);
+}
+
+std::string AutosaveStatusText(std::string_view heldFileName) {
+  if (heldFileName.empty()) return {};
+  return AutosaveStatusPrefix + FileNamePart(heldFileName);
+}
+
+void AutoColorChange(ShowImage& show) {
+  show[HdrColorRPos] = static_cast<std::uint8_t>(show[HdrColorRPos] + 103);
+  show[HdrColorGPos] = static_cast<std::uint8_t>(show[HdrColorGPos] + 43);
+  show[HdrColorBPos] = static_cast<std::uint8_t>(show[HdrColorBPos] + 223);  // - 33 mod 256
+}
+
+int GraphZoomPositionAfterOpen(const ShowImage& show) {
+  const int last = show[HdrLastScenePos];
+  if (last == 0) return 3;
+  return std::clamp(256 / last, 0, 3);
+}
+
+std::string FileNamePart(std::string_view path) {
+  const auto cut = path.find_last_of("\\/:");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string ShortFileName(std::string_view path, std::size_t maxChars) {
+  const std::string name = FileNamePart(path);
+  // Count characters, not bytes: a UTF-8 continuation byte does not start a character.
+  std::size_t end = 0;
+  std::size_t chars = 0;
+  while (end < name.size() && chars < maxChars) {
+    ++end;
+    while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+    ++chars;
+  }
+  std::string shortName = name.substr(0, end);
+  if (const auto point = shortName.rfind('.'); point != std::string::npos) shortName.resize(point);
+  return shortName;
+}
+
+}  // namespace orvi

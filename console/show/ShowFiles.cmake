@@ -1,0 +1,8 @@
+# Show, autosave and settings files and the sequencer arithmetic.
+add_library(orvi_showfiles STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ShowFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Sequencer.cpp)
+target_include_directories(orvi_showfiles PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(orvi_showfiles PUBLIC orvi_show orvi_sysutils orvi_winpath)

@@ -1,0 +1,210 @@
+#include "vcl_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace vcl {
+
+// ---- Qt implementation ------------------------------------------------------------------
+
+namespace {
+
+// "*.orv", ".orv" and "orv" all mean the extension "orv".
+QString CleanExt(QString ext) {
+  while (ext.startsWith(u'*') || ext.startsWith(u'.')) ext.remove(0, 1);
+  return ext;
+}
+
+void Box(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& r, bool save) {
+  QString dir = r.initialDir;
+  QString name = r.fileName;
+  QFileInfo given(r.fileName);
+  if (!r.fileName.isEmpty() && given.isAbsolute()) {
+    dir = given.absolutePath();
+    name = given.fileName();
+  }
+  if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::currentPath();
+
+  QFileDialog dialog(parent, r.title, dir);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(!save && r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && r.overwritePrompt));
+  const QString filters = QtFilterFromVcl(r.filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters.split(QStringLiteral(";;")));
+  // For saving the extension is added before the overwrite question, so it asks about the file
+  // that will really be written.
+  if (save) dialog.setDefaultSuffix(CleanExt(r.defaultExt));
+  if (!name.isEmpty()) dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  return files.first();
+}
+
+}  // namespace
+
+Answer QtDialogs::AskYesNo(QWidget* parent, const QString& text, BoxKind kind) {
+  QMessageBox box(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Question,
+                  QGuiApplication::applicationDisplayName(), text,
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void QtDialogs::Warning(QWidget* parent, const QString& text) { Box(parent, QMessageBox::Warning, text); }
+void QtDialogs::Error(QWidget* parent, const QString& text) { Box(parent, QMessageBox::Critical, text); }
+void QtDialogs::Information(QWidget* parent, const QString& text) {
+  Box(parent, QMessageBox::Information, text);
+}
+
+std::optional<QString> QtDialogs::OpenFile(QWidget* parent, const FileRequest& request) {
+  return RunFileDialog(parent, request, false);
+}
+
+std::optional<QString> QtDialogs::SaveFile(QWidget* parent, const FileRequest& request) {
+  return RunFileDialog(parent, request, true);
+}
+
+// ---- Scripted implementation ------------------------------------------------------------
+
+std::vector<QString> ScriptedDialogs::Texts(Kind kind) const {
+  std::vector<QString> out;
+  for (const Call& c : calls_) {
+    if (c.kind == kind) out.push_back(c.text);
+  }
+  return out;
+}
+
+void ScriptedDialogs::Clear() {
+  calls_.clear();
+  answers_.clear();
+  files_.clear();
+  unanswered_ = 0;
+}
+
+Answer ScriptedDialogs::AskYesNo(QWidget*, const QString& text, BoxKind kind) {
+  calls_.push_back({Kind::AskYesNo, text, kind, {}});
+  if (answers_.empty()) {
+    ++unanswered_;
+    return Answer::No;
+  }
+  Answer a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+
+void ScriptedDialogs::Warning(QWidget*, const QString& text) {
+  calls_.push_back({Kind::Warning, text, BoxKind::Warning, {}});
+}
+void ScriptedDialogs::Error(QWidget*, const QString& text) {
+  calls_.push_back({Kind::Error, text, BoxKind::Warning, {}});
+}
+void ScriptedDialogs::Information(QWidget*, const QString& text) {
+  calls_.push_back({Kind::Information, text, BoxKind::Confirmation, {}});
+}
+
+std::optional<QString> ScriptedDialogs::NextFile() {
+  if (files_.empty()) {
+    ++unanswered_;
+    return std::nullopt;
+  }
+  const FileAnswer a = files_.front();
+  files_.pop_front();
+  if (!a.chosen) return std::nullopt;
+  return a.path;
+}
+
+std::optional<QString> ScriptedDialogs::OpenFile(QWidget*, const FileRequest& request) {
+  calls_.push_back({Kind::OpenFile, request.title, BoxKind::Confirmation, request});
+  return NextFile();
+}
+
+std::optional<QString> ScriptedDialogs::SaveFile(QWidget*, const FileRequest& request) {
+  calls_.push_back({Kind::SaveFile, request.title, BoxKind::Confirmation, request});
+  return NextFile();
+}
+
+// ---- Installation -----------------------------------------------------------------------
+
+namespace {
+Dialogs* installed = nullptr;
+}
+
+Dialogs& UseDialogs() {
+  static QtDialogs qt;
+  return installed ? *installed : qt;
+}
+
+Dialogs* SetDialogs(Dialogs* dialogs) {
+  Dialogs* previous = installed;
+  installed = dialogs;
+  return previous;
+}
+
+// ---- Filters and extensions -------------------------------------------------------------
+
+QString QtFilterFromVcl(const QString& vclFilter) {
+  const QStringList parts = vclFilter.split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+      const QString t = p.trimmed();
+      patterns << (t == QStringLiteral("*.*") ? QStringLiteral("*") : t);
+    }
+    if (patterns.isEmpty()) continue;
+    const QString joined = patterns.join(u' ');
+    const QString tail = u'(' + joined + u')';
+    out << (description.trimmed().endsWith(tail) ? description : description + u' ' + tail);
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+QString WithDefaultExt(const QString& path, const QString& defaultExt) {
+  const QString ext = CleanExt(defaultExt);
+  if (ext.isEmpty() || path.isEmpty()) return path;
+  if (QFileInfo(path).fileName().contains(u'.')) return path;
+  return path + u'.' + ext;
+}
+
+// ---- Dialog state -----------------------------------------------------------------------
+
+FileRequest FileDialog::Request() const {
+  FileRequest r;
+  r.title = Title;
+  r.filter = Filter;
+  r.fileName = FileName;
+  r.initialDir = InitialDir;
+  r.defaultExt = DefaultExt;
+  r.overwritePrompt = OverwritePrompt;
+  r.fileMustExist = FileMustExist;
+  return r;
+}
+
+bool OpenDialog::Execute(QWidget* parent) {
+  std::optional<QString> chosen = UseDialogs().OpenFile(parent, Request());
+  if (!chosen) return false;
+  FileName = QFileInfo::exists(*chosen) ? *chosen : WithDefaultExt(*chosen, DefaultExt);
+  return true;
+}
+
+bool SaveDialog::Execute(QWidget* parent) {
+  std::optional<QString> chosen = UseDialogs().SaveFile(parent, Request());
+  if (!chosen) return false;
+  FileName = WithDefaultExt(*chosen, DefaultExt);
+  return true;
+}
+
+}  // namespace vcl

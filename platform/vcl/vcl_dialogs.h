@@ -1,0 +1,152 @@
+// Message boxes and file dialogs behind one small interface, so that tests answer them without
+// a display. Windows call UseDialogs(); tests install a ScriptedDialogs with ScopedDialogs.
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace vcl {
+
+enum class Answer { Yes, No };
+// The icon of a Yes/No box: a question, or a warning for the destructive ones.
+enum class BoxKind { Confirmation, Warning };
+
+// What a file dialog is asked to show.
+struct FileRequest {
+  QString title;
+  QString filter;      // "Description|*.ext;*.ext2|All|*.*"
+  QString fileName;    // shown first; an absolute path also chooses the folder
+  QString initialDir;  // the folder when fileName names none
+  QString defaultExt;  // "orv", ".orv" or "*.orv"
+  bool overwritePrompt = false;
+  bool fileMustExist = false;
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Callers act on Yes only; closing the box counts as No.
+  virtual Answer AskYesNo(QWidget* parent, const QString& text,
+                          BoxKind kind = BoxKind::Confirmation) = 0;
+  // A refusal: warning icon, one OK button.
+  virtual void Warning(QWidget* parent, const QString& text) = 0;
+  // The default error handler's box.
+  virtual void Error(QWidget* parent, const QString& text) = 0;
+  virtual void Information(QWidget* parent, const QString& text) = 0;
+  // The chosen host path, nullopt on Cancel.
+  virtual std::optional<QString> OpenFile(QWidget* parent, const FileRequest& request) = 0;
+  virtual std::optional<QString> SaveFile(QWidget* parent, const FileRequest& request) = 0;
+};
+
+// QMessageBox and the non-native QFileDialog (works under the offscreen platform too). Box
+// titles are the application's display name.
+class QtDialogs final : public Dialogs {
+ public:
+  Answer AskYesNo(QWidget* parent, const QString& text, BoxKind kind) override;
+  void Warning(QWidget* parent, const QString& text) override;
+  void Error(QWidget* parent, const QString& text) override;
+  void Information(QWidget* parent, const QString& text) override;
+  std::optional<QString> OpenFile(QWidget* parent, const FileRequest& request) override;
+  std::optional<QString> SaveFile(QWidget* parent, const FileRequest& request) override;
+};
+
+// Answers from queues and a log of everything asked. An unanswered Yes/No box answers No, an
+// unanswered file dialog Cancel; Unanswered() counts them.
+class ScriptedDialogs final : public Dialogs {
+ public:
+  enum class Kind { AskYesNo, Warning, Error, Information, OpenFile, SaveFile };
+  struct Call {
+    Kind kind;
+    QString text;  // the box text, or the file dialog's title
+    BoxKind boxKind = BoxKind::Confirmation;
+    FileRequest request;  // file dialogs only
+  };
+
+  void AnswerYesNo(Answer answer) { answers_.push_back(answer); }
+  // nullopt = Cancel.
+  void AnswerFile(const std::optional<QString>& path) {
+    files_.push_back({path.has_value(), path.value_or(QString())});
+  }
+
+  const std::vector<Call>& Calls() const { return calls_; }
+  // The texts of the calls of one kind, in order.
+  std::vector<QString> Texts(Kind kind) const;
+  int Unanswered() const { return unanswered_; }
+  void Clear();
+
+  Answer AskYesNo(QWidget* parent, const QString& text, BoxKind kind) override;
+  void Warning(QWidget* parent, const QString& text) override;
+  void Error(QWidget* parent, const QString& text) override;
+  void Information(QWidget* parent, const QString& text) override;
+  std::optional<QString> OpenFile(QWidget* parent, const FileRequest& request) override;
+  std::optional<QString> SaveFile(QWidget* parent, const FileRequest& request) override;
+
+ private:
+  std::optional<QString> NextFile();
+
+  std::vector<Call> calls_;
+  std::deque<Answer> answers_;
+  struct FileAnswer {
+    bool chosen;
+    QString path;
+  };
+  std::deque<FileAnswer> files_;
+  int unanswered_ = 0;
+};
+
+// The dialogs in use: the installed ones, else a QtDialogs.
+Dialogs& UseDialogs();
+// Installs `dialogs` (nullptr: back to QtDialogs); returns the previous installation.
+Dialogs* SetDialogs(Dialogs* dialogs);
+
+// Installs dialogs for a scope and puts the previous ones back.
+class ScopedDialogs {
+ public:
+  explicit ScopedDialogs(Dialogs& dialogs) : previous_(SetDialogs(&dialogs)) {}
+  ~ScopedDialogs() { SetDialogs(previous_); }
+  ScopedDialogs(const ScopedDialogs&) = delete;
+  ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+ private:
+  Dialogs* previous_;
+};
+
+// "Text|*.orv|All|*.*" -> "Text (*.orv);;All (*)". A description that already ends with its
+// patterns in parentheses is kept as it is; "*.*" means every file.
+QString QtFilterFromVcl(const QString& vclFilter);
+// `path` with ".ext" appended when its file name has no extension (an empty ext changes nothing).
+QString WithDefaultExt(const QString& path, const QString& defaultExt);
+
+// The state of an open or save dialog of a window. FileName persists between calls: it is what
+// the dialog shows first and what the last confirmed dialog chose.
+struct FileDialog {
+  QString FileName;
+  QString Filter;
+  QString DefaultExt;
+  QString Title;
+  QString InitialDir;
+  bool OverwritePrompt = false;
+  bool FileMustExist = false;
+
+  FileRequest Request() const;
+};
+
+class OpenDialog : public FileDialog {
+ public:
+  // True when confirmed; FileName then holds the chosen path (with DefaultExt when the name
+  // as chosen does not exist and has no extension). Cancel leaves FileName as it was.
+  bool Execute(QWidget* parent = nullptr);
+};
+
+class SaveDialog : public FileDialog {
+ public:
+  // True when confirmed; FileName then holds the chosen path, DefaultExt added when it has no
+  // extension. Cancel leaves FileName as it was.
+  bool Execute(QWidget* parent = nullptr);
+};
+
+}  // namespace vcl

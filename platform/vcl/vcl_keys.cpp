@@ -1,0 +1,183 @@
+#include "vcl_keys.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <array>
+
+namespace vcl {
+
+namespace {
+
+constexpr Key Plus(Key base, int n) { return static_cast<Key>(static_cast<int>(base) + n); }
+
+struct EvdevKey {
+  quint16 evdev;
+  Key key;
+  quint8 vk;
+};
+
+// Linux input codes of the PC keyboard's main block and the Windows virtual-key codes of the same
+// keys. Keypad digits are handled apart.
+constexpr EvdevKey kEvdevKeys[] = {
+    {1, Key::Other, 27},     // Esc
+    {2, Key::Key1, 49},      {3, Key::Key2, 50},      {4, Key::Key3, 51},
+    {5, Key::Key4, 52},      {6, Key::Key5, 53},      {7, Key::Key6, 54},
+    {8, Key::Key7, 55},      {9, Key::Key8, 56},      {10, Key::Key9, 57},
+    {11, Key::Key0, 48},     {12, Key::KeyMinus, 189}, {13, Key::KeyEqual, 187},
+    {14, Key::Other, 8},     {15, Key::Other, 9},     // Backspace, Tab
+    {16, Key::KeyQ, 81},     {17, Key::KeyW, 87},     {18, Key::KeyE, 69},
+    {19, Key::KeyR, 82},     {20, Key::KeyT, 84},     {21, Key::KeyY, 89},
+    {22, Key::KeyU, 85},     {23, Key::KeyI, 73},     {24, Key::KeyO, 79},
+    {25, Key::KeyP, 80},     {26, Key::Other, 219},   {27, Key::Other, 221},
+    {28, Key::Other, 13},    {29, Key::KeyCtrl, 17},  // Enter, left Ctrl
+    {30, Key::KeyA, 65},     {31, Key::KeyS, 83},     {32, Key::KeyD, 68},
+    {33, Key::KeyF, 70},     {34, Key::KeyG, 71},     {35, Key::KeyH, 72},
+    {36, Key::KeyJ, 74},     {37, Key::KeyK, 75},     {38, Key::KeyL, 76},
+    {39, Key::Other, 186},   {40, Key::Other, 222},   {41, Key::Other, 192},
+    {42, Key::Other, 16},    {43, Key::Other, 220},   // left Shift, backslash
+    {44, Key::KeyZ, 90},     {45, Key::KeyX, 88},     {46, Key::KeyC, 67},
+    {47, Key::KeyV, 86},     {48, Key::KeyB, 66},     {49, Key::KeyN, 78},
+    {50, Key::KeyM, 77},     {51, Key::Other, 188},   {52, Key::Other, 190},
+    {53, Key::Other, 191},   {54, Key::Other, 16},    {55, Key::Other, 106},
+    {56, Key::Other, 18},    {57, Key::KeySpace, 32}, {58, Key::Other, 20},
+    {59, Key::Other, 112},   {60, Key::Other, 113},   {61, Key::Other, 114},
+    {62, Key::Other, 115},   {63, Key::Other, 116},   {64, Key::Other, 117},
+    {65, Key::Other, 118},   {66, Key::Other, 119},   {67, Key::Other, 120},
+    {68, Key::Other, 121},   {69, Key::Other, 144},   {70, Key::Other, 145},
+    {74, Key::Other, 109},   {78, Key::Other, 107},   {87, Key::Other, 122},
+    {88, Key::Other, 123},   {96, Key::Other, 13},    {97, Key::KeyCtrl, 17},
+    {98, Key::Other, 111},   {100, Key::Other, 18},   {102, Key::Other, 36},
+    {103, Key::Other, 38},   {104, Key::Other, 33},   {105, Key::Other, 37},
+    {106, Key::Other, 39},   {107, Key::Other, 35},   {108, Key::Other, 40},
+    {109, Key::Other, 34},   {110, Key::Other, 45},   {111, Key::Other, 46},
+    {119, Key::Other, 19},   {125, Key::Other, 91},   {126, Key::Other, 92},
+    {127, Key::Other, 93},
+};
+
+// Keypad digit keys: evdev code -> digit.
+constexpr std::array<std::pair<quint16, int>, 10> kKeypadDigits{{
+    {82, 0}, {79, 1}, {80, 2}, {81, 3}, {75, 4}, {76, 5}, {77, 6}, {71, 7}, {72, 8}, {73, 9}}};
+
+bool IsKeypadDigitEvdev(quint32 evdev) {
+  for (const auto& [code, digit] : kKeypadDigits) {
+    if (code == evdev) return true;
+  }
+  return false;
+}
+
+// The virtual-key code of a Qt key that is not layout-bound (modifiers, function and navigation
+// keys), 0 for the others.
+int VirtualKeyOfQtKey(int k) {
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Clear: return 12;
+    default: return 0;
+  }
+}
+
+// From key() alone: Latin letters, digits (also shifted on a US layout), Space, "=" and "-".
+KeyInfo FromQtKey(const QKeyEvent& e) {
+  const int k = e.key();
+  KeyInfo info;
+  if (e.modifiers() & Qt::KeypadModifier) {
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+      info.key = Key::KeypadDigit;
+      info.virtualKey = 96 + (k - Qt::Key_0);
+    } else if (k == Qt::Key_Plus) {
+      info.virtualKey = 107;
+    } else if (k == Qt::Key_Minus) {
+      info.virtualKey = 109;
+    } else {
+      info.virtualKey = VirtualKeyOfQtKey(k);
+    }
+    return info;
+  }
+  static constexpr int kShiftedDigits[10] = {Qt::Key_ParenRight, Qt::Key_Exclam, Qt::Key_At,
+                                             Qt::Key_NumberSign, Qt::Key_Dollar, Qt::Key_Percent,
+                                             Qt::Key_AsciiCircum, Qt::Key_Ampersand,
+                                             Qt::Key_Asterisk, Qt::Key_ParenLeft};
+  int digit = (k >= Qt::Key_0 && k <= Qt::Key_9) ? k - Qt::Key_0 : -1;
+  for (int d = 0; d < 10 && digit < 0; ++d) {
+    if (k == kShiftedDigits[d]) digit = d;
+  }
+  if (digit >= 0) {
+    info.key = Plus(Key::Key0, digit);
+    info.virtualKey = 48 + digit;
+  } else if (k >= Qt::Key_A && k <= Qt::Key_Z) {
+    info.key = Plus(Key::KeyA, k - Qt::Key_A);
+    info.virtualKey = 65 + (k - Qt::Key_A);
+  } else if (k == Qt::Key_Space) {
+    info = {Key::KeySpace, 32, false};
+  } else if (k == Qt::Key_Equal || k == Qt::Key_Plus) {
+    info = {Key::KeyEqual, 187, false};
+  } else if (k == Qt::Key_Minus || k == Qt::Key_Underscore) {
+    info = {Key::KeyMinus, 189, false};
+  } else if (k == Qt::Key_Control) {
+    info = {Key::KeyCtrl, 17, false};
+  } else {
+    info.virtualKey = VirtualKeyOfQtKey(k);
+  }
+  return info;
+}
+
+bool PlatformGivesX11Keycodes() {
+  const QString p = QGuiApplication::platformName();
+  return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
+
+KeyInfo KeyFromX11Keycode(quint32 keycode) {
+  KeyInfo info;
+  if (keycode < 8) return info;
+  const quint32 evdev = keycode - 8;
+  if (IsKeypadDigitEvdev(evdev)) {
+    info.key = Key::KeypadDigit;
+    return info;
+  }
+  for (const EvdevKey& k : kEvdevKeys) {
+    if (k.evdev == evdev) {
+      info.key = k.key;
+      info.virtualKey = k.vk;
+      break;
+    }
+  }
+  return info;
+}
+
+KeyInfo ReadKey(const QKeyEvent& event) {
+  KeyInfo info;
+  if (PlatformGivesX11Keycodes() && event.nativeScanCode() >= 8) {
+    info = KeyFromX11Keycode(event.nativeScanCode());
+    // The keypad's virtual key follows Num Lock, which key() knows.
+    if (info.key == Key::KeypadDigit || info.virtualKey == 0) info.virtualKey = FromQtKey(event).virtualKey;
+  } else {
+    info = FromQtKey(event);
+  }
+  info.autoRepeat = event.isAutoRepeat();
+  return info;
+}
+
+int DigitOf(Key key) {
+  const int d = static_cast<int>(key) - static_cast<int>(Key::Key0);
+  return d >= 0 && d <= 9 ? d : -1;
+}
+
+}  // namespace vcl

@@ -1,0 +1,63 @@
+#include "vcl_spinedit.h"
+
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "vcl_guard.h"
+
+namespace vcl {
+
+int ReadSpinText(const QString& text, int min, int max) {
+  const QString t = text.trimmed();
+  qsizetype digits = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
+  const bool isNumber = t.size() > digits &&
+      std::all_of(t.begin() + digits, t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (!isNumber) return min;
+  bool ok = false;
+  const qlonglong v = t.toLongLong(&ok);
+  // Too many digits for 64 bits is still a number beyond the range on its side.
+  if (!ok) return t.startsWith(u'-') ? min : max;
+  return static_cast<int>(std::clamp<qlonglong>(v, min, max));
+}
+
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+  lineEdit()->setText(QStringLiteral("0"));
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+    if (onChange_) Guard(window(), onChange_);
+  });
+}
+
+void SpinEdit::SetRange(int min, int max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  update();
+}
+
+int SpinEdit::Value() const { return ReadSpinText(lineEdit()->text(), min_, max_); }
+
+void SpinEdit::SetValue(int value) {
+  // QLineEdit emits textChanged only when the text differs.
+  SetText(QString::number(std::clamp(value, min_, max_)));
+}
+
+QString SpinEdit::Text() const { return lineEdit()->text(); }
+
+void SpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+
+void SpinEdit::stepBy(int steps) {
+  const qlonglong next = static_cast<qlonglong>(Value()) + steps;
+  SetValue(static_cast<int>(std::clamp<qlonglong>(next, min_, max_)));
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
+  const int v = Value();
+  StepEnabled e = StepNone;
+  if (v < max_) e |= StepUpEnabled;
+  if (v > min_) e |= StepDownEnabled;
+  return e;
+}
+
+void SpinEdit::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+}  // namespace vcl

@@ -1,0 +1,225 @@
+#include <QWheelEvent>
+
+#include "base/FaderPage.h"
+#include "base/OptionsPage.h"
+#include "console_fixture.h"
+#include "sysutils.h"
+
+using namespace orvi;
+
+TEST_F(Console, StartUpShowsTheEmptyShowAndTheLinkTexts) {
+  struct Case { const char* devices; const char* count; const char* desc; const char* serial; };
+  const Case cases[] = {
+      {"", "Нет USB устройствa ", "", ""},
+      {"S1\tDMX box\n", "Устройств на шине USB = 1", "DMX box", "серийный номер = S1"},
+      {"S1\tFirst\nS2\tSecond\n", "Устройств на шине USB = 2", "Second", "серийный номер = S2"},
+  };
+  for (const Case& c : cases) {
+    Devices(c.devices);
+    TBaseForm& f = Start();
+    EXPECT_EQ(f.Options->LabelKolvoUSB->text(), c.count);
+    EXPECT_EQ(f.Options->LabelTipFtdi->text(), c.desc);
+    EXPECT_EQ(f.Options->LabelUSBnomber->text(), c.serial);
+    EXPECT_TRUE(f.Options->LabelDiskFree->text().startsWith("Свободно на диске"));
+    EXPECT_TRUE(f.Options->LabelDiskFree->text().endsWith(" Mb"));
+    EXPECT_TRUE(f.Options->LabelDiskSize->text().startsWith("Размер диска  "));
+    EXPECT_EQ(f.StatusPanel0->text(), "empty");
+    EXPECT_EQ(f.windowTitle(), " Initalization Unit_001");
+    EXPECT_EQ(f.PageControlInput->currentIndex(), 0);
+    EXPECT_EQ(f.LabelStep->text(), "1");
+    EXPECT_EQ(f.LabelCoda->text(), "2");
+    EXPECT_EQ(f.State().Cell(HdrTempoPos), 44);
+    EXPECT_EQ(f.State().CoderTab[512], 512);
+    EXPECT_EQ(f.State().NameColorB[511], 245);
+    form.reset();
+  }
+}
+
+TEST_F(Console, AStartUpListingErrorFollowsTheWordEmpty) {
+  Devices("S1\tBox\n");
+  Fail("FT_ListDevices 4\n");
+  TBaseForm& f = Start();
+  EXPECT_EQ(f.StatusPanel0->text(), "emptyGetFTDeviceCount - Ошибка ввода-вывода...");
+}
+
+TEST_F(Console, StatusTextsOfABurstAppendAndClearFiveSecondsAfterTheFirst) {
+  TBaseForm& f = Start();
+  f.OutStatus("a ");
+  QTest::qWait(300);
+  f.OutStatus("b ");
+  f.OutStatus("a ");
+  EXPECT_EQ(f.StatusPanel0->text(), "emptya b a ");
+  EXPECT_TRUE(f.TimerStatus.Enabled());
+  EXPECT_LT(f.TimerStatus.RemainingMs(), 4800);  // not restarted by the later texts
+  f.TimerStatusTimer();
+  EXPECT_EQ(f.StatusPanel0->text(), "");
+  EXPECT_FALSE(f.TimerStatus.Enabled());
+}
+
+TEST_F(Console, FadersWriteTheCurrentSceneUnlessPlayingAndReloadOnRefresh) {
+  TBaseForm& f = Start();
+  ConsoleState& st = f.State();
+  st.Cell(HdrCurScenePos) = 1;
+  f.Faders->ScrolbarVertPos->setValue(228);
+  f.Faders->Faders[26]->setValue(77);                 // strip 27 = channel 255
+  EXPECT_EQ(DataRead(st.ShowMemory(), 1, 255), 77);
+  EXPECT_EQ(f.Faders->NumberLabels[0]->text(), "229");
+
+  st.data.PlayMode = true;
+  f.Faders->Faders[26]->setValue(10);
+  EXPECT_EQ(DataRead(st.ShowMemory(), 1, 255), 77);   // the show is unchanged
+  f.ReturnPageControlAll();
+  EXPECT_EQ(f.Faders->Faders[26]->value(), 77);       // and the fader goes back
+  st.data.PlayMode = false;
+
+  DataWrite(st.ShowMemory(), 1, 230, 33);             // a refresh on another page reloads nothing
+  f.PageControlInput->setCurrentIndex(5);
+  EXPECT_EQ(f.Faders->Faders[1]->value(), 0);
+  f.PageControlInput->setCurrentIndex(0);             // showing the fader page brings it up to date
+  EXPECT_EQ(f.Faders->Faders[1]->value(), 33);
+}
+
+TEST_F(Console, NumberLabelsKeepTheirLayoutCaptionsUntilTheBarMoves) {
+  TBaseForm& f = Start();
+  EXPECT_EQ(f.Faders->NumberLabels[0]->text(), "01");
+  f.FormMouseWheel(120);
+  f.FormMouseWheel(-120);
+  EXPECT_EQ(f.Faders->NumberLabels[0]->text(), "1");
+  EXPECT_EQ(f.Faders->NumberLabels[26]->text(), "27");
+}
+
+TEST_F(Console, MouseWheelMovesTheStripWindow) {
+  struct Case { int start; int delta; int expected; };
+  const Case cases[] = {{0, 120, 1}, {0, -120, 0}, {0, 360, 228}, {0, 250, 1}, {100, -251, 0},
+                        {228, 120, 228}, {5, -120, 4}};
+  TBaseForm& f = Start();
+  for (const Case& c : cases) {
+    f.Faders->ScrolbarVertPos->setValue(c.start);
+    f.FormMouseWheel(c.delta);
+    EXPECT_EQ(f.State().StripOffset, c.expected) << c.start << " " << c.delta;
+  }
+  // A real wheel event over a fader reaches the window, not the fader.
+  f.Faders->ScrolbarVertPos->setValue(0);
+  QScrollBar* fader = f.Faders->Faders[3];
+  const QPointF at(5, 5);
+  QWheelEvent wheel(at, fader->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(fader, &wheel);
+  EXPECT_EQ(fader->value(), 0);
+  EXPECT_EQ(f.State().StripOffset, 1);
+  f.PageControlInput->setCurrentIndex(5);             // other pages: nothing
+  f.FormMouseWheel(120);
+  EXPECT_EQ(f.State().StripOffset, 1);
+}
+
+TEST_F(Console, LevelForDisplayInPercentAndDmx) {
+  const std::pair<int, int> percent[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {51, 20}, {127, 50},
+                                         {128, 51}, {254, 100}, {255, 100}};
+  for (auto [level, shown] : percent) {
+    EXPECT_EQ(LevelForDisplay(static_cast<std::uint8_t>(level), true), shown) << level;
+    EXPECT_EQ(LevelForDisplay(static_cast<std::uint8_t>(level), false), level);
+  }
+}
+
+TEST_F(Console, MonitorShowsTheSentLineFastOrThreeFiguresAtATime) {
+  TBaseForm& f = Start();
+  std::array<std::uint8_t, 513> line{};
+  for (int i = 0; i < 513; ++i) line[i] = static_cast<std::uint8_t>(i);
+  f.Faders->MonitorTick(line);
+  EXPECT_EQ(f.Faders->Figures[0]->text(), "1");
+  EXPECT_EQ(f.Faders->Figures[26]->text(), "27");
+
+  f.Faders->SpeedButtonOutLevel100->click();         // percent
+  f.Faders->SpeedButtonLevel255->click();            // slow mode
+  line.fill(255);
+  f.Faders->MonitorTick(line);                       // group 2 first
+  EXPECT_EQ(f.Faders->Figures[3]->text(), "100");
+  EXPECT_EQ(f.Faders->Figures[5]->text(), "100");
+  EXPECT_EQ(f.Faders->Figures[2]->text(), "3");
+  EXPECT_EQ(f.Faders->Figures[6]->text(), "7");
+  for (int i = 0; i < 7; ++i) f.Faders->MonitorTick(line);  // groups 3..9
+  EXPECT_EQ(f.Faders->Figures[26]->text(), "100");
+  EXPECT_EQ(f.Faders->Figures[0]->text(), "1");
+  f.Faders->MonitorTick(line);                       // then group 1
+  EXPECT_EQ(f.Faders->Figures[0]->text(), "100");
+}
+
+TEST_F(Console, RestoreButtonsFollowTheUndoCopy) {
+  TBaseForm& f = Start();
+  auto allEnabled = [&](bool on) {
+    for (auto* b : f.UndoButtons)
+      if (b->isEnabled() != on) return false;
+    return true;
+  };
+  EXPECT_TRUE(allEnabled(false));
+  DataWrite(f.State().ShowMemory(), 0, 5, 99);
+  f.MemButtons[2]->click();                          // any remember button takes the copy
+  EXPECT_TRUE(allEnabled(true));
+  DataWrite(f.State().ShowMemory(), 0, 5, 1);
+  f.UndoButtons[0]->click();
+  EXPECT_TRUE(allEnabled(false));
+  EXPECT_EQ(DataRead(f.State().ShowMemory(), 0, 5), 99);
+  EXPECT_EQ(f.Faders->Faders[4]->value(), 99);       // restored and refreshed
+  EXPECT_TRUE(f.StatusPanel0->text().endsWith("  данные сохранены  данные возвращены "));
+  f.ToMemoryUndo();
+  f.ClearAll();
+  EXPECT_TRUE(allEnabled(false));
+  EXPECT_TRUE(f.windowTitle().endsWith(" Нет имени файла "));
+}
+
+TEST_F(Console, TheRefreshKeepsAStoredCurrentSceneWithinTheShow) {
+  TBaseForm& f = Start();
+  ConsoleState& st = f.State();
+  st.Cell(HdrLastScenePos) = 40;                     // as a loaded show would
+  st.Cell(HdrCurScenePos) = 31;
+  f.ReturnPageControlAll();
+  EXPECT_EQ(st.Cell(HdrCurScenePos), 31);
+  EXPECT_EQ(f.ScrollBarStep->maximum(), 41);
+  EXPECT_EQ(f.LabelStep->text(), "32");
+  EXPECT_EQ(f.LabelCoda->text(), "41");
+  st.Cell(HdrLastScenePos) = 255;
+  f.ReturnPageControlAll();
+  EXPECT_EQ(f.ScrollBarStep->maximum(), 255);
+  EXPECT_EQ(f.LabelCoda->text(), "256");
+}
+
+namespace {
+
+// A console whose colour-file save fails, as with a write-protected file.
+class FailingSaveForm : public TBaseForm {
+ public:
+  void SaveColorEdit() override {
+    ++attempts;
+    throw sysutils::EInOutError(5, "File access denied");
+  }
+  int attempts = 0;
+};
+
+}  // namespace
+
+TEST_F(Console, AFailedShutDownStepKeepsTheWindowOnceThenIsSkipped) {
+  Devices("S1\tBox\n");
+  FailingSaveForm& f = Start<FailingSaveForm>();
+  f.show();
+  EXPECT_FALSE(f.close());
+  EXPECT_EQ(dialogs.Texts(vcl::ScriptedDialogs::Kind::Error), std::vector<QString>{"File access denied"});
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(f.Engine().Stopped());                // the steps after the failure did not run
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(f.attempts, 1);
+  EXPECT_TRUE(f.Engine().Stopped());
+  EXPECT_FALSE(f.Link().PollingOn());
+}
+
+TEST_F(Console, AFaderMoveReachesTheInterfaceInTheNextFrames) {
+  Devices("S1\tBox\n");
+  TBaseForm& f = Start();
+  ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));  // the first poll opens the device
+  f.Faders->Faders[2]->setValue(200);                       // channel 3, fade step 255
+  ASSERT_TRUE(WaitFor([&] {
+    const auto frames = Frames();
+    return !frames.empty() && frames.back().bytes[2 + 3] == 200;
+  }));
+  EXPECT_EQ(f.Faders->Figures[2]->text().toInt(), 0);       // until the monitor's next tick
+  ASSERT_TRUE(WaitFor([&] { return f.Faders->Figures[2]->text() == "200"; }));
+}

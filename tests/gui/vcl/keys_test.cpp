@@ -1,0 +1,66 @@
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "vcl_keys.h"
+
+namespace {
+
+using vcl::Key;
+
+struct QtKeyCase {
+  int qtKey;
+  Qt::KeyboardModifiers mods;
+  Key key;
+  int vk;
+};
+
+// Under the offscreen platform there is no scan code: the Latin key() decides.
+TEST(Keys, OffscreenEventsMapByKey) {
+  const QtKeyCase cases[] = {
+      {Qt::Key_1, Qt::NoModifier, Key::Key1, 49},
+      {Qt::Key_8, Qt::NoModifier, Key::Key8, 56},
+      {Qt::Key_0, Qt::NoModifier, Key::Key0, 48},
+      {Qt::Key_1, Qt::KeypadModifier, Key::KeypadDigit, 97},
+      {Qt::Key_0, Qt::KeypadModifier, Key::KeypadDigit, 96},
+      {Qt::Key_Exclam, Qt::ShiftModifier, Key::Key1, 49},
+      {Qt::Key_Q, Qt::NoModifier, Key::KeyQ, 81},
+      {Qt::Key_M, Qt::ControlModifier, Key::KeyM, 77},
+      {Qt::Key_Space, Qt::NoModifier, Key::KeySpace, 32},
+      {Qt::Key_Equal, Qt::NoModifier, Key::KeyEqual, 187},
+      {Qt::Key_Plus, Qt::ShiftModifier, Key::KeyEqual, 187},
+      {Qt::Key_Plus, Qt::KeypadModifier, Key::Other, 107},
+      {Qt::Key_Minus, Qt::NoModifier, Key::KeyMinus, 189},
+      {Qt::Key_Minus, Qt::KeypadModifier, Key::Other, 109},
+      {Qt::Key_Control, Qt::ControlModifier, Key::KeyCtrl, 17},
+      {Qt::Key_Shift, Qt::ShiftModifier, Key::Other, 16},
+      {Qt::Key_F1, Qt::NoModifier, Key::Other, 112},
+  };
+  for (const auto& c : cases) {
+    QKeyEvent e(QEvent::KeyPress, c.qtKey, c.mods);
+    const vcl::KeyInfo info = vcl::ReadKey(e);
+    EXPECT_EQ(info.key, c.key) << "Qt key " << c.qtKey;
+    EXPECT_EQ(info.virtualKey, c.vk) << "Qt key " << c.qtKey;
+    EXPECT_FALSE(info.autoRepeat);
+  }
+  QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, QString("5"), true);
+  EXPECT_TRUE(vcl::ReadKey(repeat).autoRepeat);
+  EXPECT_EQ(vcl::DigitOf(vcl::ReadKey(repeat).key), 5);
+}
+
+// X keycodes name the physical key whatever the layout (24 is Q, also under a Russian layout).
+TEST(Keys, X11KeycodesMapByPosition) {
+  const std::tuple<quint32, Key, int> cases[] = {
+      {10, Key::Key1, 49}, {17, Key::Key8, 56}, {19, Key::Key0, 48}, {20, Key::KeyMinus, 189},
+      {21, Key::KeyEqual, 187}, {24, Key::KeyQ, 81}, {38, Key::KeyA, 65}, {46, Key::KeyL, 76},
+      {52, Key::KeyZ, 90}, {58, Key::KeyM, 77}, {65, Key::KeySpace, 32}, {37, Key::KeyCtrl, 17},
+      {105, Key::KeyCtrl, 17}, {87, Key::KeypadDigit, 0}, {90, Key::KeypadDigit, 0},
+      {0, Key::Other, 0},
+  };
+  for (const auto& [code, key, vk] : cases) {
+    const vcl::KeyInfo info = vcl::KeyFromX11Keycode(code);
+    EXPECT_EQ(info.key, key) << "keycode " << code;
+    EXPECT_EQ(info.virtualKey, vk) << "keycode " << code;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The libftdi1 backend: its status mapping, and the paths this machine can run without an FTDI
+// interface attached (or without any USB access).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "ftd2xx.h"
+#include "ftdi_status.h"
+
+namespace {
+
+using d2xx::FtdiCall;
+using d2xx::FtdiStatus;
+
+TEST(FtdiStatus, MapsEachCallsCodes) {
+  struct Case {
+    FtdiCall call;
+    int rc;
+    FT_STATUS expected;
+  };
+  const Case cases[] = {
+      {FtdiCall::WriteData, 519, FT_OK},
+      {FtdiCall::OpenDev, 0, FT_OK},
+      {FtdiCall::Init, -3, FT_DEVICE_NOT_FOUND},
+      {FtdiCall::Init, -1, FT_INSUFFICIENT_RESOURCES},
+      {FtdiCall::FindAll, -3, FT_INSUFFICIENT_RESOURCES},
+      {FtdiCall::FindAll, -5, FT_IO_ERROR},
+      {FtdiCall::GetStrings, -1, FT_INVALID_PARAMETER},
+      {FtdiCall::GetStrings, -4, FT_DEVICE_NOT_OPENED},
+      {FtdiCall::GetStrings, -9, FT_IO_ERROR},
+      {FtdiCall::OpenDev, -4, FT_DEVICE_NOT_OPENED},
+      {FtdiCall::OpenDev, -5, FT_DEVICE_NOT_OPENED},
+      {FtdiCall::OpenDev, -8, FT_INVALID_HANDLE},
+      {FtdiCall::Close, -3, FT_INVALID_HANDLE},
+      {FtdiCall::Close, -1, FT_IO_ERROR},
+      {FtdiCall::Reset, -2, FT_IO_ERROR},
+      {FtdiCall::PollModemStatus, -1, FT_IO_ERROR},
+      {FtdiCall::WriteData, -666, FT_IO_ERROR},
+      {FtdiCall::WriteData, -1, FT_IO_ERROR},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FtdiStatus(c.call, c.rc), c.expected) << "call " << static_cast<int>(c.call) << " rc " << c.rc;
+  }
+}
+
+class RealBackend : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == nullptr) {
+      unsetenv("ORVI_D2XX_SIM");
+    } else {
+      setenv("ORVI_D2XX_SIM", GetParam(), 1);
+    }
+  }
+  void TearDown() override { unsetenv("ORVI_D2XX_SIM"); }
+};
+
+// An empty ORVI_D2XX_SIM selects the real backend as an unset one does.
+INSTANTIATE_TEST_SUITE_P(Environment, RealBackend, ::testing::Values(nullptr, ""));
+
+TEST_P(RealBackend, WithoutAnInterfaceListsNoneAndOpensNone) {
+  DWORD count = 99;
+  ASSERT_EQ(FT_ListDevices(&count, nullptr, FT_LIST_NUMBER_ONLY), FT_OK);
+  if (count != 0) GTEST_SKIP() << "an FTDI interface is attached";
+  char text[FT_LIST_TEXT_MAX];
+  EXPECT_EQ(FT_ListDevices(reinterpret_cast<PVOID>(std::uintptr_t{0}), text, FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER),
+            FT_DEVICE_NOT_FOUND);
+  FT_HANDLE handle = reinterpret_cast<FT_HANDLE>(std::uintptr_t{1});
+  EXPECT_EQ(FT_Open(0, &handle), FT_DEVICE_NOT_FOUND);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_EQ(FT_Write(handle, text, 1, &count), FT_INVALID_HANDLE);
+}
+
+}  // namespace

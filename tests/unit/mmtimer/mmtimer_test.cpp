@@ -1,0 +1,251 @@
+// The multimedia timer on its own thread. These tests wait on real time; they assert ordering and
+// loose bounds only, so a loaded machine does not make them fail.
+#include "mmtimer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr auto kWaitLimit = std::chrono::seconds(10);
+
+// All timers share one thread, so no two callbacks of any timers may ever run at once.
+std::atomic<int> g_inside{0};
+std::atomic<bool> g_overlapped{false};
+
+// Collects callback start times; the test thread waits for a number of them.
+struct Recorder {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Clock::time_point> starts;
+  std::atomic<UINT> timerId{0};
+  milliseconds work{0};                // time each callback spends (set before arming)
+  milliseconds firstWork{0};           // extra time spent by the first callback only
+  std::atomic<UINT> rearmPeriodMs{0};  // re-arm at every tick when non-zero
+  int killAfter = 0;                   // the callback kills its own timer on this call (0: never)
+  std::atomic<MMRESULT> killResult{0};
+
+  size_t Record() {
+    std::lock_guard lock(mutex);
+    starts.push_back(Clock::now());
+    changed.notify_all();
+    return starts.size();
+  }
+  size_t Count() {
+    std::lock_guard lock(mutex);
+    return starts.size();
+  }
+  bool WaitFor(size_t n) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, kWaitLimit, [&] { return starts.size() >= n; });
+  }
+};
+
+void Callback(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  if (g_inside.fetch_add(1) != 0) g_overlapped = true;
+  auto& r = *reinterpret_cast<Recorder*>(user);
+  size_t n = r.Record();
+  if (n == 1 && r.firstWork.count() > 0) std::this_thread::sleep_for(r.firstWork);
+  if (r.work.count() > 0) std::this_thread::sleep_for(r.work);
+  if (UINT period = r.rearmPeriodMs; period != 0) {
+    timeKillEvent(id);
+    r.timerId = timeSetEvent(period, 0, Callback, user, TIME_PERIODIC);
+  }
+  if (r.killAfter != 0 && static_cast<int>(n) == r.killAfter) r.killResult = timeKillEvent(id);
+  g_inside.fetch_sub(1);
+}
+
+// Waits until the timer thread has finished whatever callback it had already started: a timer
+// created now fires only after that one returns.
+void Drain() {
+  std::promise<void> fired;
+  auto signal = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    reinterpret_cast<std::promise<void>*>(user)->set_value();
+  };
+  ASSERT_NE(timeSetEvent(1, 0, signal, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT), 0u);
+  ASSERT_EQ(fired.get_future().wait_for(kWaitLimit), std::future_status::ready);
+}
+
+// A kill from another thread does not wait for a running callback, so every test ends by killing
+// its timers and draining the thread before its recorders go away.
+class MmTimer : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (Recorder* r : {&a_, &b_}) r->rearmPeriodMs = 0;
+    Drain();
+    for (Recorder* r : {&a_, &b_}) timeKillEvent(r->timerId);
+    for (UINT id : ids_) timeKillEvent(id);
+    Drain();
+  }
+
+  UINT Arm(Recorder& r, UINT delayMs, UINT flags) {
+    UINT id = timeSetEvent(delayMs, 0, Callback, reinterpret_cast<DWORD_PTR>(&r), flags);
+    ids_.push_back(id);
+    return id;
+  }
+
+  Recorder a_;
+  Recorder b_;
+  std::vector<UINT> ids_;
+};
+
+// Tick k (from 0) of a timer armed at `start` is due at start + (k + 1) * period: never earlier.
+void ExpectNeverEarly(const std::vector<Clock::time_point>& starts, Clock::time_point start, milliseconds period) {
+  for (size_t k = 0; k < starts.size(); ++k) {
+    EXPECT_GE(starts[k], start + period * static_cast<int>(k + 1)) << "tick " << k;
+  }
+}
+
+TEST_F(MmTimer, RefusesWhatItCannotCreate) {
+  EXPECT_EQ(Arm(a_, 0, TIME_PERIODIC), 0u);
+  EXPECT_EQ(timeSetEvent(50, 0, nullptr, 0, TIME_PERIODIC), 0u);
+  EXPECT_EQ(timeKillEvent(0), TIMERR_NOCANDO);
+  EXPECT_EQ(timeKillEvent(0xFFFFFFF0u), TIMERR_NOCANDO);
+}
+
+TEST_F(MmTimer, IdentifiersAreDistinctAndKillWorksOnce) {
+  UINT a = Arm(a_, 10000, TIME_PERIODIC);
+  UINT b = Arm(a_, 10000, TIME_ONESHOT);
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(timeKillEvent(a), TIMERR_NOERROR);
+  EXPECT_EQ(timeKillEvent(a), TIMERR_NOCANDO);
+  EXPECT_EQ(timeKillEvent(b), TIMERR_NOERROR);
+  UINT c = Arm(a_, 10000, TIME_PERIODIC);
+  EXPECT_NE(c, a);
+  EXPECT_NE(c, b);
+  EXPECT_EQ(timeKillEvent(c), TIMERR_NOERROR);
+  EXPECT_EQ(a_.Count(), 0u);
+}
+
+TEST_F(MmTimer, PeriodicTimerKeepsItsPeriod) {
+  Clock::time_point start = Clock::now();
+  UINT id = Arm(a_, 20, TIME_PERIODIC);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(a_.WaitFor(15));
+  timeKillEvent(id);
+  Drain();
+  std::lock_guard lock(a_.mutex);
+  ExpectNeverEarly(a_.starts, start, milliseconds(20));
+  // 15 ticks take about 300 ms; a loose upper bound still catches a timer that drifts badly.
+  EXPECT_LT(a_.starts[14] - start, milliseconds(300 + 400));
+}
+
+TEST_F(MmTimer, RearmingInsideTheCallbackDoesNotDrift) {
+  // The output tick's pattern: each callback kills its timer and creates a new one, here after
+  // 25 ms of work. Counting the new period from the callback's scheduled time keeps 50 ms;
+  // counting it from the moment of re-arming would give 75 ms.
+  a_.work = milliseconds(25);
+  a_.rearmPeriodMs = 50;
+  Clock::time_point start = Clock::now();
+  a_.timerId = Arm(a_, 50, TIME_PERIODIC);
+  ASSERT_NE(a_.timerId.load(), 0u);
+  ASSERT_TRUE(a_.WaitFor(10));
+  a_.rearmPeriodMs = 0;
+  Drain();
+  timeKillEvent(a_.timerId);
+  Drain();
+  std::lock_guard lock(a_.mutex);
+  ExpectNeverEarly(a_.starts, start, milliseconds(50));
+  EXPECT_LT(a_.starts[9] - start, milliseconds(650));  // 500 ms without drift, 750 ms with it
+  EXPECT_FALSE(g_overlapped);
+}
+
+TEST_F(MmTimer, CallbacksOfDifferentTimersNeverOverlap) {
+  a_.work = milliseconds(7);
+  b_.work = milliseconds(2);
+  Arm(a_, 10, TIME_PERIODIC);
+  Arm(b_, 3, TIME_PERIODIC);
+  ASSERT_TRUE(a_.WaitFor(15));
+  ASSERT_TRUE(b_.WaitFor(15));
+  EXPECT_FALSE(g_overlapped);
+}
+
+TEST_F(MmTimer, StalledPeriodicTimerSkipsMissedPeriods) {
+  // The first callback holds the thread for 20 periods; afterwards the timer goes on with its
+  // period instead of running the missed callbacks back to back.
+  a_.firstWork = milliseconds(200);
+  UINT id = Arm(a_, 10, TIME_PERIODIC);
+  ASSERT_TRUE(a_.WaitFor(12));
+  timeKillEvent(id);
+  Drain();
+  std::lock_guard lock(a_.mutex);
+  Clock::time_point stallEnd = a_.starts[0] + a_.firstWork;
+  size_t soonAfter = 0;
+  for (auto t : a_.starts) soonAfter += t < stallEnd + milliseconds(30) ? 1 : 0;
+  EXPECT_LE(soonAfter, 1u + 8u);  // a burst would give 20 and more
+}
+
+TEST_F(MmTimer, KillFromInsideTheCallbackStopsIt) {
+  a_.killAfter = 3;
+  UINT id = Arm(a_, 5, TIME_PERIODIC);
+  ASSERT_TRUE(a_.WaitFor(3));
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(a_.Count(), 3u);
+  EXPECT_EQ(a_.killResult, TIMERR_NOERROR);
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
+}
+
+TEST_F(MmTimer, OneShotFiresOnceAndIsThenDead) {
+  Clock::time_point start = Clock::now();
+  UINT id = Arm(a_, 20, TIME_ONESHOT);
+  ASSERT_TRUE(a_.WaitFor(1));
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_EQ(a_.Count(), 1u);
+  std::lock_guard lock(a_.mutex);
+  EXPECT_GE(a_.starts[0], start + milliseconds(20));
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
+}
+
+TEST_F(MmTimer, NoCallbackStartsAfterKillReturns) {
+  UINT id = Arm(a_, 2, TIME_PERIODIC);
+  ASSERT_TRUE(a_.WaitFor(5));
+  ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+  size_t atKill = a_.Count();
+  std::this_thread::sleep_for(milliseconds(200));
+  // One callback already on its way when the kill came may still record its start.
+  EXPECT_LE(a_.Count(), atKill + 1);
+}
+
+TEST_F(MmTimer, KillFromAnotherThreadDoesNotWaitForARunningCallback) {
+  static struct Gate {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool entered = false;
+    bool released = false;
+  } gate;
+  auto blocking = [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+    std::unique_lock lock(gate.mutex);
+    gate.entered = true;
+    gate.cv.notify_all();
+    gate.cv.wait_for(lock, kWaitLimit, [] { return gate.released; });
+  };
+  UINT id = timeSetEvent(5, 0, blocking, 0, TIME_PERIODIC);
+  ids_.push_back(id);
+  {
+    std::unique_lock lock(gate.mutex);
+    ASSERT_TRUE(gate.cv.wait_for(lock, kWaitLimit, [] { return gate.entered; }));
+  }
+  auto kill = std::async(std::launch::async, [id] { return timeKillEvent(id); });
+  bool returned = kill.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  {
+    std::lock_guard lock(gate.mutex);
+    gate.released = true;
+    gate.cv.notify_all();
+  }
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(kill.get(), TIMERR_NOERROR);
+}
+
+}  // namespace

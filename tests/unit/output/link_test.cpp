@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "UsbLink.h"
+#include "sim_fixture.h"
+
+using namespace orvi;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = UsbLink::Clock;
+
+class Link : public SimFolder {
+ protected:
+  // Polls at t, as the window's 1000 ms timer would.
+  void Poll() { link.TimerPollingTimer(t); }
+  void Send(bool demo = false) { link.SendToUsb(line, demo, t); }
+  void Advance(std::chrono::milliseconds d) { t += d; }
+
+  UsbLink link;
+  DmxLineArray line{};
+  Clock::time_point t = Clock::now();
+};
+
+}  // namespace
+
+TEST_F(Link, NoDeviceListsNothingAndRetriesTheOpenEachPoll) {
+  link.InitUsbDevise();
+  const auto texts = link.Texts();
+  EXPECT_EQ(texts.UsbCountText, "Нет USB устройствa ");
+  EXPECT_EQ(texts.UsbSerialText, "");
+  EXPECT_EQ(texts.UsbDescText, "");
+  EXPECT_FALSE(link.Opened());
+  EXPECT_EQ(link.InterfaceStatusText(), "");  // an empty listing is no driver error
+  for (int i = 0; i < 3; ++i) {
+    Advance(1000ms);
+    Poll();
+  }
+  EXPECT_EQ(CountCalls("FT_Open"), 3);
+  EXPECT_FALSE(link.Opened());
+  EXPECT_EQ(link.InterfaceStatusText(), "");  // the poll's own failures are silent
+  Send();
+  EXPECT_TRUE(Frames().empty());
+}
+
+TEST_F(Link, ListingDescribesTheLastDeviceAndOpensTheFirstAfterAPoll) {
+  Devices("AAA111\tFirst box\nBBB222\tSecond box\n");
+  link.InitUsbDevise();
+  const auto texts = link.Texts();
+  EXPECT_EQ(texts.UsbCountText, "Устройств на шине USB = 2");
+  EXPECT_EQ(texts.UsbSerialText, "серийный номер = BBB222");
+  EXPECT_EQ(texts.UsbDescText, "Second box");
+  Send();
+  EXPECT_TRUE(Frames().empty()) << "nothing is sent before the first poll opens the device";
+
+  Advance(1000ms);
+  Poll();
+  EXPECT_TRUE(link.Opened());
+  EXPECT_TRUE(link.Ready());
+  EXPECT_EQ(CountCalls("FT_ResetDevice"), 1);
+  EXPECT_EQ(CountCalls("FT_SetTimeouts"), 1);
+  line[1] = 255;
+  Send();
+  const auto frames = Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].bytes.size(), 520u);
+}
+
+TEST_F(Link, NoProbeWhileFramesFlowAndProbesOnceTheyStop) {
+  Devices("S1\tBox\n");
+  link.InitUsbDevise();
+  Advance(1000ms);
+  Poll();
+  for (int i = 0; i < 60; ++i) {  // three seconds of frames, a poll every second
+    Advance(50ms);
+    Send();
+    if (i % 20 == 19) Poll();
+  }
+  EXPECT_EQ(CountCalls("FT_GetQueueStatus"), 0);
+  EXPECT_EQ(Frames().size(), 60u);
+
+  Send(/*demo=*/true);           // DEMO: no frame; the poll resumes a period after the last write
+  Advance(999ms);
+  Poll();
+  EXPECT_EQ(CountCalls("FT_GetQueueStatus"), 0);
+  Advance(1ms);
+  Poll();
+  EXPECT_EQ(CountCalls("FT_GetQueueStatus"), 1);
+  EXPECT_EQ(Frames().size(), 60u);
+  Send();                          // DEMO unticked: sending resumes at once
+  EXPECT_EQ(Frames().size(), 61u);
+}
+
+TEST_F(Link, UnplugStallsThenTheLinkStartsOverAndResumesByItself) {
+  Devices("S1\tBox\n");
+  link.InitUsbDevise();
+  Advance(1000ms);
+  Poll();
+  Send();
+  Unplug();
+  Advance(50ms);
+  Send();                          // fails: stalled, status text set, open kept
+  EXPECT_TRUE(link.Opened());
+  EXPECT_FALSE(link.Ready());
+  EXPECT_EQ(link.InterfaceStatusText(), "Интерфейс отключен от компьютера  - Ошибка ввода-вывода...");
+  Advance(50ms);
+  Send();                          // no further write while stalled
+  EXPECT_EQ(CountCalls("FT_Write"), 2);
+
+  Advance(1000ms);
+  Poll();                          // probe fails: the handle is closed, list again
+  EXPECT_FALSE(link.Opened());
+  EXPECT_EQ(CountCalls("FT_Close"), 1);
+  Advance(1000ms);
+  Poll();                          // lists (nothing) and tries the open
+  EXPECT_EQ(link.Texts().UsbCountText, "Нет USB устройствa ");
+  EXPECT_FALSE(link.Opened());
+
+  Devices("S1\tBox\n");
+  Advance(1000ms);
+  Poll();
+  EXPECT_TRUE(link.Opened());
+  EXPECT_TRUE(link.Ready());
+  Send();
+  EXPECT_EQ(Frames().size(), 2u);
+  // The lost handle was closed before the device was opened again.
+  const auto calls = Calls();
+  int lastClose = -1, lastOpen = -1;
+  for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+    if (calls[i].function == "FT_Close") lastClose = i;
+    if (calls[i].function == "FT_Open" && calls[i].status == 0) lastOpen = i;
+  }
+  EXPECT_LT(lastClose, lastOpen);
+}
+
+TEST_F(Link, AFailedWriteWhileTheDeviceAnswersReopensOnTheNextPolls) {
+  Devices("S1\tBox\n");
+  link.InitUsbDevise();
+  Advance(1000ms);
+  Poll();
+  Fail("FT_Write 4\n");
+  Send();
+  EXPECT_FALSE(link.Ready());
+  Fail("");
+  Advance(1000ms);
+  Poll();                          // the probe would answer, but the link starts over
+  EXPECT_FALSE(link.Opened());
+  Advance(1000ms);
+  Poll();
+  EXPECT_TRUE(link.Ready());
+  Send();
+  EXPECT_EQ(Frames().size(), 1u);
+}
+
+TEST_F(Link, WriteStatusesGiveTheirTexts) {
+  struct Case { FT_STATUS status; const char* suffix; };
+  const Case cases[] = {
+      {1, " - Ошибка Handle..."}, {2, " - Устройство не найдено...."},
+      {3, " - Устройство не открывается..."}, {4, " - Ошибка ввода-вывода..."},
+      {5, " - Не хватает ресурсов..."}, {6, " - Неверный параметр ..."},
+      {7, nullptr}, {18, nullptr}, {0xFFFFFFFFu, nullptr},
+  };
+  for (const Case& c : cases) {
+    D2XXUnit unit;
+    unit.UsbReportErrors = true;
+    unit.UsbReady = true;
+    unit.SetFTStatusText("Интерфейс отключен от компьютера ", c.status);
+    EXPECT_FALSE(unit.UsbReady) << c.status;
+    EXPECT_EQ(std::string(unit.InterfaceStatusText()),
+              c.suffix ? std::string("Интерфейс отключен от компьютера ") + c.suffix : std::string())
+        << c.status;
+  }
+  D2XXUnit quiet;                  // reporting off: nothing changes
+  quiet.UsbReady = true;
+  quiet.SetFTStatusText("FT_Open", 2);
+  EXPECT_TRUE(quiet.UsbReady);
+  EXPECT_EQ(quiet.InterfaceStatusText(), "");
+}
+
+TEST_F(Link, StartUpListingErrorsAreReportedOnce) {
+  Devices("S1\tBox\n");
+  Fail("FT_ListDevices 4\n");
+  link.InitUsbDevise();
+  EXPECT_EQ(link.InterfaceStatusText(), "GetFTDeviceCount - Ошибка ввода-вывода...");
+}
+
+TEST_F(Link, CloseIsIdempotent) {
+  Devices("S1\tBox\n");
+  link.InitUsbDevise();
+  Advance(1000ms);
+  Poll();
+  link.CloseUsbDevise();
+  link.CloseUsbDevise();
+  EXPECT_EQ(CountCalls("FT_Close"), 1);
+  EXPECT_FALSE(link.PollingOn());
+  Advance(5000ms);
+  Poll();                          // the poll is off
+  Send();
+  EXPECT_EQ(CountCalls("FT_Open"), 1);
+  EXPECT_TRUE(Frames().empty());
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "OutputTick.h"
+#include "UsbFrame.h"
+#include "sim_fixture.h"
+
+using namespace orvi;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A line back from a frame of the simulated interface.
+DmxLineArray Unframe(const std::vector<std::uint8_t>& f) {
+  DmxLineArray line{};
+  std::size_t slot = 0;
+  for (std::size_t i = 2; i + 4 < f.size() + 0 && slot < line.size(); ++i) {
+    line[slot++] = f[i];
+    if (f[i] == 0xFF) ++i;
+  }
+  return line;
+}
+
+class Tick : public SimFolder {
+ protected:
+  void SetUp() override {
+    SimFolder::SetUp();
+    Devices("S1\tBox\n");
+    link.InitUsbDevise();
+    link.TimerPollingTimer(UsbLink::Clock::now() + 2s);  // opens the device
+    in.coderTab = IdentityCoderTab();
+    in.fadeSteps.fill(255);
+  }
+  UsbLink link;
+  OutputEngine engine{link};
+  TickInputs in;
+};
+
+}  // namespace
+
+TEST_F(Tick, SendsTheAssembledLineAndShowsItToTheMonitor) {
+  in.sceneLevels[1] = 255;
+  in.sceneLevels[2] = 40;
+  in.staticPictures[0] = 1;      // picture 0 sets the start code
+  in.staticPictures[256] = 3;
+  in.pictureOn[0] = true;
+  engine.Publish(in);
+  engine.RunTick();
+  const auto frames = Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].bytes.size(), 520u);
+  const DmxLineArray sent = Unframe(frames[0].bytes);
+  EXPECT_EQ(sent[0], 3);
+  EXPECT_EQ(sent[1], 255);
+  EXPECT_EQ(sent[2], 40);
+  EXPECT_EQ(engine.MonitorLine(), sent);
+
+  in.demo = true;                // DEMO: assembled and monitored, not sent
+  in.sceneLevels[2] = 41;
+  engine.Publish(in);
+  engine.RunTick();
+  EXPECT_EQ(Frames().size(), 1u);
+  EXPECT_EQ(engine.MonitorLine()[2], 41);
+}
+
+TEST_F(Tick, TheEmptyShowsClearReachesTheNextTick) {
+  in.fadeSteps.fill(0);          // step 0: nothing moves by itself
+  in.staticPictures[10] = 1;
+  in.staticPictures[256 + 10] = 200;
+  in.pictureOn[0] = true;
+  engine.Publish(in);
+  engine.RunTick();
+  in.pictureOn[0] = false;
+  engine.Publish(in);
+  engine.RunTick();
+  EXPECT_EQ(engine.MonitorLine()[10], 200);  // held by step 0
+  engine.RequestClear();
+  engine.RunTick();
+  EXPECT_EQ(engine.MonitorLine()[10], 0);
+}
+
+TEST_F(Tick, BlackoutBlinksTheButtonAndShowsItAgainWhenOff) {
+  engine.RunTick();
+  BlinkChange b = engine.TakeBlink();
+  EXPECT_FALSE(b.show);
+  EXPECT_EQ(b.inverts, 0u);      // already shown: nothing posted
+
+  in.blackout = true;
+  engine.Publish(in);
+  for (int i = 0; i < 3; ++i) engine.RunTick();
+  b = engine.TakeBlink();
+  EXPECT_EQ(b.inverts, 3u);
+  in.blackout = false;
+  engine.Publish(in);
+  engine.RunTick();
+  engine.RunTick();
+  b = engine.TakeBlink();
+  EXPECT_TRUE(b.show);
+  EXPECT_EQ(b.inverts, 0u);
+}
+
+TEST_F(Tick, StopIsIdempotentAndEndsTheTicks) {
+  engine.Start();
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (Frames().size() < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  engine.Stop();
+  engine.Stop();
+  EXPECT_TRUE(engine.Stopped());
+  const std::size_t n = Frames().size();
+  EXPECT_GE(n, 3u);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(Frames().size(), n);
+  engine.Start();                // a stopped tick never starts again
+  std::this_thread::sleep_for(120ms);
+  EXPECT_EQ(Frames().size(), n);
+}
+
+// The GUI thread edits the scene and the recoding table while the real timer runs the tick:
+// every frame must show one published state whole.
+TEST_F(Tick, FramesNeverShowHalfAnEdit) {
+  in.crossfade = CrossfadeMode::Off;
+  auto state = [](int i) {
+    TickInputs s;
+    s.crossfade = CrossfadeMode::Off;
+    const bool reversed = i % 2 == 1;
+    for (int c = 1; c < 256; ++c) {
+      s.sceneLevels[c] = static_cast<std::uint8_t>((i * 7 + c) & 0xFF);
+      s.coderTab[c] = static_cast<std::uint16_t>(reversed ? 256 - c : c);
+    }
+    return s;
+  };
+  auto expected = [](int i, int slot) {
+    const bool reversed = i % 2 == 1;
+    const int channel = reversed ? 256 - slot : slot;
+    return static_cast<std::uint8_t>((i * 7 + channel) & 0xFF);
+  };
+  engine.Publish(state(0));
+  engine.Start();
+  std::atomic<bool> done{false};
+  std::thread editor([&] {
+    for (int i = 1; !done.load(); ++i) {
+      engine.Publish(state(i % 64));
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (Frames().size() < 20 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  done = true;
+  editor.join();
+  engine.Stop();
+
+  const auto frames = Frames();
+  ASSERT_GE(frames.size(), 20u);
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    const DmxLineArray line = Unframe(frames[f].bytes);
+    int match = -1;
+    for (int i = 0; i < 64 && match < 0; ++i) {
+      bool all = true;
+      for (int slot = 1; slot < 256 && all; ++slot) all = line[slot] == expected(i, slot);
+      if (all) match = i;
+    }
+    EXPECT_GE(match, 0) << "frame " << f << " mixes two edits";
+  }
+}

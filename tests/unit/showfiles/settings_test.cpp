@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "IniFile.h"
+#include "Settings.h"
+#include "TempDriveC.h"
+
+using namespace orvi;
+namespace fs = std::filesystem;
+
+using SettingsTest = TempDriveC;
+
+TEST_F(SettingsTest, FirstWriteCreatesBothSectionsInOrder) {
+  const fs::path folder = MakeConsoleFolder();
+  SettingsValues v;
+  v.KonveyrFiles[0] = "/home/op/a.orv";
+  v.KonveyrFiles[19] = "C:\\Shows\\z.orv";
+  v.LastShowPath = "Unit_001";
+  WriteIniFile(v);
+
+  std::string expected = "[Konveir]\nFile01=/home/op/a.orv\n";
+  for (int n = 2; n <= 19; ++n) expected += (n < 10 ? "File0" : "File") + std::to_string(n) + "=\n";
+  expected += "File20=C:\\Shows\\z.orv\n\n[LastFile]\nPath=Unit_001\nCoder=\n";
+  EXPECT_EQ(Get(folder / "Orvi43.ini"), expected);
+}
+
+TEST_F(SettingsTest, RoundTripAndMissingValuesReadEmpty) {
+  MakeConsoleFolder();
+  EXPECT_EQ(ReadIniFile().LastShowPath, "");  // no file yet
+
+  SettingsValues v;
+  for (int n = 0; n < KonveyrSlotCount; n += 3) v.KonveyrFiles[n] = "/shows/Шоу " + std::to_string(n) + ".orv";
+  v.LastShowPath = "C:\\Концерты\\весна.orv";
+  v.CoderPath = "/home/op/table.ovc";
+  WriteIniFile(v);
+  const SettingsValues back = ReadIniFile();
+  EXPECT_EQ(back.KonveyrFiles, v.KonveyrFiles);
+  EXPECT_EQ(back.LastShowPath, v.LastShowPath);
+  EXPECT_EQ(back.CoderPath, v.CoderPath);
+}
+
+TEST_F(SettingsTest, UnknownLinesStayAndKeysAreReplacedWhereTheyStand) {
+  const fs::path ini = MakeConsoleFolder() / "Orvi43.ini";
+  Put(ini,
+      "; operator notes\n"
+      "[konveir]\n"
+      "Extra=keep me\n"
+      "file02 = old two\n"
+      "\n"
+      "[Other]\n"
+      "Path=not ours\n"
+      "\n"
+      "[LASTFILE]\n"
+      "Coder=/old.ovc\n");
+  EXPECT_EQ(ReadIniFile().KonveyrFiles[1], "old two");
+
+  SettingsValues v;
+  v.KonveyrFiles[1] = "/new/two.orv";
+  v.LastShowPath = "/new/show.orv";
+  v.CoderPath = "/new.ovc";
+  WriteIniFile(v);
+
+  std::string expected = "; operator notes\n[konveir]\nExtra=keep me\nfile02=/new/two.orv\nFile01=\n";
+  for (int n = 3; n <= 20; ++n) expected += (n < 10 ? "File0" : "File") + std::to_string(n) + "=\n";
+  expected += "\n[Other]\nPath=not ours\n\n[LASTFILE]\nCoder=/new.ovc\nPath=/new/show.orv\n";
+  EXPECT_EQ(Get(ini), expected);
+  EXPECT_EQ(ReadIniFile().LastShowPath, "/new/show.orv");
+}
+
+TEST_F(SettingsTest, Windows1251FileIsReadAndRewrittenInUtf8) {
+  const fs::path ini = MakeConsoleFolder() / "Orvi43.ini";
+  // "[LastFile]\r\nPath=C:\Шоу\Ёлка.orv\r\n; заметка\r\n" in Windows-1251.
+  Put(ini, "[LastFile]\r\nPath=C:\\\xD8\xEE\xF3\\\xA8\xEB\xEA\xE0.orv\r\n; \xE7\xE0\xEC\xE5\xF2\xEA\xE0\r\n");
+  EXPECT_EQ(ReadIniFile().LastShowPath, "C:\\Шоу\\Ёлка.orv");
+
+  SettingsValues v;
+  v.LastShowPath = "C:\\Шоу\\Ёлка.orv";
+  WriteIniFile(v);
+  const std::string text = Get(ini);
+  EXPECT_TRUE(IsValidUtf8(text));
+  EXPECT_EQ(text.rfind("[LastFile]\r\nPath=C:\\Шоу\\Ёлка.orv\r\n; заметка\r\n", 0), 0u) << text;
+}
+
+TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndNamesIt) {
+  // No console folder: the write error names the file.
+  try {
+    WriteIniFile({});
+    FAIL() << "the folder is missing";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Unable to write to ", 0), 0u);
+    EXPECT_NE(std::string(e.what()).find("Orvi43.ini"), std::string::npos);
+  }
+
+  const fs::path ini = MakeConsoleFolder() / "Orvi43.ini";
+  Put(ini, "[LastFile]\nPath=/keep.orv\n");
+  fs::permissions(ini, fs::perms::owner_read);
+  SettingsValues v;
+  v.LastShowPath = "/other.orv";
+  EXPECT_THROW(WriteIniFile(v), sysutils::EInOutError);  // the common guard catches it
+  EXPECT_EQ(Get(ini), "[LastFile]\nPath=/keep.orv\n");
+}
+
+TEST(IniFileText, CaseInsensitiveNamesEmptyValuesAndDefaults) {
+  const fs::path file = fs::temp_directory_path() / "showfiles-inifile.ini";
+  {
+    std::ofstream f(file, std::ios::binary);
+    f << "\xEF\xBB\xBF[Sec]\nEmpty=\n  Key  =  spaced value  \n[Sec]\nKey=second\n";
+  }
+  const IniFile ini(file);
+  EXPECT_EQ(ini.ReadString("sec", "KEY", "d"), "spaced value");  // the first occurrence wins
+  EXPECT_EQ(ini.ReadString("Sec", "Empty", "d"), "");
+  EXPECT_EQ(ini.ReadString("Sec", "Missing", "d"), "d");
+  EXPECT_EQ(ini.ReadString("None", "Key", "d"), "d");
+  fs::remove(file);
+}
+
+TEST(KonveyrCaptions, StartCaptionsUseEightCharacterShortNames) {
+  struct Case { int slot; const char* path; const char* caption; };
+  for (Case c : {Case{1, "C:\\Shows\\abcdefghij.orv", "Q=abcdefgh"}, Case{1, "/x/show.orv", "Q=show"},
+                 Case{19, "/x/concert.orv", "L=concert"}, Case{20, "/x/y.orv", " y"},
+                 Case{1, "", "Q пусто"}, Case{19, "", "L пусто"}, Case{20, "", "пусто"}}) {
+    EXPECT_EQ(KonveyrStartCaption(c.slot, c.path), c.caption) << c.slot << " " << c.path;
+  }
+}

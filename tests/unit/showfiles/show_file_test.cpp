@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+#include "ShowFile.h"
+#include "TempDriveC.h"
+#include "sysutils.h"
+
+using namespace orvi;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file of `n` bytes whose byte i is (i * 13 + 5) mod 256.
+std::string Pattern(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 13 + 5);
+  return s;
+}
+
+ShowData Scrambled() {
+  ShowData d;
+  for (std::size_t i = 0; i < d.ShowMemory.size(); ++i)
+    d.ShowMemory[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  return d;
+}
+
+bool SameFilePart(const ShowImage& a, const std::string& file) {
+  return file.size() == std::size_t(ShowFileSize) &&
+         std::memcmp(a.data(), file.data(), ShowFileSize) == 0;
+}
+
+}  // namespace
+
+using ShowFileTest = TempDriveC;
+
+TEST_F(ShowFileTest, LoaderTakesTheFirst81920BytesAndRefusesShortFiles) {
+  struct Case { std::size_t size; bool loads; };
+  for (Case c : {Case{81919, false}, Case{81920, true}, Case{81921, true}, Case{90000, true}}) {
+    const fs::path file = drive_ / "x.orv";
+    Put(file, Pattern(c.size));
+    ShowData d = Scrambled();
+    const ShowImage before = d.ShowMemory;
+    if (c.loads) {
+      EXPECT_EQ(BlocOpenFile(d, file.string()), LoadResult::Loaded) << c.size;
+      EXPECT_TRUE(d.HasFileName);
+      EXPECT_TRUE(SameFilePart(d.ShowMemory, Pattern(ShowFileSize))) << c.size;
+      EXPECT_EQ(d.ShowMemory[ShowLastIndex], before[ShowLastIndex]) << "spare byte kept";
+    } else {
+      try {
+        BlocOpenFile(d, file.string());
+        ADD_FAILURE() << "a short file must be refused";
+      } catch (const sysutils::EInOutError& e) {
+        EXPECT_EQ(e.Code(), 100);
+      }
+      EXPECT_EQ(d.ShowMemory, before) << "the image read so far is discarded";
+      EXPECT_FALSE(d.HasFileName);
+    }
+  }
+}
+
+TEST_F(ShowFileTest, MissingNameChangesNothing) {
+  for (const std::string& name : {(drive_ / "none.orv").string(), std::string("C:\\Shows\\none.orv"),
+                                 std::string("D:\\other.orv"), std::string()}) {
+    ShowData d = Scrambled();
+    const ShowImage before = d.ShowMemory;
+    EXPECT_EQ(BlocOpenFile(d, name), LoadResult::NotFound) << name;
+    EXPECT_EQ(d.ShowMemory, before);
+    EXPECT_FALSE(d.HasFileName);
+  }
+}
+
+TEST_F(ShowFileTest, StoredWindowsPathLoadsFromDriveC) {
+  fs::create_directories(drive_ / "shows");
+  Put(drive_ / "shows" / "Concert.orv", Pattern(ShowFileSize));
+  ShowData d;
+  EXPECT_EQ(BlocOpenFile(d, "C:\\Shows\\concert.orv"), LoadResult::Loaded);
+  EXPECT_TRUE(SameFilePart(d.ShowMemory, Pattern(ShowFileSize)));
+}
+
+TEST_F(ShowFileTest, SaveThenOpenGivesTheShowBackByteForByte) {
+  ShowData d = Scrambled();
+  const fs::path file = drive_ / "round.orv";
+  SaveShowFile(d, file.string());
+  EXPECT_TRUE(d.HasFileName);
+  const std::string written = Get(file);
+  ASSERT_EQ(written.size(), std::size_t(ShowFileSize));
+  EXPECT_EQ(written.compare(0, 38, "it is DMX512 File Orvelina USB Ver 4.3"), 0);
+  EXPECT_TRUE(std::all_of(written.begin() + 38, written.begin() + 128, [](char c) { return c == 0; }));
+
+  ShowData back;
+  ASSERT_EQ(BlocOpenFile(back, file.string()), LoadResult::Loaded);
+  EXPECT_TRUE(std::equal(back.ShowMemory.begin(), back.ShowMemory.begin() + ShowFileSize,
+                         d.ShowMemory.begin()));
+}
+
+TEST_F(ShowFileTest, SaveWritesTheHeaderAndTheAutosaveKeepsIt) {
+  const fs::path folder = MakeConsoleFolder();
+  const fs::path file = drive_ / "junk.orv";
+  Put(file, Pattern(ShowFileSize));  // bytes 0..127 hold no identification text
+  ShowData d;
+  ASSERT_EQ(BlocOpenFile(d, file.string()), LoadResult::Loaded);
+
+  WriteAutosave(d.ShowMemory);
+  EXPECT_TRUE(SameFilePart(d.ShowMemory, Get(folder / "Orvi43.orv")));
+  EXPECT_EQ(Get(folder / "Orvi43.orv").substr(0, 128), Pattern(128));
+
+  SaveShowFile(d, file.string());
+  EXPECT_EQ(std::memcmp(Get(file).data(), HeaderTemplate.data(), 128), 0);
+  EXPECT_EQ(Get(file).substr(128), Pattern(ShowFileSize).substr(128));
+}
+
+TEST_F(ShowFileTest, FailedSaveKeepsTheOldFile) {
+  const fs::path file = drive_ / "old.orv";
+  const std::string old = Pattern(ShowFileSize);
+
+  // A write that cannot complete: the temporary file beside the target cannot be created.
+  Put(file, old);
+  const fs::path blocker = file.string() + ".tmp-" + std::to_string(::getpid());
+  fs::create_directories(blocker);
+  ShowData d = Scrambled();
+  EXPECT_THROW(SaveShowFile(d, file.string()), sysutils::EInOutError);
+  EXPECT_EQ(Get(file), old);
+  EXPECT_FALSE(d.HasFileName) << "a failed save keeps the flag";
+  fs::remove_all(blocker);
+
+  // A write-protected file is not replaced.
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  try {
+    SaveShowFile(d, file.string());
+    ADD_FAILURE() << "a write-protected file must be refused";
+  } catch (const sysutils::EInOutError& e) {
+    EXPECT_EQ(e.Code(), 5);
+  }
+  EXPECT_EQ(Get(file), old);
+  EXPECT_FALSE(d.HasFileName);
+}
+
+TEST_F(ShowFileTest, AutosaveWithoutTheConsoleFolderFails) {
+  ShowData d;
+  try {
+    WriteAutosave(d.ShowMemory);
+    FAIL() << "the folder is missing";
+  } catch (const sysutils::EInOutError& e) {
+    EXPECT_EQ(e.Code(), 3);
+  }
+}
+
+TEST(ShowFileRules, GraphZoomAfterAnOpen) {
+  struct Case { std::uint8_t last; int position; };
+  for (Case c : {Case{0, 3}, Case{1, 3}, Case{85, 3}, Case{86, 2}, Case{128, 2}, Case{129, 1},
+                 Case{255, 1}}) {
+    ShowImage show{};
+    show[HdrLastScenePos] = c.last;
+    EXPECT_EQ(GraphZoomPositionAfterOpen(show), c.position) << int(c.last);
+  }
+}
+
+TEST(ShowFileRules, AutomaticColourChangeWrapsEachComponent) {
+  ShowImage show{};
+  show[HdrColorRPos] = 190;
+  show[HdrColorGPos] = 197;
+  show[HdrColorBPos] = 190;
+  AutoColorChange(show);
+  EXPECT_EQ(show[HdrColorRPos], 37);
+  EXPECT_EQ(show[HdrColorGPos], 240);
+  EXPECT_EQ(show[HdrColorBPos], 157);
+  show[HdrColorBPos] = 10;
+  AutoColorChange(show);
+  EXPECT_EQ(show[HdrColorBPos], 233);
+}
+
+TEST(ShowFileRules, ShortNamesAndTheAutosaveText) {
+  struct Case { const char* path; std::size_t chars; const char* shortName; };
+  for (Case c : {Case{"C:\\Shows\\abcdefghij.orv", 8, "abcdefgh"}, Case{"C:\\show.orv", 8, "show"},
+                 Case{"concert.orv", 7, "concert"}, Case{"dance2008.orv", 7, "dance20"},
+                 Case{"ab.c.orv", 7, "ab.c"}, Case{".orv", 7, ""}, Case{"C:x.orv", 8, "x"},
+                 Case{"/home/op/шоу-концерт.orv", 8, "шоу-конц"}}) {
+    EXPECT_EQ(ShortFileName(c.path, c.chars), c.shortName) << c.path;
+  }
+  EXPECT_EQ(AutosaveStatusText(ShowInitialFileName), "Автосохранение файла Unit_001");
+  EXPECT_EQ(AutosaveStatusText("/home/op/Shows/a.orv"), "Автосохранение файла a.orv");
+  EXPECT_EQ(AutosaveStatusText(""), "");
+}
