@@ -40,7 +40,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     fader->setRange(0, 255);
     fader->setPageStep(10);
     fader->setSingleStep(1);
-    fader->setMinimumWidth(260);
+    fader->setMinimumWidth(200);
     fader->setToolTip("Уровень канала DMX высттавленный пользователем в текущем шаге");
     connect(fader, &QScrollBar::valueChanged, this,
             vcl::Guarded(this, [this, k](int) { ScrollBarChange(k); }));
@@ -60,6 +60,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     Faders[k - 1] = fader;
     Figures[k - 1] = figure;
   }
+  grid->setColumnStretch(1, 1);
   outer->addLayout(grid, 1);
 
   ScrolbarVertPos = new QScrollBar(Qt::Vertical, this);
