@@ -1,0 +1,23 @@
+// orvisetup.exe: the installer. Reads no command-line arguments; copies its current
+// folder, so it is started from the installation medium's folder (the medium's "setup" does that).
+#include <QApplication>
+
+#include "Setup.h"
+#include "Version.h"
+#include "progman.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(setup::kProductName));  // the title "Setup Orvi"
+  QApplication::setApplicationVersion(QString::fromLatin1(setup::kFileVersion));
+
+  // The Program Manager of this desktop, answering "PROGMAN" in process.
+  progman::ProgramManager programManager;
+  programManager.Serve(dde::DefaultBus());
+
+  setup::TFormSetup FormSetup;
+  FormSetup.show();
+  const int rc = app.exec();
+  dde::DefaultBus().Unregister(&programManager);
+  return rc;
+}

@@ -1,0 +1,142 @@
+#include "xdg.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace xdg {
+namespace {
+
+fs::path Home() {
+  const char* h = std::getenv("HOME");
+  return fs::path(h && *h ? h : "/tmp");
+}
+
+fs::path EnvPath(const char* name, const fs::path& fallback) {
+  const char* v = std::getenv(name);
+  // Desktop Entry rules: a relative value is invalid and is ignored.
+  if (v && *v == '/') return fs::path(v);
+  return fallback;
+}
+
+}  // namespace
+
+fs::path DataHome() { return EnvPath("XDG_DATA_HOME", Home() / ".local" / "share"); }
+fs::path ConfigHome() { return EnvPath("XDG_CONFIG_HOME", Home() / ".config"); }
+
+std::string EscapeValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size() + 8);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case ' ': out += (i == 0 ? "\\s" : " "); break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string QuoteExecArgument(std::string_view argument) {
+  std::string out = "\"";
+  for (char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '%') out += '%';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string ExecValue(const std::vector<std::string>& arguments, std::string_view fieldCodes) {
+  std::string line;
+  for (const std::string& a : arguments) {
+    if (!line.empty()) line += ' ';
+    line += QuoteExecArgument(a);
+  }
+  if (!fieldCodes.empty()) {
+    if (!line.empty()) line += ' ';
+    line += fieldCodes;
+  }
+  return EscapeValue(line);
+}
+
+std::string Slug(std::string_view text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  bool dash = false;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (alnum || c >= 0x80) {
+      if (dash && !out.empty()) out += '-';
+      dash = false;
+      if (c >= 0x80) {  // letters beyond ASCII (Cyrillic names) as hex, so names stay apart
+        out += hex[c >> 4];
+        out += hex[c & 15];
+      } else {
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      }
+    } else {
+      dash = true;
+    }
+  }
+  return out.empty() ? std::string("x") : out;
+}
+
+bool WriteTextFile(const fs::path& path, std::string_view content) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  fs::path tmp = path;
+  tmp += ".tmp-" + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    if (!out) {
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string ReadTextFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int RunProgram(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace xdg

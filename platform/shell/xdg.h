@@ -1,0 +1,43 @@
+// freedesktop.org helpers shared by the Program Manager and registry stand-ins: base folders,
+// Desktop Entry escaping and Exec quoting, whole-file writes and running a helper program.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xdg {
+
+// $XDG_DATA_HOME, default ~/.local/share; $XDG_CONFIG_HOME, default ~/.config.
+std::filesystem::path DataHome();
+std::filesystem::path ConfigHome();
+
+// A value of type string/localestring as the Desktop Entry specification writes it:
+// backslash, newline, tab and carriage return escaped, a leading blank as "\s".
+std::string EscapeValue(std::string_view value);
+
+// One Exec argument, before EscapeValue: always in double quotes, with '"', '`', '$' and '\'
+// escaped by a backslash and '%' doubled.
+std::string QuoteExecArgument(std::string_view argument);
+
+// The Exec value, escaped for the file: the quoted program and arguments, then the field codes
+// (e.g. "%f") as they are.
+std::string ExecValue(const std::vector<std::string>& arguments, std::string_view fieldCodes = {});
+
+// A text usable in a desktop file ID: ASCII letters and digits kept (lower-cased), bytes beyond
+// ASCII as two hex digits each, runs of anything else as one '-'.
+std::string Slug(std::string_view text);
+
+// Writes `content` to a temporary file beside `path` and renames it over `path`, creating the
+// parent folders. False on failure.
+bool WriteTextFile(const std::filesystem::path& path, std::string_view content);
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadTextFile(const std::filesystem::path& path);
+
+// Runs argv[0] (searched in PATH) with the arguments as given, no shell involved, and waits.
+// The exit status, or -1 when the program could not be started or did not exit normally.
+int RunProgram(const std::vector<std::string>& argv);
+
+}  // namespace xdg

@@ -1,0 +1,512 @@
+// TFormSetup on a fake clock, offscreen, each test with its own drive C, XDG folders
+// and installation medium.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "FakeClock.h"
+#include "Setup.h"
+#include "TestEnv.h"
+#include "filecopy.h"
+#include "progman.h"
+#include "registry.h"
+
+namespace fs = std::filesystem;
+using testenv::Read;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+const char kGroupMacro[] = "[CreateGroup(Orvelina,)]";
+const char kItemMacro[] =
+    "[AddItem(C:\\Dawnex\\Orvelina\\orvi43.exe,Orvelina 4.3,C:\\DAWNEX\\ORVELINA\\orvi43.ico,0, , , C:\\Dawnex\\,,)]";
+
+struct RecordingErrors : setup::ErrorSink {
+  std::vector<QString> messages;
+  void ShowError(QWidget*, const QString& m) override { messages.push_back(m); }
+};
+
+struct Snapshot {
+  std::int64_t at;
+  int progress;
+  QString status;
+};
+
+class Installer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.MakeMedium(ORVI_TEST_ICON);
+    fs::current_path(env.medium);
+    pm = std::make_unique<progman::ProgramManager>();
+    pm->Serve(bus);
+  }
+  void TearDown() override { form.reset(); }
+
+  setup::TFormSetup& Make() {
+    setup::SetupServices s;
+    s.timerFactory = clock.Factory();
+    s.errors = &errors;
+    s.bus = &bus;
+    form = std::make_unique<setup::TFormSetup>(s);
+    form->show();
+    clock.afterFire = [this] { snaps.push_back({clock.Now(), Progress(), Status()}); };
+    return *form;
+  }
+  template <class T>
+  T* Find(const char* name) {
+    T* w = form->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QString Status() { return Find<QLabel>("LabelCopingFile")->text(); }
+  int Progress() { return Find<QProgressBar>("ProgressBarAll")->value(); }
+  QAbstractButton* SetupButton() { return Find<QPushButton>("ButtonSetup"); }
+  QAbstractButton* Cancel() { return Find<QToolButton>("SpeedButtonCancel"); }
+  QAbstractButton* Gotcha() { return Find<QToolButton>("SpeedButtonGotcha"); }
+  // Queues a click, which the installer dispatches while a step waits (copy or DDE).
+  void QueueClick(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
+
+  fs::path Dawnex() const { return env.driveC / "Dawnex"; }
+  fs::path Store() const { return env.data / "orvelina" / "registry" / "HKEY_CLASSES_ROOT.reg"; }
+  std::vector<std::string> Macros() const { return progman::ProgramManager::ReadLog(pm->LogFile()); }
+
+  // Runs until the step with this number has run (time as it falls due).
+  void RunThroughStep(int step) {
+    while (form->SetupStep() <= step && clock.Now() < 60000) clock.Advance(10);
+  }
+
+  testenv::Folders env;
+  FakeClock clock;
+  RecordingErrors errors;
+  dde::Bus bus;
+  std::unique_ptr<progman::ProgramManager> pm;
+  std::unique_ptr<setup::TFormSetup> form;
+  std::vector<Snapshot> snaps;
+};
+
+TEST_F(Installer, WindowAtStart) {
+  Make();
+  EXPECT_EQ(form->windowTitle(), U("Установка программы "));
+  EXPECT_EQ(form->size(), QSize(674, 202));
+  EXPECT_EQ(Find<QLabel>("LabelNameProgramm")->text(), U("Установка программы ORVELINA "));
+  EXPECT_EQ(Find<QLabel>("LabelPathSetup")->text(), U("Директория установки: C:\\Dawnex\\Orvelina\\"));
+  EXPECT_EQ(Status(), QString());
+  EXPECT_EQ(Progress(), 0);
+  EXPECT_EQ(Find<QProgressBar>("ProgressBarAll")->maximum(), 100);
+  EXPECT_EQ(SetupButton()->text(), U("Установка"));
+  EXPECT_TRUE(SetupButton()->isEnabled());
+  EXPECT_EQ(Cancel()->text(), U("Отмена "));
+  EXPECT_TRUE(Cancel()->isEnabled());
+  EXPECT_FALSE(Gotcha()->isVisible());
+  EXPECT_EQ(Gotcha()->text(), U("Готово"));
+  EXPECT_FALSE(form->Timer().Enabled());
+  EXPECT_EQ(form->Timer().Interval(), 1000);
+  auto* image = Find<QLabel>("Image");
+  EXPECT_EQ(image->size(), QSize(169, 129));
+  EXPECT_FALSE(image->pixmap().isNull());  // the JPEG artwork, decoded with libjpeg
+  EXPECT_TRUE(image->hasScaledContents());
+  EXPECT_NE(form->findChild<QWidget*>("GroupBoxPicture"), nullptr);
+  EXPECT_NE(form->findChild<QWidget*>("GroupBoxPath"), nullptr);
+}
+
+TEST_F(Installer, TheMacroTexts) {
+  EXPECT_EQ(setup::TFormSetup::GroupCommand().size() + 2, 24);
+  EXPECT_EQ(setup::TFormSetup::ItemCommand().size() + 2, 103);
+}
+
+TEST_F(Installer, SuccessfulRunTimingProgressAndTexts) {
+  Make();
+  SetupButton()->click();
+  EXPECT_FALSE(SetupButton()->isEnabled());
+  clock.Advance(999);
+  EXPECT_TRUE(snaps.empty());
+  clock.Advance(20000);
+  ASSERT_EQ(snaps.size(), 6u);
+  const std::int64_t at[] = {1000, 1210, 1420, 1630, 1840, 2050};
+  const QString texts[] = {U("Создание директорий C:\\Dawnex\\"), U("Директория C:\\Dawnex\\ cоздана"),
+                           U("Удаление установочных файлов..."), U("Создание дерева меню..."),
+                           U("Регистрация расширений"), U("Установка прошла успешно")};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(snaps[i].at, at[i]) << i;
+    EXPECT_EQ(snaps[i].progress, 20 * i) << i;
+    EXPECT_EQ(snaps[i].status, texts[i]) << i;
+  }
+  // "cоздана": Latin c, then Cyrillic о.
+  const QString created = snaps[1].status.section(' ', -1);
+  EXPECT_EQ(created.at(0).unicode(), 0x0063);
+  EXPECT_EQ(created.at(1).unicode(), 0x043E);
+
+  EXPECT_EQ(form->SetupStep(), 6);
+  EXPECT_EQ(form->SetupErrors(), 0);
+  EXPECT_FALSE(form->Timer().Enabled());
+  EXPECT_TRUE(Gotcha()->isVisible());
+  EXPECT_EQ(Gotcha()->text(), U("Готово"));
+  EXPECT_FALSE(Cancel()->isEnabled());
+  EXPECT_FALSE(SetupButton()->isEnabled());
+
+  // The installed tree; the installer's own copy deleted.
+  EXPECT_TRUE(testenv::Executable(Dawnex() / "Orvelina" / "orvi43.exe"));
+  EXPECT_TRUE(fs::exists(Dawnex() / "Orvelina" / "orvi43.ico"));
+  EXPECT_EQ(Read(Dawnex() / "DOC" / "Helporvi.hlp"), "help text\n");
+  EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));
+  EXPECT_TRUE(fs::exists(env.medium / "orvisetup.exe"));
+  // The Program Manager commands and the registry.
+  EXPECT_EQ(Macros(), (std::vector<std::string>{kGroupMacro, kItemMacro}));
+  EXPECT_EQ(Macros()[0].size(), 24u);
+  EXPECT_EQ(Macros()[1].size(), 103u);
+  EXPECT_EQ(registry::ReadValue(Store(), ".orv"), "orvfile");
+  EXPECT_EQ(registry::ReadValue(Store(), "orvfile\\DefaultIcon"), "C:\\Dawnex\\Orvelina\\orvi43.exe,0");
+  EXPECT_EQ(registry::ReadValue(Store(), "orvfile\\shell\\open\\command"), "C:\\Dawnex\\Orvelina\\orvi43.exe \"%1\"");
+  EXPECT_TRUE(errors.messages.empty());
+
+  Gotcha()->click();
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Installer, BaseFolderAlreadyPresentIsNoError) {
+  fs::create_directories(env.driveC / "DAWNEX");
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  ASSERT_EQ(snaps.size(), 6u);
+  EXPECT_EQ(snaps[1].status, U("Директория C:\\Dawnex\\ cоздана"));
+  EXPECT_EQ(snaps[5].status, U("Установка прошла успешно"));
+  EXPECT_TRUE(fs::exists(env.driveC / "DAWNEX" / "Orvelina" / "orvi43.exe"));
+}
+
+TEST_F(Installer, BaseFolderBlockedByAFile) {
+  testenv::Write(Dawnex(), "a file named Dawnex");
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  ASSERT_EQ(snaps.size(), 6u);
+  EXPECT_EQ(snaps[1].status, U("Директория C:\\Dawnex\\ не cоздана"));
+  const QString created = snaps[1].status.section(' ', -1);
+  EXPECT_EQ(created.at(0).unicode(), 0x0063);
+  // The one counted error of step 1, and the next step 2100 ms later; the steps still run.
+  const std::int64_t at[] = {1000, 1210, 3310, 3520, 3730, 3940};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(snaps[i].at, at[i]) << i;
+  // Mend 1: the copy into the blocked folder fails too, and counts: nothing was installed.
+  EXPECT_EQ(form->SetupErrors(), 2);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 2"));
+  EXPECT_EQ(Read(Dawnex()), "a file named Dawnex");
+  // Mend 3: Cancel is disabled, so the report stays; the Exit button is shown.
+  EXPECT_FALSE(Cancel()->isEnabled());
+  EXPECT_TRUE(Gotcha()->isVisible());
+  EXPECT_EQ(Gotcha()->text(), U("Выход"));
+  EXPECT_FALSE(form->Timer().Enabled());
+}
+
+TEST_F(Installer, AFailedCopyIsCountedAsAnError) {
+  fs::create_directories(env.root / "empty");
+  fs::current_path(env.root / "empty");  // an empty medium: the copy finds nothing to install
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  EXPECT_EQ(form->SetupErrors(), 1);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1"));
+  EXPECT_EQ(shell::LastFileOperation().result, shell::kErrorNoFiles);
+  // The Program Manager results stay uncounted: the commands were sent all the same.
+  EXPECT_EQ(Macros().size(), 2u);
+}
+
+TEST_F(Installer, AnAbortedCopyIsCountedAsAnError) {
+  Make();
+  SetupButton()->click();
+  RunThroughStep(1);
+  // The shell's progress window is up during the copy; its Cancel aborts it.
+  QTimer::singleShot(0, form.get(), [this] {
+    if (auto* p = form->findChild<QProgressDialog*>("ShellProgress")) p->cancel();
+  });
+  RunThroughStep(2);
+  EXPECT_TRUE(shell::LastFileOperation().aborted);
+  EXPECT_EQ(form->SetupErrors(), 1);
+  clock.Advance(20000);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1"));
+}
+
+TEST_F(Installer, StepTwoDeletesOnlyTheInstallersOwnFile) {
+  // Started from a folder without its own program: a C:\DAWNEX\orvisetup.exe from before is deleted.
+  fs::remove(env.medium / "orvisetup.exe");
+  testenv::Write(Dawnex() / "orvisetup.exe", "left from before", true);
+  Make();
+  SetupButton()->click();
+  RunThroughStep(2);
+  EXPECT_EQ(Status(), U("Удаление установочных файлов..."));
+  EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));
+}
+
+TEST_F(Installer, StepTwoWithoutTheFileLeavesTheStatus) {
+  fs::remove(env.medium / "orvisetup.exe");
+  Make();
+  SetupButton()->click();
+  RunThroughStep(2);
+  EXPECT_EQ(Status(), U("Директория C:\\Dawnex\\ cоздана"));
+}
+
+TEST_F(Installer, StepTwoNeverDeletesAFolderAndDeletesALinkNotItsTarget) {
+  fs::remove(env.medium / "orvisetup.exe");
+  fs::create_directories(Dawnex() / "orvisetup.exe" / "inside");
+  Make();
+  SetupButton()->click();
+  RunThroughStep(2);
+  EXPECT_TRUE(fs::is_directory(Dawnex() / "orvisetup.exe" / "inside"));
+  EXPECT_EQ(Status(), U("Директория C:\\Dawnex\\ cоздана"));
+
+  form.reset();
+  fs::remove_all(Dawnex());
+  testenv::Write(env.root / "precious", "keep");
+  fs::create_directories(Dawnex());
+  fs::create_symlink(env.root / "precious", Dawnex() / "orvisetup.exe");
+  snaps.clear();
+  Make();
+  SetupButton()->click();
+  RunThroughStep(2);
+  EXPECT_FALSE(testenv::IsLink(Dawnex() / "orvisetup.exe"));
+  EXPECT_EQ(Read(env.root / "precious"), "keep");
+}
+
+TEST_F(Installer, ARegistryFailureStopsAtStepFour) {
+  testenv::Write(env.data / "orvelina" / "registry", "blocks the store");
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  ASSERT_EQ(errors.messages.size(), 1u);
+  EXPECT_EQ(errors.messages[0], U("Failed to create key .orv"));
+  EXPECT_EQ(Status(), U("Регистрация расширений"));
+  EXPECT_EQ(form->SetupStep(), 4);
+  EXPECT_EQ(Progress(), 60);
+  EXPECT_FALSE(form->Timer().Enabled());
+  EXPECT_EQ(clock.fires.size(), 5u);
+  EXPECT_TRUE(Cancel()->isEnabled());
+  EXPECT_FALSE(Gotcha()->isVisible());
+  Cancel()->click();
+  EXPECT_EQ(Status(), U("Установка прервана пользователем"));
+  EXPECT_TRUE(Gotcha()->isVisible());
+  EXPECT_EQ(Gotcha()->text(), U("Выход"));
+}
+
+TEST_F(Installer, CancelBeforeTheClick) {
+  Make();
+  Cancel()->click();
+  EXPECT_EQ(Status(), U("Установка прервана пользователем"));
+  EXPECT_FALSE(Cancel()->isEnabled());
+  EXPECT_TRUE(Gotcha()->isVisible());
+  EXPECT_EQ(Gotcha()->text(), U("Выход"));
+  EXPECT_TRUE(SetupButton()->isEnabled());
+  clock.Advance(5000);
+  EXPECT_TRUE(snaps.empty());
+  // Pressing "Установка" then runs the steps from step 0.
+  SetupButton()->click();
+  clock.Advance(20000);
+  ASSERT_EQ(snaps.size(), 6u);
+  EXPECT_EQ(snaps[0].at, 6000);
+  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(Gotcha()->text(), U("Готово"));
+}
+
+TEST_F(Installer, CancelBetweenStepsTwoAndThree) {
+  Make();
+  SetupButton()->click();
+  RunThroughStep(2);
+  Cancel()->click();
+  EXPECT_EQ(Status(), U("Установка прервана пользователем"));
+  clock.Advance(20000);
+  EXPECT_EQ(form->SetupStep(), 3);
+  EXPECT_EQ(Progress(), 40);
+  EXPECT_FALSE(form->Timer().Enabled());
+  // No group, no item, no association; the copied tree stays.
+  EXPECT_TRUE(Macros().empty());
+  EXPECT_FALSE(fs::exists(Store()));
+  EXPECT_FALSE(fs::exists(env.data / "applications"));
+  EXPECT_TRUE(fs::exists(Dawnex() / "Orvelina" / "orvi43.exe"));
+  EXPECT_TRUE(Gotcha()->isVisible());
+  EXPECT_EQ(Gotcha()->text(), U("Выход"));
+}
+
+TEST_F(Installer, CancelDuringTheCopyStopsTheSequence) {
+  Make();
+  SetupButton()->click();
+  RunThroughStep(1);
+  QueueClick(Cancel());  // dispatched by the copy's event pump
+  RunThroughStep(2);
+  EXPECT_FALSE(Cancel()->isEnabled());
+  EXPECT_TRUE(fs::exists(Dawnex() / "DOC" / "Helporvi.hlp"));  // the running step completed
+  EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));
+  EXPECT_EQ(Status(), U("Установка прервана пользователем"));
+  clock.Advance(20000);
+  EXPECT_EQ(form->SetupStep(), 3);  // mend 2: no step after the cancel
+  EXPECT_FALSE(form->Timer().Enabled());
+  EXPECT_TRUE(Macros().empty());
+  EXPECT_FALSE(fs::exists(Store()));
+}
+
+TEST_F(Installer, CancelDuringTheDdeCallStopsTheSequence) {
+  Make();
+  SetupButton()->click();
+  RunThroughStep(2);
+  QueueClick(Cancel());  // dispatched while the conversation waits
+  RunThroughStep(3);
+  EXPECT_EQ(Macros(), (std::vector<std::string>{kGroupMacro, kItemMacro}));  // the step completed
+  clock.Advance(20000);
+  EXPECT_EQ(form->SetupStep(), 4);
+  EXPECT_FALSE(fs::exists(Store()));
+  EXPECT_EQ(Status(), U("Установка прервана пользователем"));
+}
+
+TEST_F(Installer, ClosingDuringAStepEndsOnceTheStepHasReturned) {
+  Make();
+  SetupButton()->click();
+  RunThroughStep(1);
+  bool closedMidStep = false;
+  QTimer::singleShot(0, form.get(), [&] {
+    form->close();
+    closedMidStep = !form->isVisible();
+  });
+  RunThroughStep(2);
+  EXPECT_FALSE(closedMidStep);  // mend 4: the close waited for the step
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(fs::exists(Dawnex() / "DOC" / "Helporvi.hlp"));
+  EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));  // step 2 ran to its end
+  clock.Advance(20000);
+  EXPECT_EQ(form->SetupStep(), 3);
+  EXPECT_TRUE(Macros().empty());
+}
+
+TEST_F(Installer, ClosingBetweenStepsEndsAtOnce) {
+  Make();
+  SetupButton()->click();
+  RunThroughStep(0);
+  form->close();
+  EXPECT_FALSE(form->isVisible());
+  clock.Advance(20000);
+  EXPECT_EQ(form->SetupStep(), 1);
+}
+
+TEST_F(Installer, NoProgramManagerAnswering) {
+  bus.Unregister(pm.get());
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  ASSERT_EQ(snaps.size(), 6u);
+  EXPECT_EQ(snaps[3].status, U("Создание дерева меню..."));
+  EXPECT_EQ(snaps[4].at - snaps[3].at, 210);
+  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  // The fallback asks once per connect for "PROGMAN PROGMAN" and starts nothing.
+  EXPECT_EQ(bus.StartRequests(), (std::vector<std::string>{"PROGMAN PROGMAN", "PROGMAN PROGMAN"}));
+  EXPECT_FALSE(fs::exists(env.data / "applications" / "progman-orvelina-orvelina-4-3.desktop"));
+}
+
+TEST_F(Installer, TheDesktopSeesTheInstallation) {
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  ASSERT_EQ(Status(), U("Установка прошла успешно"));
+
+  const fs::path item = env.data / "applications" / "progman-orvelina-orvelina-4-3.desktop";
+  const std::string entry = Read(item);
+  const std::string exe = (Dawnex() / "Orvelina" / "orvi43.exe").string();
+  EXPECT_NE(entry.find("Name=Orvelina 4.3\n"), std::string::npos);
+  EXPECT_NE(entry.find("Exec=\"" + exe + "\"\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("Path=" + Dawnex().string() + "\n"), std::string::npos) << entry;
+  EXPECT_TRUE(fs::exists(env.config / "menus" / "applications-merged" / "progman-orvelina.menu"));
+
+  ASSERT_FALSE(testenv::Which("desktop-file-validate").empty()) << "desktop-file-utils is needed";
+  int checked = 0;
+  for (const fs::path& dir : {env.data / "applications", env.data / "desktop-directories"}) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      int status = -1;
+      std::string out = testenv::Capture("desktop-file-validate '" + e.path().string() + "' 2>&1", &status);
+      EXPECT_EQ(status, 0) << e.path() << "\n" << out;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 3);  // the item, the handler, the group's directory entry
+
+  ASSERT_FALSE(testenv::Which("xdg-mime").empty()) << "xdg-utils is needed";
+  EXPECT_EQ(testenv::Capture("xdg-mime query default application/x-orvfile 2>/dev/null"), "registry-orvfile.desktop\n");
+  testenv::Write(env.root / "show.orv", std::string(81920, '\0'));
+  EXPECT_EQ(testenv::Capture("xdg-mime query filetype '" + (env.root / "show.orv").string() + "' 2>/dev/null"),
+            "application/x-orvfile\n");
+}
+
+TEST_F(Installer, ASecondInstallLeavesOneMenuEntryAndOneMimeEntry) {
+  for (int round = 0; round < 2; ++round) {
+    form.reset();
+    snaps.clear();
+    Make();
+    SetupButton()->click();
+    clock.Advance(20000);
+    ASSERT_EQ(Status(), U("Установка прошла успешно")) << round;
+  }
+  // The second copy went beside the first, as the Part's copy does.
+  EXPECT_TRUE(fs::exists(Dawnex() / "Orvelina - Copy" / "orvi43.exe"));
+  int items = 0;
+  for (const auto& e : fs::directory_iterator(env.data / "applications"))
+    items += Read(e.path()).find("Name=Orvelina 4.3\n") != std::string::npos;
+  EXPECT_EQ(items, 1);
+  const std::string list = Read(env.config / "mimeapps.list");
+  EXPECT_EQ(list.find("application/x-orvfile="), list.rfind("application/x-orvfile="));
+  const std::string globs = Read(env.data / "mime" / "globs2");
+  EXPECT_NE(globs.find("*.orv"), std::string::npos);
+  EXPECT_EQ(globs.find("*.orv"), globs.rfind("*.orv"));
+  EXPECT_EQ(Macros().size(), 4u);
+}
+
+// The real window timer, with tolerances: 1000 ms to the first step, 210 ms between steps.
+TEST_F(Installer, RealTimerTiming) {
+  setup::SetupServices s;
+  s.errors = &errors;
+  s.bus = &bus;
+  form = std::make_unique<setup::TFormSetup>(s);
+  form->show();
+  QElapsedTimer elapsed;
+  std::vector<qint64> stepAt;
+  int seen = 0;
+  QTimer poll;
+  poll.setTimerType(Qt::PreciseTimer);
+  auto look = [&] {
+    if (form->SetupStep() > seen) {
+      seen = form->SetupStep();
+      stepAt.push_back(elapsed.elapsed());
+    }
+  };
+  QObject::connect(&poll, &QTimer::timeout, look);
+  poll.start(1);
+  elapsed.start();
+  SetupButton()->click();
+  while (form->SetupStep() < 6 && elapsed.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    look();
+  }
+  poll.stop();
+  std::string times;
+  for (qint64 t : stepAt) times += std::to_string(t) + " ";
+  SCOPED_TRACE("steps ended at " + times);
+  ASSERT_EQ(stepAt.size(), 6u);
+  // Never early; late by at most what a loaded machine may add.
+  EXPECT_GE(stepAt[0], 1000);
+  EXPECT_LE(stepAt[0], 2500);
+  for (std::size_t i : {1u, 2u, 3u, 5u}) {  // step 4 itself lasts: it runs update-mime-database
+    EXPECT_GE(stepAt[i] - stepAt[i - 1], 205) << i;
+    EXPECT_LE(stepAt[i] - stepAt[i - 1], 1500) << i;
+  }
+  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Setup Orvi");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

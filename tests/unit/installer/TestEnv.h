@@ -1,0 +1,104 @@
+// Per-test folders: drive C, XDG_DATA_HOME, XDG_CONFIG_HOME and a medium, all in one temp folder.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testenv {
+
+namespace fs = std::filesystem;
+
+inline std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void Write(const fs::path& p, const std::string& content, bool executable = false) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << content;
+  if (executable) ::chmod(p.c_str(), 0755);
+}
+
+inline bool Executable(const fs::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXUSR);
+}
+
+inline bool IsLink(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(p, ec));
+}
+
+// Where a program is on PATH, or empty.
+inline std::string Which(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string all = path ? path : "/usr/bin:/bin";
+  std::size_t i = 0;
+  while (i <= all.size()) {
+    std::size_t j = all.find(':', i);
+    if (j == std::string::npos) j = all.size();
+    fs::path cand = fs::path(all.substr(i, j - i)) / name;
+    if (::access(cand.c_str(), X_OK) == 0) return cand.string();
+    i = j + 1;
+  }
+  return {};
+}
+
+// Runs a command line through popen (test side only) and returns its output.
+inline std::string Capture(const std::string& cmd, int* status = nullptr) {
+  std::string out;
+  FILE* f = ::popen(cmd.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  int st = ::pclose(f);
+  if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return out;
+}
+
+class Folders {
+ public:
+  Folders() {
+    std::string tmpl = (fs::temp_directory_path() / "orvi-installer-XXXXXX").string();
+    root = ::mkdtemp(tmpl.data());
+    driveC = root / "drive_c";
+    data = root / "data";
+    config = root / "config";
+    medium = root / "medium";
+    fs::create_directories(driveC);
+    fs::create_directories(data);
+    fs::create_directories(config);
+    fs::create_directories(medium);
+    ::setenv("ORVI_DRIVE_C", driveC.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::unsetenv("ORVI_REGISTRY");
+    oldCwd = fs::current_path();
+  }
+  ~Folders() {
+    std::error_code ec;
+    fs::current_path(oldCwd, ec);
+    fs::remove_all(root, ec);
+  }
+  Folders(const Folders&) = delete;
+  Folders& operator=(const Folders&) = delete;
+
+  // The medium: the installer, the console and its icon, the help file.
+  void MakeMedium(const fs::path& icon) {
+    Write(medium / "orvisetup.exe", "#!/bin/sh\necho installer\n", true);
+    Write(medium / "setup", "#!/bin/sh\nexec ./orvisetup.exe\n", true);
+    Write(medium / "Orvelina" / "orvi43.exe", "#!/bin/sh\necho console\n", true);
+    fs::copy_file(icon, medium / "Orvelina" / "orvi43.ico");
+    Write(medium / "DOC" / "Helporvi.hlp", "help text\n");
+  }
+
+  fs::path root, driveC, data, config, medium, oldCwd;
+};
+
+}  // namespace testenv

@@ -1,0 +1,200 @@
+// The tree copy that stands in for SHFileOperationA (FO_COPY, no confirmations, rename on collision).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "TestEnv.h"
+#include "filecopy.h"
+
+namespace fs = std::filesystem;
+using testenv::Read;
+using testenv::Write;
+
+namespace {
+
+// The installer's call, with its two double-NUL-terminated 129-byte buffers.
+int CopyAll(const char* mask = "*.*", const char* dest = "C:\\Dawnex\\", bool* aborted = nullptr) {
+  char from[129] = {}, to[129] = {};
+  std::strncpy(from, mask, 127);
+  std::strncpy(to, dest, 127);
+  shell::SHFILEOPSTRUCTA op;
+  op.wFunc = shell::FO_COPY;
+  op.pFrom = from;
+  op.pTo = to;
+  op.fFlags = shell::FOF_NOCONFIRMATION | shell::FOF_RENAMEONCOLLISION;
+  int rc = shell::SHFileOperationA(&op);
+  if (aborted) *aborted = op.fAnyOperationsAborted;
+  return rc;
+}
+
+class TreeCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::SetProgressCallback({});
+    src = env.medium;
+    dst = env.driveC / "Dawnex";
+    fs::current_path(src);
+  }
+  testenv::Folders env;
+  fs::path src, dst;
+};
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+  return out;
+}
+
+TEST_F(TreeCopy, CopiesEveryEntryRecursivelyAndKeepsTheExecutableBit) {
+  Write(src / "orvisetup.exe", "setup", true);
+  Write(src / "README", "no point in the name");
+  Write(src / ".hidden", "dot file");
+  Write(src / "Orvelina" / "orvi43.exe", "console", true);
+  Write(src / "Orvelina" / "sub" / "deep.txt", "deep");
+  fs::create_directories(src / "Empty");
+
+  ASSERT_EQ(CopyAll(), 0);
+  EXPECT_EQ(Names(dst), (std::set<std::string>{".hidden", "Empty", "Orvelina", "README", "orvisetup.exe"}));
+  EXPECT_EQ(Read(dst / "Orvelina" / "sub" / "deep.txt"), "deep");
+  EXPECT_EQ(Read(dst / "README"), "no point in the name");
+  EXPECT_TRUE(testenv::Executable(dst / "Orvelina" / "orvi43.exe"));
+  EXPECT_TRUE(testenv::Executable(dst / "orvisetup.exe"));
+  EXPECT_FALSE(testenv::Executable(dst / "README"));
+  EXPECT_TRUE(fs::is_directory(dst / "Empty"));
+  EXPECT_EQ(shell::LastFileOperation().result, 0);
+}
+
+TEST_F(TreeCopy, NeverOverwritesButCopiesBesideUnderANewName) {
+  Write(src / "a.txt", "new");
+  Write(src / "Orvelina" / "orvi43.exe", "new console", true);
+  Write(dst / "a.txt", "old");
+  Write(dst / "ORVELINA" / "orvi43.exe", "old console");  // another case: the same name on drive C
+
+  ASSERT_EQ(CopyAll(), 0);
+  EXPECT_EQ(Read(dst / "a.txt"), "old");
+  EXPECT_EQ(Read(dst / "a - Copy.txt"), "new");
+  EXPECT_EQ(Read(dst / "ORVELINA" / "orvi43.exe"), "old console");
+  EXPECT_EQ(Read(dst / "Orvelina - Copy" / "orvi43.exe"), "new console");
+
+  ASSERT_EQ(CopyAll(), 0);  // a third name for a second collision
+  EXPECT_EQ(Read(dst / "a - Copy (2).txt"), "new");
+  EXPECT_EQ(Read(dst / "a.txt"), "old");
+}
+
+TEST_F(TreeCopy, CollisionNames) {
+  EXPECT_EQ(shell::CollisionName("a.txt", false, 1), "a - Copy.txt");
+  EXPECT_EQ(shell::CollisionName("a.txt", false, 3), "a - Copy (3).txt");
+  EXPECT_EQ(shell::CollisionName("README", false, 1), "README - Copy");
+  EXPECT_EQ(shell::CollisionName(".hidden", false, 1), ".hidden - Copy");
+  EXPECT_EQ(shell::CollisionName("v1.2", true, 1), "v1.2 - Copy");
+}
+
+TEST_F(TreeCopy, FolderLinksAreNotFollowedFileLinksAreCopiedAsFiles) {
+  Write(env.root / "outside" / "secret.txt", "outside");
+  Write(env.root / "target.txt", "linked file");
+  fs::create_directory_symlink(env.root / "outside", src / "dirlink");
+  fs::create_symlink(env.root / "target.txt", src / "filelink.txt");
+  fs::create_symlink(env.root / "nowhere", src / "dangling");
+
+  ASSERT_EQ(CopyAll(), 0);
+  EXPECT_TRUE(testenv::IsLink(dst / "dirlink"));
+  EXPECT_EQ(fs::read_symlink(dst / "dirlink"), env.root / "outside");
+  EXPECT_FALSE(testenv::IsLink(dst / "filelink.txt"));
+  EXPECT_EQ(Read(dst / "filelink.txt"), "linked file");
+  EXPECT_TRUE(testenv::IsLink(dst / "dangling"));
+}
+
+TEST_F(TreeCopy, WritesNothingThroughALinkAtTheDestination) {
+  Write(src / "a.txt", "new");
+  Write(src / "Orvelina" / "x.txt", "new x");
+  Write(env.root / "victim.txt", "victim");
+  fs::create_directories(env.root / "victimdir");
+  fs::create_directories(dst);
+  fs::create_symlink(env.root / "victim.txt", dst / "a.txt");
+  fs::create_directory_symlink(env.root / "victimdir", dst / "Orvelina");
+
+  ASSERT_EQ(CopyAll(), 0);
+  EXPECT_EQ(Read(env.root / "victim.txt"), "victim");
+  EXPECT_TRUE(fs::is_empty(env.root / "victimdir"));
+  EXPECT_EQ(Read(dst / "a - Copy.txt"), "new");
+  EXPECT_EQ(Read(dst / "Orvelina - Copy" / "x.txt"), "new x");
+}
+
+TEST_F(TreeCopy, RefusesADestinationThatIsALink) {
+  Write(src / "a.txt", "new");
+  fs::create_directories(env.root / "elsewhere");
+  fs::create_directory_symlink(env.root / "elsewhere", dst);
+  EXPECT_NE(CopyAll(), 0);
+  EXPECT_TRUE(fs::is_empty(env.root / "elsewhere"));
+}
+
+TEST_F(TreeCopy, SkipsADestinationInsideTheSource) {
+  // The medium is drive C itself: C:\Dawnex\ lies inside the folder being copied.
+  Write(env.driveC / "orvisetup.exe", "setup", true);
+  Write(env.driveC / "Orvelina" / "orvi43.exe", "console", true);
+  fs::current_path(env.driveC);
+  ASSERT_EQ(CopyAll(), 0);
+  EXPECT_EQ(Names(dst), (std::set<std::string>{"Orvelina", "orvisetup.exe"}));
+  EXPECT_FALSE(fs::exists(dst / "Dawnex"));
+}
+
+TEST_F(TreeCopy, CopyingAFolderOntoItselfEnds) {
+  Write(dst / "a.txt", "a");
+  Write(dst / "Sub" / "b.txt", "b");
+  fs::current_path(dst);
+  ASSERT_EQ(CopyAll(), 0);
+  EXPECT_EQ(Names(dst), (std::set<std::string>{"Sub", "Sub - Copy", "a - Copy.txt", "a.txt"}));
+  EXPECT_EQ(Names(dst / "Sub - Copy"), (std::set<std::string>{"b.txt"}));
+}
+
+TEST_F(TreeCopy, DispatchesEventsAndCanBeAborted) {
+  for (int i = 0; i < 5; ++i) Write(src / ("f" + std::to_string(i)), "x");
+  int calls = 0;
+  shell::SetProgressCallback([&](const shell::CopyProgress&) { return ++calls < 3; });
+  bool aborted = false;
+  EXPECT_EQ(CopyAll("*.*", "C:\\Dawnex\\", &aborted), shell::kErrorCancelled);
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Names(dst).size(), 2u);  // the two entries before the abort
+  shell::SetProgressCallback({});
+}
+
+TEST_F(TreeCopy, LargeFilesDispatchEventsBetweenBlocks) {
+  Write(src / "big.bin", std::string(3 * 1024 * 1024 + 5, 'b'));
+  int calls = 0;
+  shell::SetProgressCallback([&](const shell::CopyProgress&) { return ++calls > 0; });
+  ASSERT_EQ(CopyAll(), 0);
+  EXPECT_GE(calls, 4);  // before the entry and after each full block
+  EXPECT_EQ(fs::file_size(dst / "big.bin"), 3u * 1024 * 1024 + 5);
+  shell::SetProgressCallback({});
+}
+
+TEST_F(TreeCopy, FailuresReturnAnErrorCode) {
+  EXPECT_EQ(CopyAll(), shell::kErrorNoFiles);  // an empty medium installs nothing
+  Write(src / "a.txt", "a");
+  fs::remove_all(dst);
+  Write(dst, "a file where the folder should be");
+  EXPECT_NE(CopyAll(), 0);
+  EXPECT_EQ(Read(dst), "a file where the folder should be");
+}
+
+struct WildcardCase {
+  const char* pattern;
+  const char* name;
+  bool match;
+};
+
+TEST(Wildcard, WindowsRules) {
+  const WildcardCase cases[] = {
+      {"*.*", "README", true},      {"*.*", "a.b.c", true},     {"*.*", ".hidden", true},
+      {"*.*", "Orvelina", true},    {"*", "x", true},           {"*.txt", "A.TXT", true},
+      {"*.txt", "a.txt.bak", false}, {"a?c", "abc", true},       {"a?c", "ac", false},
+      {"orvi*.exe", "ORVI43.EXE", true}, {"*.exe", "orvi43.ico", false}, {"a.*", "a", true},
+      {"?", "ж", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shell::MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+}  // namespace
