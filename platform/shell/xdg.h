@@ -13,7 +13,7 @@ namespace xdg {
 std::filesystem::path DataHome();
 std::filesystem::path ConfigHome();
 
-// A value of type string/localestring as the Desktop Entry specification writes it:
+// A value of type string/localestring as a desktop entry file writes it:
 // backslash, newline, tab and carriage return escaped, a leading blank as "\s".
 std::string EscapeValue(std::string_view value);
 

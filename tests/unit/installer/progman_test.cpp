@@ -119,7 +119,7 @@ TEST_F(ProgramManager, RefusesWhatItCannotDo) {
   EXPECT_FALSE(pm.ExecuteMacro("[AddItem(D:\\x.exe,X)]"));  // only drive C: maps
 }
 
-TEST_F(ProgramManager, QuotesExecAsTheDesktopEntrySpecificationAsks) {
+TEST_F(ProgramManager, QuotesExecAsDesktopEntriesRequire) {
   fs::path odd = env.driveC / "Dawnex" / "My $dir" / "a`b%c.exe";
   testenv::Write(odd, "#!/bin/sh\n", true);
   progman::ProgramManager pm;
