@@ -7,13 +7,20 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "About.h"
+#include "IniFile.h"
+#include "Settings.h"
+#include "ShowFile.h"
 #include "base/FaderPage.h"
+#include "base/KonveyrPanel.h"
 #include "base/OptionsPage.h"
+#include "base/SequencerPage.h"
 #include "help.h"
 #include "sysutils.h"
 #include "vcl_dialogs.h"
@@ -37,13 +44,6 @@ QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int mi
   return bar;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QString& hint = {}) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  if (!hint.isEmpty()) label->setToolTip(hint);
-  return label;
-}
-
 }  // namespace
 
 TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
@@ -52,13 +52,26 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   BuildWindow();
   vcl::RouteWheelToWindow(this);
 
-  TimerStatus.SetInterval(5000);
-  TimerStatus.SetOnTimer([this] { vcl::Guard(this, [this] { TimerStatusTimer(); }); });
-  TimerPolling.SetInterval(1000);
-  TimerPolling.SetOnTimer([this] { vcl::Guard(this, [this] { TimerPollingTimer(); }); });
-  TimerDataDmxToDsp.SetInterval(100);
-  TimerDataDmxToDsp.SetOnTimer([this] { vcl::Guard(this, [this] { TimerDataDmxToDspTimer(); }); });
-  TimerDataDmxToDsp.SetEnabled(true);
+  // Window timers: interval, handler (inside the error guard), enabled from the start or not.
+  const auto timer = [this](vcl::VclTimer& t, int ms, void (TBaseForm::*handler)(), bool enabled) {
+    t.SetInterval(ms);
+    t.SetOnTimer([this, handler] { vcl::Guard(this, [this, handler] { (this->*handler)(); }); });
+    t.SetEnabled(enabled);
+  };
+  timer(TimerStatus, 5000, &TBaseForm::TimerStatusTimer, false);
+  timer(TimerPolling, 1000, &TBaseForm::TimerPollingTimer, false);  // switched on by the start-up
+  timer(TimerDataDmxToDsp, 100, &TBaseForm::TimerDataDmxToDspTimer, true);
+  timer(TimerShouClock, 1000, &TBaseForm::TimerShouClockTimer, true);
+  timer(TimerSeqveser, SequencerStartIntervalMs, &TBaseForm::TimerSeqveserTimer, true);
+  timer(TimerColorLentaTempa, 100, &TBaseForm::TimerColorLentaTempaTimer, true);
+  timer(TimerAvtoSave, AutosaveIntervalMs, &TBaseForm::TimerAvtoSaveTimer, true);
+
+  SaveDialogShou.FileName = ShowInitialFileName;
+  for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&OpenDialogShou, &SaveDialogShou}) {
+    d->Filter = ShowFileFilter;
+    d->DefaultExt = ShowFileDefaultExt;
+  }
+  SaveDialogShou.OverwritePrompt = true;
 
   // The blackout blink: the tick posts, this thread applies.
   if (engine_.BlinkEventFd() >= 0) {
@@ -77,31 +90,49 @@ TBaseForm::~TBaseForm() {
   link_.CloseUsbDevise();
 }
 
-void TBaseForm::BuildWindow() {
-  // Menus.
+void TBaseForm::BuildMenusAndTools() {
   QMenu* show = menuBar()->addMenu("Шоу");
   show->setObjectName("MenuShow");
-  QAction* exitItem = show->addAction("Выход");
-  exitItem->setObjectName("ExitItem");
-  exitItem->setShortcut(QKeySequence("Ctrl+Q"));
-  connect(exitItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) { ExitItemClick(); }));
-  QMenu* helpMenu = menuBar()->addMenu("Помощь");  // "Справка" and, with the About window, "О программе"
-  helpMenu->setObjectName("MenuHelp");
-  QAction* helpItem = helpMenu->addAction("Справка");
-  helpItem->setObjectName("HelpItem");
-  helpItem->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(helpItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) { HelpItemClick(); }));
-
-  // Tool bar.
   QToolBar* tools = addToolBar("ToolBar");
   tools->setObjectName("ToolBar");
   tools->setMovable(false);
-  auto* helpButton = new vcl::SpeedButton(tools);
-  helpButton->setObjectName("SpeedButtonHELP");
-  helpButton->setText("?");
-  helpButton->setToolTip("Help ");
-  helpButton->SetOnClick([this] { vcl::Guard(this, [this] { HelpItemClick(); }); });
-  tools->addWidget(helpButton);
+  // A menu item and, where it has one, its tool-bar button run the same handler.
+  auto command = [this, tools](QMenu* menu, const char* item, const char* text, const QKeySequence& keys,
+                               const char* button, const char* hint, QStyle::StandardPixmap icon,
+                               void (TBaseForm::*handler)()) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(item);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, vcl::Guarded(this, [this, handler](bool) { (this->*handler)(); }));
+    if (!button) return;
+    auto* b = new vcl::SpeedButton(tools);
+    b->setObjectName(button);
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolTip(hint);
+    b->SetOnClick([this, handler] { vcl::Guard(this, [this, handler] { (this->*handler)(); }); });
+    tools->addWidget(b);
+  };
+  command(show, "NewItem", "Создать новое Шоу", QKeySequence("Ctrl+N"), "SpeedButtonNEW", "Новое Шоу",
+          QStyle::SP_FileIcon, &TBaseForm::NewItemClick);
+  command(show, "OpenItem", "Открыть Шоу", QKeySequence("Ctrl+O"), "SpeedButtonOPEN", "Открыть Шоу",
+          QStyle::SP_DialogOpenButton, &TBaseForm::OpenItemClick);
+  command(show, "SaveAsItem", "Сохранить Шоу как ...", QKeySequence("Ctrl+W"), "SpeedButtonSAVEAS",
+          "Записать Шоу под новым Именем ", QStyle::SP_DriveFDIcon, &TBaseForm::SaveAsItemClick);
+  command(show, "SaveItem", "Сохранить Шоу", QKeySequence("Ctrl+S"), "SpeedButtonSAVE",
+          "Сохранить существующее Шоу ", QStyle::SP_DialogSaveButton, &TBaseForm::SaveItemClick);
+  show->addSeparator();
+  command(show, "ExitItem", "Выход", QKeySequence("Ctrl+Q"), nullptr, nullptr, {}, &TBaseForm::ExitItemClick);
+  tools->addSeparator();
+  QMenu* helpMenu = menuBar()->addMenu("Помощь");
+  helpMenu->setObjectName("MenuHelp");
+  command(helpMenu, "HelpItem", "Справка", QKeySequence(Qt::Key_F1), "SpeedButtonHELP", "Help ",
+          QStyle::SP_DialogHelpButton, &TBaseForm::HelpItemClick);
+  command(helpMenu, "AboutItem", "О программе", {}, "SpeedButtonABOUT", "О программе ",
+          QStyle::SP_MessageBoxInformation, &TBaseForm::AboutItemClick);
+}
+
+void TBaseForm::BuildWindow() {
+  BuildMenusAndTools();
 
   // Status bar: panel 0, 200 pixels.
   StatusPanel0 = new QLabel("empty", this);
@@ -180,9 +211,12 @@ void TBaseForm::BuildWindow() {
   auto* scenesLayout = new QVBoxLayout(scenes);
   PageControlTemp = new QTabWidget(scenes);
   PageControlTemp->setObjectName("PageControlTemp");
-  PageControlTemp->addTab(BuildSequencerPage(), "Секвенсер");
+  Sequencer = new SequencerPage(PageControlTemp);
+  PageControlTemp->addTab(Sequencer, "Секвенсер");
   scenesLayout->addWidget(PageControlTemp);
   right->addWidget(scenes, 1);
+  Konveyr = new KonveyrPanel(central);
+  right->addWidget(Konveyr);
   row->addLayout(right, 2);
   setCentralWidget(central);
 
@@ -193,38 +227,28 @@ void TBaseForm::BuildWindow() {
     b->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonUndo1Click(); }); });
     b->setEnabled(false);
   }
+  ConnectSequencer();
   resize(1240, 760);
 }
 
-QWidget* TBaseForm::BuildSequencerPage() {
-  auto* page = new QWidget;
-  page->setObjectName("TabSheetSeqvenser");
-  auto* grid = new QGridLayout(page);
-  grid->addWidget(new QLabel("Темп", page), 0, 0);
-  ScrollBarTemp = MakeBar(page, "ScrollBarTemp", Qt::Horizontal, 10, 170, 10);
-  ScrollBarTemp->setValue(44);
-  ScrollBarTemp->setToolTip("Установка времени перехода на следующую сцену");
-  connect(ScrollBarTemp, &QScrollBar::valueChanged, this,
-          vcl::Guarded(this, [this](int) { ScrollBarTempChange(); }));
-  grid->addWidget(ScrollBarTemp, 0, 1);
-  LabelTemp = MakeLabel(page, "LabelTemp", "");
-  grid->addWidget(LabelTemp, 0, 2);
-  grid->addWidget(new QLabel("Сцена", page), 1, 0);
-  ScrollBarStep = MakeBar(page, "ScrollBarStep", Qt::Horizontal, 0, 1, 10);
-  ScrollBarStep->setToolTip("Установка текущей сцены");
-  connect(ScrollBarStep, &QScrollBar::valueChanged, this,
-          vcl::Guarded(this, [this](int) { ScrollBarStepChange(); }));
-  grid->addWidget(ScrollBarStep, 1, 1);
-  LabelStep = MakeLabel(page, "LabelStep", "1", "Номер текущей сцены");
-  LabelCoda = MakeLabel(page, "LabelCoda", "2", "Максимальное кол-во сцен");
-  auto* counts = new QHBoxLayout;
-  counts->addWidget(LabelStep);
-  counts->addWidget(new QLabel("/", page));
-  counts->addWidget(LabelCoda);
-  grid->addLayout(counts, 1, 2);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(2, 1);
-  return page;
+void TBaseForm::ConnectSequencer() {
+  ScrollBarTemp = Sequencer->ScrollBarTemp;
+  LabelTemp = Sequencer->LabelTemp;
+  ScrollBarStep = Sequencer->ScrollBarStep;
+  LabelStep = Sequencer->LabelStep;
+  LabelCoda = Sequencer->LabelCoda;
+  SpeedButtonPlay = Sequencer->SpeedButtonPlay;
+  SpeedButtonStop = Sequencer->SpeedButtonStop;
+  auto onChange = [this](QScrollBar* bar, void (TBaseForm::*handler)()) {
+    connect(bar, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, handler](int) { (this->*handler)(); }));
+  };
+  onChange(ScrollBarTemp, &TBaseForm::ScrollBarTempChange);
+  onChange(ScrollBarStep, &TBaseForm::ScrollBarStepChange);
+  onChange(Sequencer->ScrollBarScenHand, &TBaseForm::ScrollBarScenHandChange);
+  SpeedButtonPlay->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayClick(); }); });
+  SpeedButtonPlay->SetOnDoubleClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayDblClick(); }); });
+  SpeedButtonStop->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonStopClick(); }); });
+  Sequencer->SpeedButtonScenHand->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonScenHandClick(); }); });
 }
 
 QWidget* TBaseForm::BuildRatePage() {
@@ -342,6 +366,12 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
 
 void TBaseForm::ExitItemClick() { close(); }
 
+void TBaseForm::AboutItemClick() {
+  // A fresh window on every request, freed when it closes (also when showing it fails).
+  const std::unique_ptr<TAboutForm> about = std::make_unique<TAboutForm>(this);
+  about->exec();
+}
+
 void TBaseForm::HelpItemClick() {
   const auto path = winpath::ToHost(HelpFile);
   help::ShowContents(this, path ? *path : std::filesystem::path(HelpFile));
@@ -398,8 +428,8 @@ void TBaseForm::SetCaptionName(const QString& name) {
 }
 
 void TBaseForm::ReturnDataSystem() {
-  if (!SaveDialogShouFileName.isEmpty()) SetCaptionName(SaveDialogShouFileName);
-  else if (!OpenDialogShouFileName.isEmpty()) SetCaptionName(OpenDialogShouFileName);
+  if (!SaveDialogShou.FileName.isEmpty()) SetCaptionName(SaveDialogShou.FileName);
+  else if (!OpenDialogShou.FileName.isEmpty()) SetCaptionName(OpenDialogShou.FileName);
   ScrollBarTemp->setValue(st_.Cell(HdrTempoPos));
   TempStatus();
   LabelStep->setText(QString::number(st_.Cell(HdrCurScenePos) + 1));
@@ -424,14 +454,14 @@ void TBaseForm::PageControlInputChange() { ReturnPageControlAll(); }
 void TBaseForm::SetColorAll() {}
 
 void TBaseForm::TempStatus() {
-  const int t = st_.Cell(HdrTempoPos);
-  SeqIntervalMs = t * t;
-  LabelTemp->setText(QString::number(t));
+  const TempoSetting tempo = orvi::TempStatus(st_.ShowMemory());
+  TimerSeqveser.SetInterval(tempo.IntervalMs);  // the same interval does not restart the period
+  LabelTemp->setText(QString::fromStdString(tempo.Label));
 }
 
 void TBaseForm::ScrollBarStepChange() {
-  if (st_.data.PlayMode) return;
-  st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
+  // While playing the refresh only puts the bar back on the playing scene.
+  if (!st_.data.PlayMode) st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
   ReturnPageControlAll();
 }
 
@@ -447,6 +477,149 @@ void TBaseForm::ScrollBarLevelAllChange() {
       st_.ShowMemory()[static_cast<std::size_t>(adr + c)] =
           static_cast<std::uint8_t>(ScrollBarLevelAll->value());
   Faders->ReturnScrollBars();
+}
+
+// ---- transport, sequencer, show clock -----------------------------------------------------
+
+void TBaseForm::SetSceneEditingEnabled(bool) {
+  // The scene-list buttons and the menu "Сцены" join here with the scene-list editor.
+}
+
+void TBaseForm::ModePlay() {
+  st_.data.PlayMode = true;
+  Clock.Reset();
+  SpeedButtonPlay->SetDown(true);
+  SetSceneEditingEnabled(false);
+}
+
+void TBaseForm::ModeStop() {
+  st_.data.PlayMode = false;
+  Clock.Reset();
+  SpeedButtonStop->SetDown(true);
+  SetSceneEditingEnabled(true);
+}
+
+void TBaseForm::SpeedButtonPlayClick() { ModePlay(); }
+
+void TBaseForm::SpeedButtonPlayDblClick() {
+  ModePlay();
+  st_.Cell(HdrCurScenePos) = 0;
+}
+
+void TBaseForm::SpeedButtonStopClick() { ModeStop(); }
+
+void TBaseForm::TimerShouClockTimer() {
+  const ClockSecondTexts texts = ShowClockTexts(Options->CheckBoxNoUSBconnect->isChecked(),
+                                                link_.Opened(), link_.InterfaceStatusText());
+  st_.CaptionPrefix = texts.CaptionPrefix;
+  StatusPanel0->setText(QString::fromStdString(texts.StatusPanel));
+  Clock.CountSecond();
+  const bool playing = st_.data.PlayMode;
+  QLabel* label = playing ? Sequencer->LabelTimeShou : Sequencer->LabelTimePause;
+  label->setText(QString::fromStdString(ShowClockLabel(Clock, playing)));
+}
+
+void TBaseForm::TimerSeqveserTimer() {
+  TimerColorLentaTempa.SetEnabled(true);
+  // Red while "M" is down, black under blackout: both switches arrive with the keyboard map.
+  Sequencer->SetLamp(QColor(0, 255, 0));
+  if (!st_.data.PlayMode) return;
+  const SceneAdvance step = AdvanceScene(st_.ShowMemory());
+  // At the wrap the conveyor's run buttons load the next show here, once the conveyor exists.
+  ComputeAutoStep(step.Previous, st_.ShowMemory(), TimerSeqveser.Interval(), st_.AutoStep);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::TimerColorLentaTempaTimer() {
+  TimerColorLentaTempa.SetEnabled(false);
+  Sequencer->SetLamp(palette().color(QPalette::Button));
+}
+
+void TBaseForm::ScrollBarScenHandChange() {
+  Sequencer->LabelScenHand->setText(QString::fromStdString(ScenHandLabel(Sequencer->ScrollBarScenHand->value())));
+}
+
+void TBaseForm::SpeedButtonScenHandClick() { ScrollBarStep->setValue(Sequencer->ScrollBarScenHand->value()); }
+
+// ---- show file, new show, autosave --------------------------------------------------------
+
+void TBaseForm::BlocOpenFile() {
+  const QString name = OpenDialogShou.FileName;
+  if (orvi::BlocOpenFile(st_.data, name.toStdString()) == LoadResult::NotFound) {
+    OutStatus(ShowNotFoundStatus);
+  } else {
+    SetCaptionName(name);
+    SaveDialogShou.FileName = name;
+  }
+  for (auto* b : UndoButtons) b->setEnabled(false);
+}
+
+void TBaseForm::OpenItemClick() {
+  if (!OpenDialogShou.Execute(this)) return;
+  BlocOpenFile();
+  TempStatus();
+  // The graph's zoom bar takes GraphZoomPositionAfterOpen here once the channel graph exists.
+  ReturnPageControlAll();
+}
+
+void TBaseForm::SaveFileAs() {
+  if (!SaveDialogShou.Execute(this)) return;
+  std::copy(HeaderTemplate.begin(), HeaderTemplate.end(), st_.ShowMemory().begin() + ShowHeaderTextOfs);
+  SetCaptionName(SaveDialogShou.FileName);
+  SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
+}
+
+void TBaseForm::SaveAsItemClick() {
+  SaveFileAs();
+  if (!Options->CheckBoxColorAvto->isChecked()) return;
+  AutoColorChange(st_.ShowMemory());
+  SetColorAll();
+}
+
+void TBaseForm::SaveFile() {
+  if (!st_.data.HasFileName) {
+    SaveFileAs();
+    return;
+  }
+  SetCaptionName(SaveDialogShou.FileName);
+  SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
+}
+
+void TBaseForm::NewItemClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Создать новое ШОУ?") != vcl::Answer::Yes) return;
+  SaveFileAs();
+  ClearAll();
+  SetCaptionName(NoFileNameCaption);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::TimerAvtoSaveTimer() {
+  const std::string status = AutosaveStatusText(SaveDialogShou.FileName.toStdString());
+  if (!status.empty()) OutStatus(QString::fromStdString(status));
+  WriteAutosave(st_.ShowMemory());
+}
+
+// ---- settings file ------------------------------------------------------------------------
+
+void TBaseForm::ReadIniFile() {
+  const SettingsValues values = orvi::ReadIniFile();
+  st_.KonveyrFiles = values.KonveyrFiles;
+  OpenDialogShou.FileName = QString::fromStdString(values.LastShowPath);
+  SaveDialogCoder.FileName = QString::fromStdString(values.CoderPath);
+  OpenDialogCoder.FileName = SaveDialogCoder.FileName;
+  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.KonveyrFiles[static_cast<std::size_t>(n - 1)]);
+}
+
+void TBaseForm::ReopenLastShow() {
+  if (!OpenDialogShou.FileName.isEmpty()) BlocOpenFile();
+}
+
+void TBaseForm::WriteIniFile() {
+  SettingsValues values;
+  values.KonveyrFiles = st_.KonveyrFiles;
+  values.LastShowPath = SaveDialogShou.FileName.toStdString();
+  values.CoderPath = SaveDialogCoder.FileName.toStdString();
+  orvi::WriteIniFile(values);
 }
 
 // ---- link poll, monitor, wheel ------------------------------------------------------------

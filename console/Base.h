@@ -16,13 +16,17 @@
 
 #include "ConsoleState.h"
 #include "OutputTick.h"
+#include "Sequencer.h"
 #include "UsbLink.h"
+#include "vcl_dialogs.h"
 #include "vcl_speedbutton.h"
 #include "vcl_timer.h"
 
 namespace orvi {
 class FaderPage;
+class KonveyrPanel;
 class OptionsPage;
+class SequencerPage;
 }  // namespace orvi
 
 class TBaseForm : public QMainWindow {
@@ -43,6 +47,7 @@ class TBaseForm : public QMainWindow {
   bool FormClose();
   void ExitItemClick();
   void HelpItemClick();
+  void AboutItemClick();
 
   // Status line.
   void OutStatus(const QString& text);
@@ -65,6 +70,28 @@ class TBaseForm : public QMainWindow {
   void ScrollBarStepChange();
   void ScrollBarTempChange();
 
+  // Transport, sequencer and show clock.
+  void ModePlay();
+  void ModeStop();
+  void SpeedButtonPlayClick();
+  void SpeedButtonPlayDblClick();
+  void SpeedButtonStopClick();
+  void TimerShouClockTimer();
+  void TimerSeqveserTimer();
+  void TimerColorLentaTempaTimer();
+  void ScrollBarScenHandChange();
+  void SpeedButtonScenHandClick();
+
+  // Show file commands and the autosave.
+  void BlocOpenFile();
+  void SaveFileAs();
+  void SaveFile();
+  void NewItemClick();
+  void OpenItemClick();
+  void SaveItemClick() { SaveFile(); }
+  void SaveAsItemClick();
+  void TimerAvtoSaveTimer();
+
   // Link poll, level monitor, mouse wheel.
   void TimerPollingTimer();
   void TimerDataDmxToDspTimer();
@@ -79,17 +106,21 @@ class TBaseForm : public QMainWindow {
   // The caption with the current prefix and `name`.
   void SetCaptionName(const QString& name);
 
+  // Settings file: read once at start-up, written once as the last step of the shut-down.
+  virtual void ReadIniFile();
+  virtual void WriteIniFile();
+  // Start-up: reopens the show the settings file named, when it named one.
+  virtual void ReopenLastShow();
+  // Shut-down: the Save dialog is always offered.
+  virtual void SaveFileAsAtExit() { SaveFileAs(); }
+
   // Start-up and shut-down steps whose features arrive later; each does nothing yet.
-  virtual void ReadIniFile() {}
-  virtual void ReopenLastShow() {}
   virtual void ReturnName() {}
   virtual void LoadColorEdit() {}
   virtual void UpdateColorEditAll() {}
   virtual void LoadCoderTable() {}
   virtual void UpDateDmxCoder() {}
   virtual void SaveColorEdit() {}
-  virtual void SaveFileAsAtExit() {}
-  virtual void WriteIniFile() {}
 
   // Controls the refresh, the tick and the tests reach by name.
   QTabWidget* PageControlInput = nullptr;
@@ -98,6 +129,8 @@ class TBaseForm : public QMainWindow {
   QLabel* StatusPanel0 = nullptr;
   orvi::FaderPage* Faders = nullptr;
   orvi::OptionsPage* Options = nullptr;
+  orvi::SequencerPage* Sequencer = nullptr;
+  orvi::KonveyrPanel* Konveyr = nullptr;
   QScrollBar* ScrollBarTemp = nullptr;
   QLabel* LabelTemp = nullptr;
   QLabel* LabelStep = nullptr;
@@ -114,12 +147,19 @@ class TBaseForm : public QMainWindow {
   vcl::VclTimer TimerStatus;
   vcl::VclTimer TimerPolling;
   vcl::VclTimer TimerDataDmxToDsp;
+  vcl::VclTimer TimerShouClock;
+  vcl::VclTimer TimerSeqveser;
+  vcl::VclTimer TimerColorLentaTempa;
+  vcl::VclTimer TimerAvtoSave;
 
-  // File name held for saving and the open dialog's file name.
-  QString SaveDialogShouFileName = "Unit_001";
-  QString OpenDialogShouFileName;
-  // Sequencer interval of the current tempo, in ms.
-  int SeqIntervalMs = 0;
+  orvi::ShowClock Clock;
+
+  // The show's dialogs: the Save dialog's file name is the name held for saving, the Open
+  // dialog's the loader's input. The recoding table's pair is remembered in the settings file.
+  vcl::OpenDialog OpenDialogShou;
+  vcl::SaveDialog SaveDialogShou;
+  vcl::OpenDialog OpenDialogCoder;
+  vcl::SaveDialog SaveDialogCoder;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -127,7 +167,9 @@ class TBaseForm : public QMainWindow {
 
  private:
   void BuildWindow();
-  QWidget* BuildSequencerPage();
+  void BuildMenusAndTools();
+  void ConnectSequencer();
+  void SetSceneEditingEnabled(bool enabled);
   QWidget* BuildRatePage();
   QWidget* BuildLevelsPage();
   void ScrollBarLevelAllChange();

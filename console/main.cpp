@@ -1,6 +1,7 @@
 // The console's program entry: the application, its title, the main window and the two
 // auxiliary windows (hidden until opened), then the message loop. Arguments are not read.
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
@@ -13,7 +14,9 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-// SIGTERM and SIGINT close the main window, so the shut-down runs as for a click on close.
+// SIGTERM and SIGINT close the main window, so the shut-down runs as for a click on close. While
+// a dialog or message box is open (the Save dialog the shut-down offers, say), a signal answers
+// it with Cancel instead, so a repeated signal always ends the program.
 void OnTerminate(int) {
   const char c = 1;
   [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
@@ -38,6 +41,10 @@ int main(int argc, char** argv) {
     QObject::connect(terminate.get(), &QSocketNotifier::activated, &BaseForm, [&] {
       char c;
       [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        return;
+      }
       BaseForm.close();
     });
     std::signal(SIGTERM, OnTerminate);

@@ -29,6 +29,13 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
   CheckBoxNoUSBconnect->setObjectName("CheckBoxNoUSBconnect");
   g->addWidget(CheckBoxNoUSBconnect);
   layout->addWidget(usb);
+  auto* colour = new QGroupBox("Цвет формы", this);
+  colour->setObjectName("GroupBoxColor");
+  auto* c = new QVBoxLayout(colour);
+  CheckBoxColorAvto = new QCheckBox("Менять цвет автоматически", colour);
+  CheckBoxColorAvto->setObjectName("CheckBoxColorAvto");
+  c->addWidget(CheckBoxColorAvto);
+  layout->addWidget(colour);
   layout->addStretch(1);
 }
 

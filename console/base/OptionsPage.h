@@ -1,4 +1,5 @@
-// The page "Опции": the USB interface's state (device texts, disk space) and the DEMO switch.
+// The page "Опции": the USB interface's state (device texts, disk space), the DEMO switch and the
+// window-colour group.
 #pragma once
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@ class OptionsPage : public QWidget {
   QLabel* LabelDiskSize = nullptr;
   QLabel* LabelDiskFree = nullptr;
   QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
+  QCheckBox* CheckBoxColorAvto = nullptr;     // "Менять цвет автоматически" (after each Save as)
 };
 
 }  // namespace orvi

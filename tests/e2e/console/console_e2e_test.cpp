@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +19,61 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Runs a program with an argument list and the given display; its exit status.
+int RunProgram(const std::vector<std::string>& args, const std::string& display) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A virtual X server for the test's lifetime, on the first free display number.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+    ::close(fds[0]);
+    if (n > 0) name_ = ":" + std::string(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class ConsoleProcess : public ::testing::Test {
  protected:
@@ -34,11 +91,17 @@ class ConsoleProcess : public ::testing::Test {
     }
     fs::remove_all(dir_);
   }
-  void Launch() {
+  // `display` empty: the offscreen platform; else an X display the test drives with xdotool.
+  void Launch(const std::string& display = {}) {
     pid_ = ::fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      if (display.empty()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      } else {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+      }
       setenv("ORVI_D2XX_SIM", (dir_ / "sim").c_str(), 1);
       setenv("ORVI_DRIVE_C", (dir_ / "drive_c").c_str(), 1);
       ::execl(ORVI43_EXE, ORVI43_EXE, static_cast<char*>(nullptr));
@@ -58,6 +121,26 @@ class ConsoleProcess : public ::testing::Test {
     }
     return -1;
   }
+  // Waits until the last frame's slot `channel` holds `level`.
+  bool WaitLevel(int channel, int level, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
+      if (!frames.empty() && frames.back().bytes[static_cast<std::size_t>(2 + channel)] == level) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  // SIGTERM closes the window; the shut-down offers the Save dialog, which a further signal
+  // cancels. Signals until the process ends; its exit status, or -1.
+  int Terminate() {
+    for (int i = 0; i < 10; ++i) {
+      ::kill(pid_, SIGTERM);
+      const int status = WaitExit(1s);
+      if (status != -1) return status;
+    }
+    return -1;
+  }
   fs::path dir_;
   pid_t pid_ = -1;
 };
@@ -70,8 +153,7 @@ TEST_F(ConsoleProcess, SendsTheEmptyShowTwentyTimesASecondAndStopsWritingAtClose
   const auto deadline = std::chrono::steady_clock::now() + 15s;
   while (simd2xx::ReadSimFrames(dir_ / "sim").size() < 40 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(50ms);
-  ::kill(pid_, SIGTERM);
-  EXPECT_EQ(WaitExit(10s), 0);
+  EXPECT_EQ(Terminate(), 0);
 
   const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
   ASSERT_GE(frames.size(), 40u);
@@ -97,4 +179,45 @@ TEST_F(ConsoleProcess, SendsTheEmptyShowTwentyTimesASecondAndStopsWritingAtClose
   auto close = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.function == "FT_Close"; });
   ASSERT_NE(close, calls.end());
   EXPECT_TRUE(std::none_of(close, calls.end(), [](const auto& c) { return c.function == "FT_Write"; }));
+}
+
+TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesItWithCtrlSAndTheNextStartReopensIt) {
+  // A show with a header of its own, two scenes, channel 1 of scene 1 at 77 and jump fades;
+  // the settings file names it by its stored Windows path.
+  std::string show(81920, '\0');
+  for (std::size_t i = 0; i < show.size(); ++i) show[i] = static_cast<char>(i * 7 + 3);
+  show[131] = 0;
+  show[132] = 1;
+  show[133] = 44;
+  for (std::size_t c = 0; c < 256; ++c) show[256 + c] = static_cast<char>(255);
+  show[16384 + 1] = 77;
+  fs::create_directories(dir_ / "drive_c" / "Shows");
+  const fs::path file = dir_ / "drive_c" / "Shows" / "two.orv";
+  std::ofstream(file, std::ios::binary) << show;
+  const fs::path ini = dir_ / "drive_c" / "Dawnex" / "Orvelina" / "Orvi43.ini";
+  std::ofstream(ini) << "[LastFile]\nPath=C:\\Shows\\two.orv\n";
+
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  Launch(display.Name());
+  ASSERT_TRUE(WaitLevel(1, 77, 15s));  // the reopened show reaches the interface
+
+  // Ctrl+S writes the show under its held name without a dialog; only the header changes.
+  ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "two.orv", "windowfocus", "--sync"}, display.Name()), 0);
+  ASSERT_EQ(RunProgram({"xdotool", "key", "ctrl+s"}, display.Name()), 0);
+  std::string expected = show;
+  const std::string header = "it is DMX512 File Orvelina USB Ver 4.3";
+  std::fill(expected.begin(), expected.begin() + 128, '\0');
+  std::copy(header.begin(), header.end(), expected.begin());
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (ReadAll(file) != expected && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(ReadAll(file) == expected);
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_NE(ReadAll(ini).find("Path=C:\\Shows\\two.orv\n"), std::string::npos) << ReadAll(ini);
+
+  // The next start reopens the show the exit wrote into the settings file.
+  fs::remove(dir_ / "sim" / "frames");
+  Launch();
+  EXPECT_TRUE(WaitLevel(1, 77, 15s));
+  EXPECT_EQ(Terminate(), 0);
 }

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "base/FaderPage.h"
@@ -222,4 +225,19 @@ TEST_F(Console, AFaderMoveReachesTheInterfaceInTheNextFrames) {
   }));
   EXPECT_EQ(f.Faders->Figures[2]->text().toInt(), 0);       // until the monitor's next tick
   ASSERT_TRUE(WaitFor([&] { return f.Faders->Figures[2]->text() == "200"; }));
+}
+
+TEST_F(Console, AboutOpensAFreshModalWindowOnEveryRequest) {
+  TBaseForm& f = Start();
+  std::vector<QString> seen;
+  for (int i = 0; i < 2; ++i) {
+    QTimer::singleShot(50, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      seen.push_back(modal ? modal->objectName() : QString());
+      if (auto* d = qobject_cast<QDialog*>(modal)) d->accept();
+    });
+    f.AboutItemClick();
+  }
+  EXPECT_EQ(seen, (std::vector<QString>{"AboutForm", "AboutForm"}));
+  EXPECT_TRUE(f.findChildren<QDialog*>().isEmpty());  // freed when closed
 }

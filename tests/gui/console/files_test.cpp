@@ -1,0 +1,240 @@
+// The show file commands, the autosave and the settings file as the window runs them, answered
+// through the scripted dialogs.
+#include <QTest>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "base/KonveyrPanel.h"
+#include "base/OptionsPage.h"
+#include "console_fixture.h"
+#include "vcl_guard.h"
+
+using namespace orvi;
+namespace fs = std::filesystem;
+using Kind = vcl::ScriptedDialogs::Kind;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FileCommands : public Console {
+ protected:
+  // A show file of `size` bytes: byte i = (i * 7 + 3) mod 256, with two scenes and tempo `tempo`.
+  fs::path WriteShow(const std::string& name, std::size_t size = ShowFileSize, std::uint8_t tempo = 44) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+    if (size > HdrTempoPos) {
+      bytes[HdrCurScenePos] = 0;
+      bytes[HdrLastScenePos] = 1;
+      bytes[HdrTempoPos] = static_cast<char>(tempo);
+    }
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  static bool SameShow(const ShowImage& m, const std::string& file) {
+    return file.size() == std::size_t(ShowFileSize) && std::memcmp(m.data(), file.data(), ShowFileSize) == 0;
+  }
+  static QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+  fs::path Ini() const { return drive_ / "Dawnex" / "Orvelina" / "Orvi43.ini"; }
+};
+
+}  // namespace
+
+TEST_F(FileCommands, OpenLoadsTheShowHoldsItsNameAndAPlainSaveWritesThereWithTheHeader) {
+  const fs::path show = WriteShow("a.orv", ShowFileSize, 0);
+  TBaseForm& f = Start();
+  f.ToMemoryUndo();
+  dialogs.AnswerFile(Q(show));
+  f.OpenItemClick();
+  EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + Q(show));
+  EXPECT_EQ(f.SaveDialogShou.FileName, Q(show));
+  EXPECT_TRUE(f.State().data.HasFileName);
+  EXPECT_EQ(f.ScrollBarTemp->value(), 10);  // a loaded tempo of 0 runs at 100 ms
+  EXPECT_EQ(f.TimerSeqveser.Interval(), 100);
+  for (auto* b : f.UndoButtons) EXPECT_FALSE(b->isEnabled());
+  const auto filter = dialogs.Calls().back().request.filter;
+  EXPECT_EQ(filter, "Файлы DMX Orvelina  (*.orv)|*.orv");
+
+  dialogs.Clear();
+  f.SaveItemClick();
+  EXPECT_TRUE(dialogs.Calls().empty());  // no dialog for a show with a name
+  const std::string saved = ReadAll(show);
+  EXPECT_TRUE(SameShow(f.State().ShowMemory(), saved));
+  EXPECT_EQ(saved.substr(0, 38), "it is DMX512 File Orvelina USB Ver 4.3");
+  EXPECT_EQ(saved.substr(38, 90), std::string(90, '\0'));
+  EXPECT_EQ(saved[HdrTempoPos], 10);
+}
+
+TEST_F(FileCommands, OpenFailuresLeaveTheShowTheNameAndTheCaption) {
+  TBaseForm& f = Start();
+  const ShowImage before = f.State().ShowMemory();
+  const QString caption = f.windowTitle();
+  // A missing file only reports; a short one raises the read error.
+  dialogs.AnswerFile(Q(dir_ / "missing.orv"));
+  f.OpenItemClick();
+  EXPECT_TRUE(f.StatusPanel0->text().endsWith("Файл ШОУ не найден "));
+  dialogs.AnswerFile(Q(WriteShow("short.orv", ShowFileSize - 1)));
+  vcl::Guard(&f, [&] { f.OpenItemClick(); });
+  ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
+  EXPECT_TRUE(f.State().ShowMemory() == before);
+  EXPECT_EQ(f.windowTitle(), caption);
+  EXPECT_EQ(f.SaveDialogShou.FileName, "Unit_001");
+  EXPECT_FALSE(f.State().data.HasFileName);
+  // So a plain Save still asks.
+  dialogs.Clear();
+  f.SaveItemClick();
+  EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
+}
+
+TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndShiftsTheColourWhenTicked) {
+  TBaseForm& f = Start();
+  const fs::path target = dir_ / "new";
+  dialogs.AnswerFile(Q(target));
+  f.SaveAsItemClick();
+  const QString written = Q(target) + ".orv";  // the default extension
+  EXPECT_EQ(f.SaveDialogShou.FileName, written);
+  EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + written);
+  EXPECT_TRUE(f.State().data.HasFileName);
+  EXPECT_TRUE(SameShow(f.State().ShowMemory(), ReadAll(written.toStdString())));
+  EXPECT_EQ(f.State().Cell(HdrColorRPos), 190);  // unticked: no shift
+
+  // Ticked: the shift follows the cancelled dialog too; nothing is written.
+  f.Options->CheckBoxColorAvto->setChecked(true);
+  fs::remove(written.toStdString());
+  dialogs.AnswerFile(std::nullopt);
+  f.SaveAsItemClick();
+  EXPECT_FALSE(fs::exists(written.toStdString()));
+  EXPECT_EQ(f.State().Cell(HdrColorRPos), 37);
+  EXPECT_EQ(f.State().Cell(HdrColorGPos), 240);
+  EXPECT_EQ(f.State().Cell(HdrColorBPos), 157);
+  // The file written by a confirmed Save as keeps the colour from before the shift.
+  dialogs.AnswerFile(Q(target));
+  f.SaveAsItemClick();
+  EXPECT_EQ(static_cast<std::uint8_t>(ReadAll(written.toStdString())[HdrColorRPos]), 37);
+  EXPECT_EQ(f.State().Cell(HdrColorRPos), 140);
+}
+
+TEST_F(FileCommands, AFailedSaveAsShowsTheChosenNameAndKeepsTheFlag) {
+  TBaseForm& f = Start();
+  dialogs.AnswerFile(Q(dir_ / "nofolder" / "x.orv"));
+  EXPECT_FALSE(vcl::Guard(&f, [&] { f.SaveFileAs(); }));
+  EXPECT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
+  EXPECT_EQ(f.SaveDialogShou.FileName, Q(dir_ / "nofolder" / "x.orv"));
+  EXPECT_FALSE(f.State().data.HasFileName);
+}
+
+TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldName) {
+  TBaseForm& f = Start();
+  f.State().Cell(HdrLastScenePos) = 9;
+  f.NewItemClick();  // anything but Yes ends it
+  EXPECT_EQ(dialogs.Texts(Kind::AskYesNo), std::vector<QString>{"Создать новое ШОУ?"});
+  EXPECT_EQ(f.State().Cell(HdrLastScenePos), 9);
+
+  const fs::path show = WriteShow("b.orv");
+  dialogs.AnswerFile(Q(show));
+  f.OpenItemClick();
+  f.State().Cell(HdrLastScenePos) = 9;
+  dialogs.Clear();
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  dialogs.AnswerFile(std::nullopt);  // the old show is left unsaved
+  f.NewItemClick();
+  ASSERT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
+  EXPECT_EQ(dialogs.Calls().back().request.fileName, Q(show));  // proposes the held name
+  EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
+  EXPECT_FALSE(f.State().data.HasFileName);
+  EXPECT_EQ(f.SaveDialogShou.FileName, Q(show));
+  EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + Q(show));
+  // A plain Save now asks again.
+  dialogs.Clear();
+  f.SaveItemClick();
+  EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
+
+  // A failing Save as ends New before the show is cleared.
+  f.State().Cell(HdrLastScenePos) = 9;
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  dialogs.AnswerFile(Q(dir_ / "nofolder" / "c.orv"));
+  vcl::Guard(&f, [&] { f.NewItemClick(); });
+  EXPECT_EQ(f.State().Cell(HdrLastScenePos), 9);
+}
+
+TEST_F(FileCommands, AutosaveWritesTheImageAsItStandsAndReportsTheHeldName) {
+  TBaseForm& f = Start();
+  EXPECT_EQ(f.TimerAvtoSave.Interval(), 180000);
+  EXPECT_TRUE(f.TimerAvtoSave.Enabled());
+  f.State().ShowMemory()[5] = 'X';  // the header as it stands in memory
+  f.TimerAvtoSaveTimer();
+  EXPECT_TRUE(f.StatusPanel0->text().endsWith("Автосохранение файла Unit_001"));
+  const fs::path autosave = drive_ / "Dawnex" / "Orvelina" / "Orvi43.orv";
+  EXPECT_TRUE(SameShow(f.State().ShowMemory(), ReadAll(autosave)));
+  EXPECT_EQ(f.windowTitle(), " Initalization Unit_001");
+  EXPECT_FALSE(f.State().data.HasFileName);
+
+  // Without the console's folder the autosave fails at every tick and the timer goes on.
+  fs::remove_all(drive_ / "Dawnex");
+  for (int tick = 0; tick < 2; ++tick) EXPECT_FALSE(vcl::Guard(&f, [&] { f.TimerAvtoSaveTimer(); }));
+  EXPECT_EQ(dialogs.Texts(Kind::Error).size(), 2u);
+  EXPECT_TRUE(f.TimerAvtoSave.Enabled());
+}
+
+TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow) {
+  const fs::path show = WriteShow("last.orv");
+  std::ofstream(Ini()) << "[Konveir]\nFile01=C:\\Shows\\abcdefghij.orv\nFile03=show.orv\n"
+                       << "[LastFile]\nPath=" << show.string() << "\nCoder=C:\\Dawnex\\Orvelina\\my.ovc\n";
+  TBaseForm& f = Start();
+  EXPECT_TRUE(SameShow(f.State().ShowMemory(), ReadAll(show)));
+  EXPECT_EQ(f.SaveDialogShou.FileName, Q(show));
+  EXPECT_EQ(f.windowTitle(), " Initalization " + Q(show));
+  EXPECT_EQ(f.OpenDialogCoder.FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
+  EXPECT_EQ(f.SaveDialogCoder.FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
+  EXPECT_EQ(f.State().KonveyrFiles[0], "C:\\Shows\\abcdefghij.orv");
+  struct Slot { int n; const char* caption; bool assigned; };
+  const Slot cases[] = {{1, "Q=abcdefgh", true}, {2, "W пусто", false}, {3, "E=show", true},
+                        {19, "L пусто", false}, {20, "пусто", false}};
+  for (const Slot& s : cases) {
+    const vcl::SpeedButton* b = f.Konveyr->Slots[static_cast<std::size_t>(s.n - 1)];
+    EXPECT_EQ(b->text(), s.caption) << s.n;
+    EXPECT_EQ(f.Konveyr->Assigned(s.n), s.assigned) << s.n;
+    EXPECT_EQ(b->font().bold(), s.assigned) << s.n;
+    EXPECT_FALSE(b->Down()) << s.n;
+  }
+}
+
+TEST_F(FileCommands, ARememberedShowThatIsGoneOnlyReportsAndTheHeldNameStays) {
+  std::ofstream(Ini()) << "[LastFile]\nPath=C:\\Shows\\gone.orv\n";
+  TBaseForm& f = Start();
+  EXPECT_EQ(f.StatusPanel0->text().left(24), "emptyФайл ШОУ не найден ");
+  EXPECT_EQ(f.SaveDialogShou.FileName, "Unit_001");
+  EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
+}
+
+TEST_F(FileCommands, ShutDownOffersTheSaveDialogThenWritesTheSettings) {
+  TBaseForm& f = Start();
+  f.State().KonveyrFiles[1] = "C:\\Shows\\two.orv";
+  f.SaveDialogCoder.FileName = "C:\\Dawnex\\Orvelina\\Orvi43.ovc";
+  dialogs.AnswerFile(std::nullopt);  // Cancel still writes the settings
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
+  const std::string ini = ReadAll(Ini());
+  EXPECT_NE(ini.find("[Konveir]\nFile01=\nFile02=C:\\Shows\\two.orv\nFile03=\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("File20=\n\n[LastFile]\nPath=Unit_001\nCoder=C:\\Dawnex\\Orvelina\\Orvi43.ovc\n"),
+            std::string::npos)
+      << ini;
+
+  // The next run reopens a show saved at exit.
+  form.reset();
+  TBaseForm& g = Start();
+  dialogs.AnswerFile(Q(dir_ / "exit.orv"));
+  g.State().Cell(HdrLastScenePos) = 3;
+  EXPECT_TRUE(g.close());
+  form.reset();
+  TBaseForm& h = Start();
+  EXPECT_EQ(h.SaveDialogShou.FileName, Q(dir_ / "exit.orv"));
+  EXPECT_EQ(h.State().Cell(HdrLastScenePos), 3);
+  EXPECT_EQ(h.State().KonveyrFiles[1], "C:\\Shows\\two.orv");
+}

@@ -1,0 +1,228 @@
+// The sequencer page in the window: tempo, transport, the advance with its fade steps, the beat
+// lamp, the show clock and the start-scene preset. Timer handlers are called directly; the
+// window's own sequencer and clock timers are stopped so they cannot tick in between.
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+#include "base/OptionsPage.h"
+#include "base/SequencerPage.h"
+#include "console_fixture.h"
+
+using namespace orvi;
+
+namespace {
+
+class Playback : public Console {
+ protected:
+  TBaseForm& StartStill() {
+    TBaseForm& f = Start();
+    f.TimerSeqveser.SetEnabled(false);
+    f.TimerShouClock.SetEnabled(false);
+    f.show();  // so the buttons take mouse clicks
+    return f;
+  }
+  // Scene s, channel c := level.
+  static void Level(TBaseForm& f, int s, int c, std::uint8_t level) {
+    f.State().ShowMemory()[static_cast<std::size_t>(RaschetAdr(static_cast<std::uint8_t>(s)) + c)] = level;
+  }
+};
+
+}  // namespace
+
+TEST_F(Playback, TempoSetsTheSequencerIntervalAndLabelAndLimitsALoadedTempo) {
+  TBaseForm& f = StartStill();
+  EXPECT_EQ(f.TimerSeqveser.Interval(), 1936);  // the empty show at start-up
+  EXPECT_EQ(f.LabelTemp->text(), "30  Сцен/мин ");
+  struct Case { int stored; int bar; int interval; const char* label; };
+  const Case cases[] = {{10, 10, 100, "600  Сцен/мин "}, {170, 170, 28900, "2  Сцен/мин "},
+                        {0, 10, 100, "600  Сцен/мин "}, {200, 170, 28900, "2  Сцен/мин "},
+                        {44, 44, 1936, "30  Сцен/мин "}};
+  for (const Case& c : cases) {
+    f.State().Cell(HdrTempoPos) = static_cast<std::uint8_t>(c.stored);
+    f.ReturnPageControlAll();  // as after an open
+    EXPECT_EQ(f.ScrollBarTemp->value(), c.bar) << c.stored;
+    EXPECT_EQ(f.State().Cell(HdrTempoPos), c.bar) << c.stored;
+    EXPECT_EQ(f.TimerSeqveser.Interval(), c.interval) << c.stored;
+    EXPECT_EQ(f.LabelTemp->text(), c.label) << c.stored;
+  }
+  f.ScrollBarTemp->setValue(12);
+  EXPECT_EQ(f.State().Cell(HdrTempoPos), 12);
+  EXPECT_EQ(f.TimerSeqveser.Interval(), 144);
+}
+
+TEST_F(Playback, TheSameTempoDoesNotRestartTheSequencerPeriod) {
+  TBaseForm& f = Start();
+  QTest::qWait(400);
+  const int before = f.TimerSeqveser.RemainingMs();
+  f.TempStatus();
+  EXPECT_LE(f.TimerSeqveser.RemainingMs(), before);
+}
+
+TEST_F(Playback, PlayAdvancesWithTheFadeStepsAndWrapsToTheFirstScene) {
+  TBaseForm& f = StartStill();
+  Level(f, 1, 1, 255);  // the empty show has two scenes
+  Level(f, 0, 2, 100);
+  Level(f, 1, 2, 100);
+  EXPECT_EQ(f.State().AutoStep[1], 0);  // before the first advance
+  f.TimerSeqveserTimer();               // stopped: the lamp beats, nothing advances
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
+
+  QTest::mouseClick(f.SpeedButtonPlay, Qt::LeftButton);
+  EXPECT_TRUE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.SpeedButtonPlay->Down());
+  EXPECT_FALSE(f.SpeedButtonStop->Down());
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);  // Play itself does not advance
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 1);
+  EXPECT_EQ(f.LabelStep->text(), "2");
+  EXPECT_EQ(f.ScrollBarStep->value(), 1);
+  EXPECT_EQ(f.State().AutoStep[1], 6);  // 255 over 1936 div 50 = 38 ticks
+  EXPECT_EQ(f.State().AutoStep[2], 1);  // equal levels
+  EXPECT_EQ(f.State().AutoStep[3], 1);
+  f.TimerSeqveserTimer();  // the wrap fades from the scene played before it
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
+  EXPECT_EQ(f.State().AutoStep[1], 6);
+
+  // A show of one scene stays on it at every tick.
+  f.State().Cell(HdrLastScenePos) = 0;
+  for (int i = 0; i < 3; ++i) {
+    f.TimerSeqveserTimer();
+    EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
+  }
+  // A current scene beyond the last wraps at the first tick.
+  f.State().Cell(HdrLastScenePos) = 1;
+  f.State().Cell(HdrCurScenePos) = 7;
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
+}
+
+TEST_F(Playback, StopKeepsTheSceneAndDoubleClickPlaysFromTheFirst) {
+  TBaseForm& f = StartStill();
+  f.State().Cell(HdrLastScenePos) = 5;
+  f.ModePlay();
+  f.TimerSeqveserTimer();
+  f.TimerSeqveserTimer();
+  f.TimerShouClockTimer();
+  EXPECT_EQ(f.Clock.Seconds, 1);
+  QTest::mouseClick(f.SpeedButtonStop, Qt::LeftButton);
+  EXPECT_FALSE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.SpeedButtonStop->Down());
+  EXPECT_EQ(f.Clock.Seconds, 0);
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);  // stays where playback stopped
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
+
+  f.TimerShouClockTimer();
+  // A double click: the first click plays, the second press comes as a double click.
+  QTest::mouseClick(f.SpeedButtonPlay, Qt::LeftButton);
+  QTest::mouseDClick(f.SpeedButtonPlay, Qt::LeftButton);
+  EXPECT_TRUE(f.State().data.PlayMode);
+  EXPECT_EQ(f.Clock.Seconds, 0);
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);  // scene 1 plays until the next tick
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 1);
+}
+
+TEST_F(Playback, TheEmptyShowStopsPlaybackWithoutTouchingTheButtonsUntilTheMonitor) {
+  TBaseForm& f = StartStill();
+  f.ModePlay();
+  f.ClearAll();
+  EXPECT_FALSE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.SpeedButtonPlay->Down());
+  f.TimerDataDmxToDspTimer();
+  EXPECT_TRUE(f.SpeedButtonStop->Down());
+}
+
+TEST_F(Playback, BeatLampLightsForOneLampTickAtEverySequencerTick) {
+  TBaseForm& f = StartStill();
+  const QColor face = f.Sequencer->Lamp();
+  f.TimerColorLentaTempa.SetEnabled(false);
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(f.Sequencer->Lamp(), QColor(0, 255, 0));
+  EXPECT_TRUE(f.TimerColorLentaTempa.Enabled());
+  EXPECT_EQ(f.TimerColorLentaTempa.Interval(), 100);
+  f.TimerColorLentaTempaTimer();
+  EXPECT_EQ(f.Sequencer->Lamp(), face);
+  EXPECT_FALSE(f.TimerColorLentaTempa.Enabled());
+}
+
+TEST_F(Playback, ClockSecondWritesCaptionPrefixStatusPanelAndOneClockLabel) {
+  TBaseForm& f = StartStill();
+  const QString pauseLayout = f.Sequencer->LabelTimePause->text();
+  f.TimerShouClockTimer();  // no interface, DEMO not ticked
+  EXPECT_EQ(f.State().CaptionPrefix, " DEMO MODE: ");
+  EXPECT_EQ(f.StatusPanel0->text(), QString::fromStdString(f.Link().InterfaceStatusText()));
+  EXPECT_EQ(f.Sequencer->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");
+  EXPECT_NE(pauseLayout, f.Sequencer->LabelTimePause->text());
+  EXPECT_EQ(f.Sequencer->LabelTimeShou->text(), "Время в Шоу ?");
+
+  f.Options->CheckBoxNoUSBconnect->setChecked(true);
+  f.ModePlay();
+  f.TimerShouClockTimer();
+  EXPECT_EQ(f.State().CaptionPrefix, "DEMO mode: ");
+  EXPECT_EQ(f.StatusPanel0->text(), "    DEMO MODE ");
+  EXPECT_EQ(f.Sequencer->LabelTimeShou->text(), "Шоу   = 0ч 0м 1с ");
+  EXPECT_EQ(f.Sequencer->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");  // keeps its last text
+  // The prefix reaches the caption at the next refresh, not from the clock itself.
+  EXPECT_TRUE(f.windowTitle().startsWith(" Initalization "));
+  f.ReturnPageControlAll();
+  EXPECT_EQ(f.windowTitle(), "DEMO mode: Unit_001");
+}
+
+TEST_F(Playback, AnOpenInterfaceGivesTheVersionPrefixAndAnEmptyPanel) {
+  Devices("S1\tBox\n");
+  TBaseForm& f = StartStill();
+  ASSERT_TRUE(WaitFor([&] { return f.Link().Opened(); }));
+  f.TimerShouClockTimer();
+  EXPECT_EQ(f.State().CaptionPrefix, "Orvelina v5.4.1 ");
+  EXPECT_EQ(f.StatusPanel0->text(), "");
+}
+
+TEST_F(Playback, StartScenePresetJumpsToItsSceneUnlessPlaying) {
+  TBaseForm& f = StartStill();
+  EXPECT_EQ(f.Sequencer->LabelScenHand->text(), "Уст 1");
+  EXPECT_EQ(f.Sequencer->ScrollBarScenHand->value(), 0);
+  f.State().Cell(HdrLastScenePos) = 9;
+  f.ReturnPageControlAll();
+  f.Sequencer->ScrollBarScenHand->setValue(4);
+  EXPECT_EQ(f.Sequencer->LabelScenHand->text(), "Уст 5");
+  QTest::mouseClick(f.Sequencer->SpeedButtonScenHand, Qt::LeftButton);
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 4);
+  EXPECT_EQ(f.LabelStep->text(), "5");
+
+  f.ModePlay();
+  f.Sequencer->ScrollBarScenHand->setValue(7);
+  f.SpeedButtonScenHandClick();
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 4);  // refused while playing
+  EXPECT_EQ(f.ScrollBarStep->value(), 4);        // and the bar is back on the playing scene
+}
+
+TEST_F(Playback, APlayingShowFadesOnTheInterfaceInStepsOfTheTempo) {
+  // Real timers, tick and simulated interface: "Автомат" at tempo 44 (1936 ms, 38 ticks) moves
+  // 0 -> 255 in steps of 6; the wrap after one interval fades back down in steps of 6.
+  Devices("S1\tBox\n");
+  TBaseForm& f = Start();
+  Level(f, 1, 1, 255);
+  f.RadioGroupRate[1]->setChecked(true);
+  ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
+  f.ModePlay();
+  std::vector<int> levels;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        levels.clear();
+        for (const auto& frame : Frames()) levels.push_back(frame.bytes[2 + 1]);
+        const auto top = std::max_element(levels.begin(), levels.end());
+        return top != levels.end() && *top > 0 && levels.end() - top > 3;
+      },
+      9000))
+      << ::testing::PrintToString(levels);
+  const auto first = std::find_if(levels.begin(), levels.end(), [](int v) { return v > 0; });
+  const auto top = std::max_element(levels.begin(), levels.end());
+  EXPECT_EQ(*first, 6);
+  for (auto it = first + 1; it <= top; ++it) EXPECT_EQ(*it - *(it - 1), 6) << ::testing::PrintToString(levels);
+  const long rampTicks = top - first + 1;
+  EXPECT_NEAR(static_cast<double>(rampTicks), 38.0, 2.0);  // one sequencer interval of ticks
+  for (auto it = top + 1; it != top + 4; ++it) EXPECT_EQ(*(it - 1) - *it, 6) << ::testing::PrintToString(levels);
+}
