@@ -14,10 +14,24 @@
 #include <algorithm>
 
 #include "About.h"
+#include "Channels.h"
+#include "SceneList.h"
 #include "IniFile.h"
 #include "Settings.h"
 #include "ShowFile.h"
+#include "CoderFile.h"
+#include "ColorFile.h"
+#include "base/ColorEditPage.h"
+#include "base/AvtomatPage.h"
+#include "base/CoderPage.h"
+#include "base/BlocCopyPage.h"
+#include "base/EditXYPage.h"
+#include "Static.h"
+#include "HandScan.h"
 #include "base/FaderPage.h"
+#include "base/StaticPicturesPage.h"
+#include "vcl_keys.h"
+#include "base/GraphPage.h"
 #include "base/KonveyrPanel.h"
 #include "base/OptionsPage.h"
 #include "base/SequencerPage.h"
@@ -51,6 +65,10 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("ORVELINA");
   BuildWindow();
   vcl::RouteWheelToWindow(this);
+  HandScanForm = std::make_unique<THandScanForm>(*this);
+  StaticForm = std::make_unique<TStaticForm>(*this, st_);
+  Avtomat->BlackOutBox = CheckBoxBlackOut;
+  qApp->installEventFilter(this);
 
   // Window timers: interval, handler (inside the error guard), enabled from the start or not.
   const auto timer = [this](vcl::VclTimer& t, int ms, void (TBaseForm::*handler)(), bool enabled) {
@@ -85,6 +103,7 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TBaseForm::~TBaseForm() {
+  qApp->removeEventFilter(this);
   disconnect(publishHook_);
   engine_.Stop();
   link_.CloseUsbDevise();
@@ -103,14 +122,16 @@ void TBaseForm::BuildMenusAndTools() {
     QAction* action = menu->addAction(text);
     action->setObjectName(item);
     action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, vcl::Guarded(this, [this, handler](bool) { (this->*handler)(); }));
-    if (!button) return;
+    if (handler)
+      connect(action, &QAction::triggered, this, vcl::Guarded(this, [this, handler](bool) { (this->*handler)(); }));
+    if (!button) return action;
     auto* b = new vcl::SpeedButton(tools);
     b->setObjectName(button);
     b->setIcon(style()->standardIcon(icon));
     b->setToolTip(hint);
     b->SetOnClick([this, handler] { vcl::Guard(this, [this, handler] { (this->*handler)(); }); });
     tools->addWidget(b);
+    return action;
   };
   command(show, "NewItem", "Создать новое Шоу", QKeySequence("Ctrl+N"), "SpeedButtonNEW", "Новое Шоу",
           QStyle::SP_FileIcon, &TBaseForm::NewItemClick);
@@ -123,6 +144,52 @@ void TBaseForm::BuildMenusAndTools() {
   show->addSeparator();
   command(show, "ExitItem", "Выход", QKeySequence("Ctrl+Q"), nullptr, nullptr, {}, &TBaseForm::ExitItemClick);
   tools->addSeparator();
+
+  EditItem = menuBar()->addMenu("Сцены");
+  EditItem->setObjectName("EditItem");
+  command(EditItem, "CopyPredScenaItem", "Копировать предыдущую сцену", QKeySequence("Ctrl+P"), "SpeedButtonCOPYPREDSCEN",
+          "Копировать предыдущую Сцену", QStyle::SP_ArrowBack, &TBaseForm::CopyPredScenaClick);
+  command(EditItem, "ClearScenaItem", "Очистить Сцену", QKeySequence("Ctrl+E"), "SpeedButtonCLEAR", "Новая сцена",
+          QStyle::SP_DialogResetButton, &TBaseForm::ClearScenaItemClick);
+  command(EditItem, "InsertScenaItem", "Создать новую Сцену", QKeySequence("Ctrl+Ins"), nullptr, nullptr, {},
+          &TBaseForm::InsertScenaItemClick);
+  command(EditItem, "DeleteScenaItem", "Удалить Сцену из Шоу ", QKeySequence("Ctrl+Del"), "SpeedButtonDELSCEN",
+          "Удалить сцену", QStyle::SP_TrashIcon, &TBaseForm::DeleteScenaItemClick);
+  command(EditItem, "CopyToBufferItem", "Копировать сцену в буфер", QKeySequence("Ctrl+C"), "SpeedButtonCOPY",
+          "Копировать Сцену", QStyle::SP_FileDialogContentsView, &TBaseForm::CopyToBufferItemClick);
+  PasteFromBufferItem = command(EditItem, "PasteFromBufferItem", "Заменить сценой  из буфера", {}, nullptr, nullptr, {},
+                                &TBaseForm::PasteFromBufferItemClick);
+  // Enabled with the other paste commands; it runs no operation.
+  NewPasteFromBufferItem = command(EditItem, "NewPasteFromBufferItem", "Создать новую и заменить сценой из буфера",
+                                   QKeySequence("Ctrl+V"), nullptr, nullptr, {}, nullptr);
+  PasteFromBufferItem->setEnabled(false);
+  NewPasteFromBufferItem->setEnabled(false);
+  QMenu* options = menuBar()->addMenu("Опции");
+  options->setObjectName("MenuOptions");
+  AvtoDobScenaItem = command(options, "AvtoDobScenaItem", "Разрешить автодобавление сцен", {}, "SpeedButtonAVTOPLUS",
+                             "Автодобавление сцен ", QStyle::SP_ArrowUp, &TBaseForm::AvtoDobScenaItemClick);
+  AvtoDobScenaItem->setCheckable(true);
+  command(options, "ChaserItem", "Запись и редактирование Статических картинок", {}, "SpeedButtonRECORD",
+          "Запись статических картинок ", QStyle::SP_DialogApplyButton, &TBaseForm::ChaserItemClick);
+  command(options, "AreaItem", "Поле для ручного управления лучем сканера", QKeySequence("Ctrl+A"), "SpeedButtonAREA",
+          "Окно ручного управления сканера ", QStyle::SP_ComputerIcon, &TBaseForm::AreaItemClick);
+  vcl::SpeedButtonGroup::MakeToggle(findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS"));
+  // The check mark is inverted by the handler, not by Qt's own toggle before it.
+  disconnect(AvtoDobScenaItem, &QAction::triggered, nullptr, nullptr);
+  connect(AvtoDobScenaItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) {
+            AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());  // undo Qt's toggle
+            AvtoDobScenaItemClick();
+          }));
+  tools->addSeparator();
+  QMenu* settingsMenu = menuBar()->addMenu("Установки");
+  settingsMenu->setObjectName("MenuSettings");
+  command(settingsMenu, "ClearNameChannelItem", "Очистить имена каналов", QKeySequence("Ctrl+I"), nullptr, nullptr, {},
+          &TBaseForm::ClearNameChannelItemClick);
+  command(settingsMenu, "itemColor", "Очистить цвета имен каналов", {}, nullptr, nullptr, {}, &TBaseForm::itemColorClick);
+  command(settingsMenu, "itemGrafHint", "Очистить графическую подсказку каналов", {}, nullptr, nullptr, {},
+          &TBaseForm::itemGrafHintClick);
+  command(settingsMenu, "itemColSplit", "Очистить цвет условного разделения каналов", {}, nullptr, nullptr, {},
+          &TBaseForm::itemColSplitClick);
   QMenu* helpMenu = menuBar()->addMenu("Помощь");
   helpMenu->setObjectName("MenuHelp");
   command(helpMenu, "HelpItem", "Справка", QKeySequence(Qt::Key_F1), "SpeedButtonHELP", "Help ",
@@ -183,11 +250,19 @@ void TBaseForm::BuildWindow() {
     MemButtons[static_cast<std::size_t>(p.pair - 2)] = mem;
     UndoButtons[static_cast<std::size_t>(p.pair - 2)] = undo;
   }
+  auto* grafikSheet = PageControlInput->findChild<QWidget*>("TabSheetGrafik");
+  static_cast<QVBoxLayout*>(grafikSheet->layout())->insertWidget(1, Grafik = new GraphPage(*this, st_, grafikSheet), 1);
+  auto* editXYSheet = PageControlInput->findChild<QWidget*>("TabSheetEditXY");
+  static_cast<QVBoxLayout*>(editXYSheet->layout())->insertWidget(1, EditXY = new EditXYPage(*this, st_, editXYSheet), 1);
+  auto* avtomatSheet = PageControlInput->findChild<QWidget*>("TabSheetAvtomat");
+  (new QVBoxLayout(avtomatSheet))->addWidget(Avtomat = new AvtomatPage(st_, avtomatSheet), 1);
+  auto* blocSheet = PageControlInput->findChild<QWidget*>("TabSheetBlocCopy");
+  static_cast<QVBoxLayout*>(blocSheet->layout())->insertWidget(1, BlocCopy = new BlocCopyPage(*this, st_, blocSheet));
   Options = new OptionsPage(PageControlInput);
   PageControlInput->addTab(Options, "Опции");
-  auto* coderPage = new QWidget(PageControlInput);
-  coderPage->setObjectName("TabSheetCoder");
-  PageControlInput->addTab(coderPage, "DMX coder");
+  WindowColor = new WindowColorGroup(*this, st_, Options->findChild<QGroupBox*>("GroupBoxColor"));
+  Coder = new CoderPage(*this, st_, PageControlInput);
+  PageControlInput->addTab(Coder, "DMX coder");
   connect(PageControlInput, &QTabWidget::currentChanged, this,
           vcl::Guarded(this, [this](int) { PageControlInputChange(); }));
   row->addWidget(PageControlInput, 3);
@@ -198,9 +273,10 @@ void TBaseForm::BuildWindow() {
   auto* settingsLayout = new QVBoxLayout(settings);
   PageControlUst = new QTabWidget(settings);
   PageControlUst->setObjectName("PageControlUst");
-  auto* pictures = new QWidget(PageControlUst);
-  pictures->setObjectName("TabSheetStatic");
-  PageControlUst->addTab(pictures, "Стат. картины");
+  StaticPage = new StaticPicturesPage(PageControlUst);
+  PageControlUst->addTab(StaticPage, "Стат. картины");
+  connect(StaticPage->CheckBoxFlashOn, &QCheckBox::toggled, this,
+          vcl::Guarded(this, [this](bool) { CheckBoxFlashOnClick(); }));
   PageControlUst->addTab(BuildLevelsPage(), "Уровни");
   PageControlUst->addTab(BuildRatePage(), "Плавность");
   settingsLayout->addWidget(PageControlUst);
@@ -213,6 +289,8 @@ void TBaseForm::BuildWindow() {
   PageControlTemp->setObjectName("PageControlTemp");
   Sequencer = new SequencerPage(PageControlTemp);
   PageControlTemp->addTab(Sequencer, "Секвенсер");
+  ColorEdit = new ColorEditPage(*this, st_, PageControlTemp);
+  PageControlTemp->setTabToolTip(PageControlTemp->insertTab(1, ColorEdit, "Цвет канала"), ColorEdit->toolTip());
   scenesLayout->addWidget(PageControlTemp);
   right->addWidget(scenes, 1);
   Konveyr = new KonveyrPanel(central);
@@ -228,6 +306,7 @@ void TBaseForm::BuildWindow() {
     b->setEnabled(false);
   }
   ConnectSequencer();
+  ConnectKonveyr();
   resize(1240, 760);
 }
 
@@ -249,6 +328,14 @@ void TBaseForm::ConnectSequencer() {
   SpeedButtonPlay->SetOnDoubleClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayDblClick(); }); });
   SpeedButtonStop->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonStopClick(); }); });
   Sequencer->SpeedButtonScenHand->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonScenHandClick(); }); });
+  const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> list[] = {
+      {Sequencer->SpeedButtonNewScena, &TBaseForm::InsertScenaItemClick},
+      {Sequencer->SpeedButtonScenaCopy, &TBaseForm::CopyToBufferItemClick},
+      {Sequencer->SpeedButtonNewScenaPaste, &TBaseForm::SpeedButtonNewScenaPasteClick},
+      {Sequencer->ButtonScenaPaste, &TBaseForm::PasteFromBufferItemClick},
+      {Sequencer->SpeedButtonScenaDelete, &TBaseForm::DeleteScenaItemClick}};
+  for (const auto& [button, handler] : list)
+    button->SetOnClick([this, h = handler] { vcl::Guard(this, [this, h] { (this->*h)(); }); });
 }
 
 QWidget* TBaseForm::BuildRatePage() {
@@ -266,6 +353,18 @@ QWidget* TBaseForm::BuildRatePage() {
   }
   RadioGroupRate[0]->setChecked(true);
   layout->addWidget(group);
+  auto* all = new QHBoxLayout;
+  ScrollBarRateLeuel = MakeBar(page, "ScrollBarRateLeuel", Qt::Horizontal, 0, 7, 10);
+  ScrollBarRateLeuel->setValue(7);
+  ScrollBarRateLeuel->setToolTip("Время изменения уровня выбранных каналов DMX ");
+  connect(ScrollBarRateLeuel, &QScrollBar::valueChanged, this,
+          vcl::Guarded(this, [this](int) { ScrollBarRateLeuelChange(); }));
+  all->addWidget(ScrollBarRateLeuel, 1);
+  LabelRate = new QLabel("2 sec", page);
+  LabelRate->setObjectName("LabelRate");
+  LabelRate->setToolTip("Время изменения уровня всех каналов DMX  в секундах");
+  all->addWidget(LabelRate);
+  layout->addLayout(all);
   layout->addStretch(1);
   return page;
 }
@@ -284,6 +383,10 @@ QWidget* TBaseForm::BuildLevelsPage() {
   CheckBoxManual = new QCheckBox("Ручное управление", page);
   CheckBoxManual->setObjectName("CheckBoxManual");
   layout->addWidget(CheckBoxManual);
+  CheckBoxBlackOut = new QCheckBox("BlackOut", page);
+  CheckBoxBlackOut->setObjectName("CheckBoxBlackOut");
+  connect(CheckBoxBlackOut, &QCheckBox::toggled, this, vcl::Guarded(this, [this](bool) { CheckBoxBlackOutClick(); }));
+  layout->addWidget(CheckBoxBlackOut);
   layout->addStretch(1);
   return page;
 }
@@ -327,7 +430,54 @@ void TBaseForm::FormCreate() {
     UpdateColorEditAll();
     LoadCoderTable();
     UpDateDmxCoder();
+    Coder->LabelCoder->setText(QString::fromStdString(FileNamePart(SaveDialogCoder.FileName.toStdString())));
   });
+}
+
+void TBaseForm::LoadCoderTable() {
+  if (CoderFileExists(SaveDialogCoder.FileName.toStdString())) {
+    LoadCoderFile(st_.CoderTab, OpenDialogCoder.FileName.toStdString());
+    return;
+  }
+  SetCoderIdentity(st_.CoderTab);
+  OutStatus(NoCoderFileStatus);
+  SaveCoderFile(st_.CoderTab, DefaultCoderFilePath);
+  OpenDialogCoder.FileName = DefaultCoderFilePath;
+  SaveDialogCoder.FileName = DefaultCoderFilePath;
+}
+
+void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
+
+// ---- display planes -----------------------------------------------------------------------
+
+void TBaseForm::LoadColorEdit() {
+  if (orvi::LoadColorEdit(st_, DefaultColorFilePath) == ColorLoadResult::Created) OutStatus(ColorFileMissingStatus);
+}
+
+void TBaseForm::SaveColorEdit() { orvi::SaveColorEdit(st_, DefaultColorFilePath); }
+
+void TBaseForm::UpdateColorEditAll() { ColorEdit->UpdateColorEditAll(); }
+
+void TBaseForm::Edit1DblClick(int k) { ColorEdit->UpdateScrollRGBtxt(k); }
+
+void TBaseForm::itemColorClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить цвета имен каналов?") != vcl::Answer::Yes) return;
+  ClearNameColors(st_);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::itemGrafHintClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить графическую подсказку каналов?") != vcl::Answer::Yes) return;
+  ClearHintImages(st_);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::itemColSplitClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить цветовые границы каналов?") != vcl::Answer::Yes) return;
+  const auto& bars = WindowColor->Bars;
+  ClearSplitColors(st_, static_cast<std::uint8_t>(bars[0]->value()), static_cast<std::uint8_t>(bars[1]->value()),
+                   static_cast<std::uint8_t>(bars[2]->value()));
+  ReturnPageControlAll();
 }
 
 bool TBaseForm::FormClose() {
@@ -397,11 +547,13 @@ void TBaseForm::ClearAll() {
   for (auto* b : UndoButtons)
     if (b) b->setEnabled(false);
   setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
+  Faders->CheckBoxFromMemory();
   if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
   PageControlInput->setCurrentIndex(0);
   PageControlUst->setCurrentIndex(0);
   PageControlTemp->setCurrentIndex(0);
   TempStatus();
+  Grafik->SetZoomPosition(GraphZoomEmptyShow);
 }
 
 void TBaseForm::ToMemoryUndo() {
@@ -445,13 +597,32 @@ void TBaseForm::ReturnPageControlAll() {
   ReturnDataSystem();
   if (PageControlInput->currentIndex() == 0) {
     Faders->ReturnScrollBars();
-    // Rate bars, names, selection boxes and name colours join here with their features.
+    Faders->ReturnRate();
+    ReturnName();
+    Faders->CheckBoxFromMemory();
+    UpdateColorEditAll();
+  }
+  if (PageControlInput->currentIndex() == 1) {
+    Grafik->ReturnGrafikLabel();
+    Grafik->RepaintGrafik();
+  }
+  if (PageControlInput->currentIndex() == 2) {
+    EditXY->ReLabelEdiXY();
+    if (!st_.data.PlayMode) {
+      EditXY->XYMouseMode = 0;  // a refresh ends a point drag
+      EditXY->ReturnEditXY();
+    }
+  }
+  if (PageControlInput->currentIndex() == 4) {
+    Avtomat->ReturnAvtomat();
+    Avtomat->DisplayAvtomat1();
+    Avtomat->DisplayAvtomat2();
   }
 }
 
 void TBaseForm::PageControlInputChange() { ReturnPageControlAll(); }
 
-void TBaseForm::SetColorAll() {}
+void TBaseForm::SetColorAll() { WindowColor->SetColorAll(); }
 
 void TBaseForm::TempStatus() {
   const TempoSetting tempo = orvi::TempStatus(st_.ShowMemory());
@@ -461,7 +632,13 @@ void TBaseForm::TempStatus() {
 
 void TBaseForm::ScrollBarStepChange() {
   // While playing the refresh only puts the bar back on the playing scene.
-  if (!st_.data.PlayMode) st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
+  if (!st_.data.PlayMode) {
+    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
+    if (AvtoDobScenaItem->isChecked() && AutoAddScene(st_.ShowMemory())) {
+      LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
+      if (st_.Cell(HdrLastScenePos) <= 254) ScrollBarStep->setMaximum(st_.Cell(HdrLastScenePos) + 1);
+    }
+  }
   ReturnPageControlAll();
 }
 
@@ -471,6 +648,7 @@ void TBaseForm::ScrollBarTempChange() {
 }
 
 void TBaseForm::ScrollBarLevelAllChange() {
+  Faders->CheckBoxToMemory();
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
   for (int c = 1; c <= 255; ++c)
     if (st_.Cell(SelectFlagsOfs + c) != 0)
@@ -481,8 +659,65 @@ void TBaseForm::ScrollBarLevelAllChange() {
 
 // ---- transport, sequencer, show clock -----------------------------------------------------
 
-void TBaseForm::SetSceneEditingEnabled(bool) {
-  // The scene-list buttons and the menu "Сцены" join here with the scene-list editor.
+void TBaseForm::SetSceneEditingEnabled(bool enabled) {
+  // Play disables all five buttons; Stop enables three and leaves the paste pair as it is.
+  for (auto* b : {Sequencer->SpeedButtonNewScena, Sequencer->SpeedButtonScenaCopy, Sequencer->SpeedButtonScenaDelete})
+    b->setEnabled(enabled);
+  if (!enabled) {
+    Sequencer->SpeedButtonNewScenaPaste->setEnabled(false);
+    Sequencer->ButtonScenaPaste->setEnabled(false);
+  }
+  EditItem->setEnabled(enabled);
+}
+
+// ---- scene list ---------------------------------------------------------------------------
+
+void TBaseForm::SceneListEdit(const std::function<void()>& edit) {
+  if (st_.data.PlayMode) return;
+  ToMemoryUndo();
+  edit();
+  ReturnPageControlAll();
+}
+
+void TBaseForm::CopyPredScenaClick() { SceneListEdit([this] { CopyPredScena(st_.ShowMemory()); }); }
+void TBaseForm::ClearScenaItemClick() { SceneListEdit([this] { ClearScena(st_.ShowMemory()); }); }
+void TBaseForm::InsertScenaItemClick() { SceneListEdit([this] { InsertNewScena(st_.ShowMemory()); }); }
+
+void TBaseForm::DeleteScenaItemClick() {
+  SceneListEdit([this] {
+    DeleteScena(st_.ShowMemory());
+    ReturnPageControlAll();
+  });
+}
+
+void TBaseForm::PasteFromBufferItemClick() { SceneListEdit([this] { LoadFromPaste(st_.data); }); }
+
+void TBaseForm::SpeedButtonNewScenaPasteClick() {
+  SceneListEdit([this] {
+    InsertNewScena(st_.ShowMemory());
+    LoadFromPaste(st_.data);
+  });
+}
+
+void TBaseForm::CopyToBufferItemClick() {
+  if (st_.data.PlayMode) return;
+  const QString scene = QString::number(st_.Cell(HdrCurScenePos) + 1);
+  Sequencer->SpeedButtonNewScenaPaste->setToolTip("Создать новую сцену после текущей и скопировать в нее сцену " + scene +
+                                                 " из буфера");
+  Sequencer->ButtonScenaPaste->setToolTip("Заменить текущую сцену Сценой " + scene + " из буфера");
+  PasteFromBufferItem->setEnabled(true);
+  NewPasteFromBufferItem->setEnabled(true);
+  Sequencer->SpeedButtonNewScenaPaste->setEnabled(true);
+  Sequencer->ButtonScenaPaste->setEnabled(true);
+  SaveToPaste(st_.data);
+  OutStatus(" Записать в буфер ");
+  ReturnPageControlAll();
+}
+
+void TBaseForm::AvtoDobScenaItemClick() {
+  AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());
+  if (auto* b = findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS")) b->SetDown(AvtoDobScenaItem->isChecked());
+  OutStatus(" Автодобавление сцен ");
 }
 
 void TBaseForm::ModePlay() {
@@ -521,11 +756,14 @@ void TBaseForm::TimerShouClockTimer() {
 
 void TBaseForm::TimerSeqveserTimer() {
   TimerColorLentaTempa.SetEnabled(true);
-  // Red while "M" is down, black under blackout: both switches arrive with the keyboard map.
-  Sequencer->SetLamp(QColor(0, 255, 0));
+  Sequencer->SetLamp(Faders->SpeedButtonMacrosOut->Down() ? QColor(255, 0, 0)
+                     : CheckBoxBlackOut->isChecked()     ? QColor(0, 0, 0)
+                                                         : QColor(0, 255, 0));
   if (!st_.data.PlayMode) return;
   const SceneAdvance step = AdvanceScene(st_.ShowMemory());
-  // At the wrap the conveyor's run buttons load the next show here, once the conveyor exists.
+  // At the wrap a run mode of the conveyor loads its next show, which plays from scene 0.
+  if (step.Wrapped && (Konveyr->SpeedButtonKonvSpisBegin->Down() || Konveyr->SpeedButtonKonvSpis->Down()))
+    KonveyrJob();
   ComputeAutoStep(step.Previous, st_.ShowMemory(), TimerSeqveser.Interval(), st_.AutoStep);
   ReturnPageControlAll();
 }
@@ -558,7 +796,7 @@ void TBaseForm::OpenItemClick() {
   if (!OpenDialogShou.Execute(this)) return;
   BlocOpenFile();
   TempStatus();
-  // The graph's zoom bar takes GraphZoomPositionAfterOpen here once the channel graph exists.
+  Grafik->SetZoomPosition(GraphZoomPositionAfterOpen(st_.ShowMemory()));
   ReturnPageControlAll();
 }
 
@@ -637,6 +875,11 @@ void TBaseForm::TimerDataDmxToDspTimer() {
 void TBaseForm::FormMouseWheel(int wheelDelta) {
   if (PageControlInput->currentIndex() == 0)
     Faders->StripBy(wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0, wheelDelta > 250, wheelDelta < -250);
+  if (PageControlInput->currentIndex() == 1) {
+    QScrollBar* bar = Grafik->ScrollBarChanellGrafik;
+    bar->setValue(bar->value() + (wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0));
+  }
+  if (PageControlInput->currentIndex() == 2) EditXY->WheelStep(wheelDelta);
 }
 
 void TBaseForm::wheelEvent(QWheelEvent* event) {
@@ -645,7 +888,29 @@ void TBaseForm::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-bool TBaseForm::StripSelected(int) const { return false; }
+bool TBaseForm::StripSelected(int k) const { return Faders->CheckBoxes[static_cast<std::size_t>(k - 1)]->isChecked(); }
+
+void TBaseForm::ReturnName() { Faders->ReturnName(); }
+
+void TBaseForm::ClearNameChannelItemClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить имена каналов?") == vcl::Answer::Yes) ClearNames(st_.ShowMemory());
+  ReturnName();
+}
+
+std::uint8_t TBaseForm::TabRate(int position) {
+  const RateRow row = orvi::TabRate(position);
+  LabelRate->setText(row.label);
+  return row.step;
+}
+
+void TBaseForm::ScrollBarRateLeuelChange() {
+  const std::uint8_t step = TabRate(ScrollBarRateLeuel->value());
+  st_.Cell(HdrSelRatePos) = step;
+  Faders->CheckBoxToMemory();
+  for (int c = 1; c <= 255; ++c)
+    if (st_.Cell(SelectFlagsOfs + c) != 0) st_.Cell(FadeStepsOfs + c) = step;
+  Faders->ReturnRate();
+}
 
 int TBaseForm::CrossfadeModeIndex() const {
   for (int i = 0; i < 3; ++i)
@@ -670,11 +935,220 @@ void TBaseForm::PublishTickInputs() {
     in.faders[k - 1] = static_cast<std::uint8_t>(Faders->Faders[k - 1]->value());
   }
   std::copy_n(m.begin() + SelectFlagsOfs, 256, in.selectFlags.begin());
+  in.padPriority = Pad.PadPriority;
+  in.padX = Pad.PadOutputX;
+  in.padY = Pad.PadOutputY;
   std::copy_n(st_.CoderTab.begin(), 256, in.coderTab.begin());
+  Avtomat->FillTickInputs(in.automats);
   in.demo = Options->CheckBoxNoUSBconnect->isChecked();
+  for (std::size_t k = 0; k < 16; ++k) in.pictureOn[k] = StaticPage->Pictures[k]->isChecked();
+  in.blackout = CheckBoxBlackOut->isChecked();
+  in.macrosOut = Faders->SpeedButtonMacrosOut->Down();
   engine_.Publish(in);
 }
 
 void TBaseForm::ApplyBlink() {
-  engine_.TakeBlink();  // the blackout button arrives with the blackout switch
+  const BlinkChange change = engine_.TakeBlink();
+  vcl::SpeedButton* b = Faders->SpeedButtonBlackOut;
+  bool visible = change.show ? true : b->isVisible();
+  if (change.inverts % 2 == 1) visible = !visible;
+  b->setVisible(visible);
 }
+
+// ---- keyboard map and blackout ------------------------------------------------------------
+
+namespace {
+
+// The picture of a key (Space, 1..8, Z X C V B N M), -1 for the others.
+int PictureOfKey(vcl::Key key) {
+  using vcl::Key;
+  const int digit = vcl::DigitOf(key);
+  if (digit >= 1 && digit <= 8) return digit - 1;
+  switch (key) {
+    case Key::KeySpace: return 8;
+    case Key::KeyZ: return 9;
+    case Key::KeyX: return 10;
+    case Key::KeyC: return 11;
+    case Key::KeyV: return 12;
+    case Key::KeyB: return 13;
+    case Key::KeyN: return 14;
+    case Key::KeyM: return 15;
+    default: return -1;
+  }
+}
+
+// The conveyor slot of a key (Q..L), 0 for the others.
+int SlotOfKey(vcl::Key key) {
+  using vcl::Key;
+  constexpr Key order[] = {Key::KeyQ, Key::KeyW, Key::KeyE, Key::KeyR, Key::KeyT, Key::KeyY, Key::KeyU,
+                           Key::KeyI, Key::KeyO, Key::KeyP, Key::KeyA, Key::KeyS, Key::KeyD, Key::KeyF,
+                           Key::KeyG, Key::KeyH, Key::KeyJ, Key::KeyK, Key::KeyL};
+  for (int n = 0; n < 19; ++n)
+    if (order[n] == key) return n + 1;
+  return 0;
+}
+
+}  // namespace
+
+void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
+  Options->LabelKeySp->setText("NomberKey is " + QString::number(k.virtualKey));
+  if (k.key == vcl::Key::KeyCtrl) CtrlHeld = true;
+  if (const int picture = PictureOfKey(k.key); picture >= 0) StaticPage->Pictures[static_cast<std::size_t>(picture)]->setChecked(true);
+  if (k.key == vcl::Key::Key0) {
+    CheckBoxBlackOut->setChecked(!CheckBoxBlackOut->isChecked());
+    st_.data.PlayMode = false;
+  }
+  if (k.key == vcl::Key::KeyEqual) {
+    SpeedButtonStop->SetDown(true);
+    ModePlay();
+  }
+  if (k.key == vcl::Key::KeyMinus) {
+    SpeedButtonPlay->SetDown(true);
+    ModeStop();
+  }
+  if (Konveyr->CheckBoxKeyKonveyr->isChecked())
+    if (const int slot = SlotOfKey(k.key); slot > 0) KonveyrSlotJob(slot);
+}
+
+void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
+  if (k.key == vcl::Key::KeyCtrl) {
+    CtrlHeld = false;
+    return;
+  }
+  if (const int picture = PictureOfKey(k.key); picture >= 0 && !CtrlHeld)
+    StaticPage->Pictures[static_cast<std::size_t>(picture)]->setChecked(false);
+}
+
+// ---- show conveyor ------------------------------------------------------------------------
+
+void TBaseForm::ConnectKonveyr() {
+  for (int n = 1; n <= KonveyrSlotCount; ++n) {
+    vcl::SpeedButton* b = Konveyr->Slots[static_cast<std::size_t>(n - 1)];
+    b->SetOnClick([this, n] { vcl::Guard(this, [this, n] { KonveyrSlotJob(n); }); });
+    b->SetOnMouseDown([this, n](Qt::MouseButton button) {
+      if (button == Qt::RightButton) vcl::Guard(this, [this, n] { KonveyrSlotAssign(n); });
+    });
+  }
+  const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> modes[] = {
+      {Konveyr->SpeedButtonKonvSpisBegin, &TBaseForm::SpeedButtonKonvSpisBeginClick},
+      {Konveyr->SpeedButtonKonvSpis, &TBaseForm::SpeedButtonKonvSpisClick},
+      {Konveyr->SpeedButtonKonvHand, &TBaseForm::SpeedButtonKonvHandClick},
+      {Konveyr->SpeedButtonKonvOff, &TBaseForm::SpeedButtonKonvHandClick},
+      {Konveyr->SpeedButtonKonvNew, &TBaseForm::SpeedButtonKonvNewClick}};
+  for (const auto& [button, handler] : modes)
+    button->SetOnClick([this, h = handler] { vcl::Guard(this, [this, h] { (this->*h)(); }); });
+}
+
+QString TBaseForm::ConvertorFileName() const {
+  return QString::fromStdString(ShortFileName(OpenDialogShou.FileName.toStdString(), 7));
+}
+
+void TBaseForm::KonveyrSlotAssign(int slot) {
+  if (!OpenDialogShou.Execute(this)) return;
+  st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)] = OpenDialogShou.FileName.toStdString();
+  Konveyr->PaintSlot(slot, true,
+                     QString::fromStdString(KonveyrAssignedCaption(slot, OpenDialogShou.FileName.toStdString())));
+}
+
+void TBaseForm::KonveyrButtonOff() {
+  for (auto* b : Konveyr->Slots) b->SetDown(false);
+}
+
+void TBaseForm::KonveyrSlotJob(int slot) {
+  if (!Konveyr->SpeedButtonKonvHand->Down()) return;
+  KonveyrButtonOff();
+  Konveyr->Slots[static_cast<std::size_t>(slot - 1)]->SetDown(true);
+  if (!Konveyr->Assigned(slot)) return;
+  OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)]);
+  ManualLoad();
+}
+
+void TBaseForm::ManualLoad() {
+  BlocOpenFile();
+  st_.Cell(HdrCurScenePos) = 0;
+  Konveyr->LabelKonveyr->setText(ConvertorFileName());
+  ReturnPageControlAll();
+}
+
+void TBaseForm::KonveyrJob() {
+  std::array<bool, KonveyrSlotCount> selected{}, assigned{};
+  for (int n = 1; n <= KonveyrSlotCount; ++n) {
+    selected[static_cast<std::size_t>(n - 1)] = Konveyr->Selected(n);
+    assigned[static_cast<std::size_t>(n - 1)] = Konveyr->Assigned(n);
+  }
+  const KonveyrChoice choice = KonveyrNextSlot(KonveyrPos, selected, assigned);
+  if (choice.slot > 0) {
+    OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(choice.slot - 1)]);
+    BlocOpenFile();  // an error ends the step here: position and label stay for the next try
+  }
+  st_.Cell(HdrCurScenePos) = 0;
+  if (choice.slot > 0) Konveyr->LabelKonveyr->setText(QString::number(choice.slot) + " " + ConvertorFileName());
+  KonveyrPos = choice.next;
+}
+
+void TBaseForm::SpeedButtonKonvSpisBeginClick() {
+  KonveyrPos = 1;
+  KonveyrJob();
+  ModePlay();
+}
+
+void TBaseForm::SpeedButtonKonvSpisClick() {
+  KonveyrJob();
+  ModePlay();
+}
+
+void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
+
+void TBaseForm::SpeedButtonKonvNewClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Удалить все файлы конвейра ? ", vcl::BoxKind::Warning) != vcl::Answer::Yes)
+    return;
+  for (int n = 1; n <= KonveyrSlotCount; ++n) {
+    st_.KonveyrFiles[static_cast<std::size_t>(n - 1)].clear();
+    Konveyr->Slots[static_cast<std::size_t>(n - 1)]->SetDown(false);
+    Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
+  }
+}
+
+void TBaseForm::CheckBoxFlashOnClick() { keyPreview_ = StaticPage->CheckBoxFlashOn->isChecked(); }
+
+void TBaseForm::HotKeysOff() {
+  Konveyr->CheckBoxKeyKonveyr->setChecked(false);
+  StaticPage->CheckBoxFlashOn->setChecked(false);
+}
+
+void TBaseForm::CheckBoxBlackOutClick() {
+  st_.data.PlayMode = false;
+  if (Faders->SpeedButtonMacrosOut->Down()) return;
+  (CheckBoxBlackOut->isChecked() ? Faders->SpeedButtonBlackOut : Faders->SpeedButtonOnScena)->SetDown(true);
+}
+
+void TBaseForm::SpeedButtonOnScenaClick() { CheckBoxBlackOut->setChecked(false); }
+void TBaseForm::SpeedButtonBlackOutClick() { CheckBoxBlackOut->setChecked(true); }
+void TBaseForm::SpeedButtonMacrosOutClick() { CheckBoxBlackOut->setChecked(true); }
+
+bool TBaseForm::IsMenuShortcut(const QKeyEvent& e) const {
+  const QKeySequence pressed(e.keyCombination());
+  for (const QAction* a : menuBar()->findChildren<QAction*>())
+    if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return true;
+  return false;
+}
+
+bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
+  // The keyboard map sees the main window's keys before the control with the focus, which then
+  // gets them as usual. Keys of the other windows never reach it.
+  const bool down = event->type() == QEvent::KeyPress;
+  if ((down || event->type() == QEvent::KeyRelease) && keyPreview_) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this && w->isWindow() == (w == this)) {
+      const auto& e = static_cast<const QKeyEvent&>(*event);
+      const vcl::KeyInfo k = vcl::ReadKey(e);
+      if (down && (k.key == vcl::Key::KeyCtrl || !IsMenuShortcut(e))) vcl::Guard(this, [&] { FormKeyDown(k); });
+      if (!down && !k.autoRepeat) vcl::Guard(this, [&] { FormKeyUp(k); });
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TBaseForm::ChaserItemClick() { StaticForm->Open(); }
+
+void TBaseForm::AreaItemClick() { HandScanForm->Open(); }

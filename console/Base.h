@@ -3,9 +3,11 @@
 // and the page refresh.
 #pragma once
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSocketNotifier>
@@ -16,6 +18,7 @@
 
 #include "ConsoleState.h"
 #include "OutputTick.h"
+#include "ScanPad.h"
 #include "Sequencer.h"
 #include "UsbLink.h"
 #include "vcl_dialogs.h"
@@ -23,11 +26,25 @@
 #include "vcl_timer.h"
 
 namespace orvi {
+class AvtomatPage;
+class ColorEditPage;
+class WindowColorGroup;
+class CoderPage;
+class BlocCopyPage;
 class FaderPage;
+class EditXYPage;
+class GraphPage;
 class KonveyrPanel;
 class OptionsPage;
+class StaticPicturesPage;
 class SequencerPage;
 }  // namespace orvi
+
+class TStaticForm;
+class THandScanForm;
+namespace vcl {
+struct KeyInfo;
+}
 
 class TBaseForm : public QMainWindow {
   Q_OBJECT
@@ -82,6 +99,16 @@ class TBaseForm : public QMainWindow {
   void ScrollBarScenHandChange();
   void SpeedButtonScenHandClick();
 
+  // Scene list: each edit is refused while playing and takes the undo copy first.
+  void CopyPredScenaClick();
+  void ClearScenaItemClick();
+  void InsertScenaItemClick();
+  void DeleteScenaItemClick();
+  void CopyToBufferItemClick();
+  void PasteFromBufferItemClick();
+  void SpeedButtonNewScenaPasteClick();
+  void AvtoDobScenaItemClick();
+
   // Show file commands and the autosave.
   void BlocOpenFile();
   void SaveFileAs();
@@ -97,8 +124,41 @@ class TBaseForm : public QMainWindow {
   void TimerDataDmxToDspTimer();
   void FormMouseWheel(int wheelDelta);
 
+  // Keyboard map (while "Включить клавиатуру" is ticked) and blackout.
+  void FormKeyDown(const vcl::KeyInfo& key);
+  void FormKeyUp(const vcl::KeyInfo& key);
+  void CheckBoxFlashOnClick();
+  void CheckBoxBlackOutClick();
+  void SpeedButtonOnScenaClick();
+  void SpeedButtonBlackOutClick();
+  void SpeedButtonMacrosOutClick();
+  // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
+  void HotKeysOff();
+  // The static-pictures window.
+  void ChaserItemClick();
+
+  // Show conveyor: slot actions (manual mode loads the slot's show), assignment by a right press,
+  // the step at each wrap of a run mode, the mode buttons and the clear.
+  void KonveyrSlotJob(int slot);
+  void KonveyrSlotAssign(int slot);
+  void KonveyrButtonOff();
+  void ManualLoad();
+  void KonveyrJob();
+  QString ConvertorFileName() const;
+  void SpeedButtonKonvSpisBeginClick();
+  void SpeedButtonKonvSpisClick();
+  void SpeedButtonKonvHandClick();
+  void SpeedButtonKonvNewClick();
+  int KonveyrPos = 1;
+  // The manual scanner window: its colour, the drag state cleared, shown and activated.
+  void AreaItemClick();
+  bool CtrlHeld = false;
+
   // Whether selection box k (1..27) of the fader bank is ticked.
   bool StripSelected(int k) const;
+  // Fade rates: the step of a rate bar position (the label shows its fade time), rate for all.
+  std::uint8_t TabRate(int position);
+  void ScrollBarRateLeuelChange();
 
   // Hands the tick every input it reads, taken from the state and the controls.
   void PublishTickInputs();
@@ -109,28 +169,57 @@ class TBaseForm : public QMainWindow {
   // Settings file: read once at start-up, written once as the last step of the shut-down.
   virtual void ReadIniFile();
   virtual void WriteIniFile();
+  // The name boxes of the visible channels (start-up step and fader-page refresh).
+  void ReturnName();
+  void ClearNameChannelItemClick();
   // Start-up: reopens the show the settings file named, when it named one.
   virtual void ReopenLastShow();
   // Shut-down: the Save dialog is always offered.
   virtual void SaveFileAsAtExit() { SaveFileAs(); }
 
-  // Start-up and shut-down steps whose features arrive later; each does nothing yet.
-  virtual void ReturnName() {}
-  virtual void LoadColorEdit() {}
-  virtual void UpdateColorEditAll() {}
-  virtual void LoadCoderTable() {}
-  virtual void UpDateDmxCoder() {}
-  virtual void SaveColorEdit() {}
+  // Start-up: the colour file, created from the current planes when it is missing; then the
+  // name boxes take their colours (also a step of the fader-page refresh).
+  virtual void LoadColorEdit();
+  virtual void UpdateColorEditAll();
+  // Start-up: the remembered recoding table, or the identity written to the default file.
+  virtual void LoadCoderTable();
+  // The page "DMX coder" shows the table.
+  virtual void UpDateDmxCoder();
+  // Shut-down: the colour file.
+  virtual void SaveColorEdit();
+  // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
+  void Edit1DblClick(int k);
+  // Menu "Установки": the three clears of the display planes, each after a confirmation.
+  void itemColorClick();
+  void itemGrafHintClick();
+  void itemColSplitClick();
 
   // Controls the refresh, the tick and the tests reach by name.
   QTabWidget* PageControlInput = nullptr;
   QTabWidget* PageControlUst = nullptr;
   QTabWidget* PageControlTemp = nullptr;
   QLabel* StatusPanel0 = nullptr;
+  QMenu* EditItem = nullptr;  // the menu "Сцены"
+  QAction* PasteFromBufferItem = nullptr;
+  QAction* NewPasteFromBufferItem = nullptr;
+  QAction* AvtoDobScenaItem = nullptr;
   orvi::FaderPage* Faders = nullptr;
+  orvi::StaticPicturesPage* StaticPage = nullptr;
+  QCheckBox* CheckBoxBlackOut = nullptr;  // "BlackOut" on the page "Уровни"
+  std::unique_ptr<TStaticForm> StaticForm;
+  // The manual scanner pad's variables (the tick reads the levels and the priority) and its window.
+  orvi::PadState Pad;
+  std::unique_ptr<THandScanForm> HandScanForm;
+  orvi::BlocCopyPage* BlocCopy = nullptr;
   orvi::OptionsPage* Options = nullptr;
+  orvi::CoderPage* Coder = nullptr;
   orvi::SequencerPage* Sequencer = nullptr;
+  orvi::GraphPage* Grafik = nullptr;
+  orvi::EditXYPage* EditXY = nullptr;
   orvi::KonveyrPanel* Konveyr = nullptr;
+  orvi::AvtomatPage* Avtomat = nullptr;
+  orvi::ColorEditPage* ColorEdit = nullptr;        // "Цвет канала"
+  orvi::WindowColorGroup* WindowColor = nullptr;  // in "Цвет формы"
   QScrollBar* ScrollBarTemp = nullptr;
   QLabel* LabelTemp = nullptr;
   QLabel* LabelStep = nullptr;
@@ -139,6 +228,8 @@ class TBaseForm : public QMainWindow {
   std::array<QRadioButton*, 3> RadioGroupRate{};
   QCheckBox* CheckBoxManual = nullptr;
   QScrollBar* ScrollBarLevelAll = nullptr;
+  QScrollBar* ScrollBarRateLeuel = nullptr;
+  QLabel* LabelRate = nullptr;
   std::array<vcl::SpeedButton*, 4> UndoButtons{};  // SpeedButtonUndo1, 3, 4, 5
   std::array<vcl::SpeedButton*, 4> MemButtons{};   // SpeedButtonMem1, 3, 4, 5
   vcl::SpeedButton* SpeedButtonStop = nullptr;
@@ -163,6 +254,7 @@ class TBaseForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -170,6 +262,9 @@ class TBaseForm : public QMainWindow {
   void BuildMenusAndTools();
   void ConnectSequencer();
   void SetSceneEditingEnabled(bool enabled);
+  void SceneListEdit(const std::function<void()>& edit);
+  bool IsMenuShortcut(const QKeyEvent& event) const;
+  void ConnectKonveyr();
   QWidget* BuildRatePage();
   QWidget* BuildLevelsPage();
   void ScrollBarLevelAllChange();
@@ -184,4 +279,5 @@ class TBaseForm : public QMainWindow {
   // Shut-down steps that failed once; the next close skips them so the operator can leave.
   std::array<bool, 6> closeStepFailed_{};
   bool closed_ = false;
+  bool keyPreview_ = true;  // "Включить клавиатуру"
 };

@@ -1,9 +1,9 @@
-// The console's program entry: the application, its title, the main window and the two
-// auxiliary windows (hidden until opened), then the message loop. Arguments are not read.
+// The console's program entry: the application, its title, the main window (which creates the
+// manual scanner and static-pictures windows, hidden until opened), then the message loop.
+// Arguments are not read.
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
-#include <QWidget>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,10 +30,6 @@ int main(int argc, char** argv) {
   TBaseForm BaseForm;
   BaseForm.FormCreate();
   BaseForm.show();
-  QWidget HandScanForm;
-  HandScanForm.setObjectName("HandScanForm");
-  QWidget StaticForm;
-  StaticForm.setObjectName("StaticForm");
 
   std::unique_ptr<QSocketNotifier> terminate;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {

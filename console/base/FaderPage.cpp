@@ -1,10 +1,15 @@
 #include "FaderPage.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "Base.h"
+#include "Channels.h"
+#include "IniFile.h"
 #include "vcl_guard.h"
 
 namespace orvi {
@@ -18,7 +23,9 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     : QWidget(parent), form_(form), st_(state) {
   setObjectName("TabSheetScroll");
   auto* page = new QVBoxLayout(this);
-  page->addWidget(new QLabel("Канал             Уровень             Выход", this));
+  page->addWidget(new QLabel("Канал             Уровень             Выход    Тип   Границы   Имя  канала   "
+                             "           Время изменения     Выбор",
+                             this));
   auto* outer = new QHBoxLayout;
   page->addLayout(outer, 1);
   auto* grid = new QGridLayout;
@@ -53,12 +60,62 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance("255") + 6);
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    auto* name = new QLineEdit(this);
+    name->setObjectName(QString("Edit%1").arg(k));
+    name->setMaxLength(NameLength);
+    name->setToolTip("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик");
+    name->setFixedWidth(name->fontMetrics().horizontalAdvance("WWWWWWWWWWWW"));
+    name->installEventFilter(this);
+
+    auto* rate = new QScrollBar(Qt::Horizontal, this);
+    rate->setObjectName(QString("ScrollBarRate%1").arg(k, 2, 10, QChar('0')));
+    rate->setRange(0, 7);
+    rate->setPageStep(2);
+    rate->setSingleStep(1);
+    rate->setValue(5);
+    rate->setFixedWidth(70);
+    rate->setToolTip("Время изменения уровня DMX канала");
+    connect(rate, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, k](int) { ScrollBarRateChange(k); }));
+
+    auto* box = new QCheckBox(this);
+    box->setObjectName(QString("CheckBox%1").arg(k));
+    box->setToolTip(k == 1 ? "Индивидуальный выбор канала для режимов и блоков: Флэш, Ручной, Уровни, Время"
+                           : "Индивидуальный выбор канала ");
+    // Runs on every real change of the state, also from code.
+    connect(box, &QCheckBox::toggled, this, vcl::Guarded(this, [this, k](bool) { CheckBoxClick(k); }));
+
     grid->addWidget(number, k - 1, 0);
     grid->addWidget(fader, k - 1, 1);
     grid->addWidget(figure, k - 1, 2);
+    // The hint picture and the strip colour mark stand before the name box.
+    auto* nameCell = new QHBoxLayout;
+    nameCell->setSpacing(2);
+    Images[k - 1] = new GoboImage(this);
+    Images[k - 1]->setObjectName(QString("Image%1").arg(k));
+    Shapes[k - 1] = new StripMark(this);
+    Shapes[k - 1]->setObjectName(QString("Shape%1").arg(k));
+    nameCell->addWidget(Images[k - 1]);
+    nameCell->addWidget(Shapes[k - 1]);
+    nameCell->addWidget(name);
+    grid->addLayout(nameCell, k - 1, 3);
+    grid->addWidget(rate, k - 1, 4);
+    grid->addWidget(box, k - 1, 5);
     NumberLabels[k - 1] = number;
     Faders[k - 1] = fader;
     Figures[k - 1] = figure;
+    NameEdits[k - 1] = name;
+    RateBars[k - 1] = rate;
+    CheckBoxes[k - 1] = box;
+  }
+  // The invert buttons, each as tall as the five rows it inverts (boxes 26 and 27 have none).
+  for (int first = 1; first <= 21; first += 5) {
+    auto* inv = new vcl::SpeedButton(this);
+    inv->setObjectName(QString("SpeedButtonInv%1").arg(first));
+    inv->setText("~");
+    inv->setToolTip("Инвертирует состояние флажков в поле  Выбор ");
+    inv->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    inv->SetOnClick([this, first] { SpeedButtonInvClick(first); });
+    grid->addWidget(inv, first - 1, 6, 5, 1);
   }
   grid->setColumnStretch(1, 1);
   outer->addLayout(grid, 1);
@@ -97,6 +154,43 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   side->addSpacing(16);
   side->addWidget(SpeedButtonMem1);
   side->addWidget(SpeedButtonUndo1);
+  side->addSpacing(16);
+  struct Command { const char* name; const char* text; const char* hint; std::function<void()> click; };
+  const Command selection[] = {
+      {"SpeedButtonOffAllCheck", "☐☐", "Сбросить все флажки в столбце Выбор ", [this] { SpeedButtonOffAllCheckClick(); }},
+      {"SpeedButtonOffVisCheck", "☐", "Сбросить все видимые флажки в столбце Выбор ", [this] { ButtonResetFlagVyborClick(); }},
+      {"SpeedButtonOnVisCheck", "☑", "Включить все видимые флажки в столбце Выбор ", [this] { SpeedButtonOnVisCheckClick(); }},
+  };
+  const Command presets[] = {
+      {"SpeedButtonAllScrl0", "0..", "Установить уровни все каналов сцены  в '0'", [this] { SpeedButtonAllScrl0Click(); }},
+      {"SpeedButtonVis0", "0", "Установить уровни видимых каналов в '0' ", [this] { SpeedButtonVisClick(0); }},
+      {"SpeedButtonVis127", "127", "Установить уровни видимых каналов в '127' ", [this] { SpeedButtonVisClick(127); }},
+      {"SpeedButtonVis255", "255", "Установить уровни видимых каналов в '255' ", [this] { SpeedButtonVisClick(255); }},
+  };
+  auto addCommands = [&](const auto& commands) {
+    for (const Command& c : commands) {
+      vcl::SpeedButton* b = makeButton(c.name, QString::fromUtf8(c.text), QString::fromUtf8(c.hint));
+      b->SetOnClick(c.click);
+      side->addWidget(b);
+    }
+  };
+  addCommands(selection);
+  side->addSpacing(16);
+  addCommands(presets);
+  side->addSpacing(16);
+  SpeedButtonOnScena = makeButton("SpeedButtonOnScena", "On", "Разрешить нормальную работу ");
+  SpeedButtonMacrosOut = makeButton("SpeedButtonMacrosOut", "M",
+                                    "Выключает все каналы  и включает  каналы статической каркинки =M= ");
+  SpeedButtonBlackOut = makeButton("SpeedButtonBlackOut", "BO", "");
+  auto* modeGroup = new vcl::SpeedButtonGroup(this, false);
+  for (auto* b : {SpeedButtonOnScena, SpeedButtonMacrosOut, SpeedButtonBlackOut}) {
+    modeGroup->Add(b);
+    side->addWidget(b);
+  }
+  SpeedButtonOnScena->SetDown(true);
+  SpeedButtonOnScena->SetOnClick([this] { form_.SpeedButtonOnScenaClick(); });
+  SpeedButtonMacrosOut->SetOnClick([this] { form_.SpeedButtonMacrosOutClick(); });
+  SpeedButtonBlackOut->SetOnClick([this] { form_.SpeedButtonBlackOutClick(); });
   side->addStretch(1);
   outer->addLayout(side);
 }
@@ -112,8 +206,7 @@ void FaderPage::ReturnScrollBars() {
   const bool manual = form_.CheckBoxManual && form_.CheckBoxManual->isChecked();
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
   for (int k = 1; k <= 27; ++k) {
-    // Strips whose selection box is ticked keep their fader under manual control; the selection
-    // boxes arrive with the selection column, so none is ticked yet.
+    // Strips whose selection box is ticked keep their fader under manual control.
     const bool held = manual && form_.StripSelected(k);
     if (held) continue;
     Faders[k - 1]->setValue(st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)]);
@@ -130,7 +223,21 @@ void FaderPage::NamberDmx() {
   for (int k = 1; k <= 27; ++k) NumberLabels[k - 1]->setText(QString::number(st_.StripOffset + k));
 }
 
+void FaderPage::SetGobo(int k, std::uint8_t n) {
+  if (k >= 1 && k <= 27) Images[static_cast<std::size_t>(k - 1)]->SetPicture(n);
+}
+
+void FaderPage::ShapeColor(int k, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  if (k >= 1 && k <= 27) Shapes[static_cast<std::size_t>(k - 1)]->SetColor(QColor(red, green, blue));
+}
+
 void FaderPage::MonitorTick(const std::array<std::uint8_t, 513>& line) {
+  // Pictures and colour marks follow their planes on every tick, in both monitor modes.
+  for (int k = 1; k <= 27; ++k) SetGobo(k, st_.HintImage[static_cast<std::size_t>(st_.StripOffset + k)]);
+  for (int k = 1; k <= 27; ++k) {
+    const auto c = static_cast<std::size_t>(st_.StripOffset + k);
+    ShapeColor(k, st_.SplitColorR[c], st_.SplitColorG[c], st_.SplitColorB[c]);
+  }
   const bool percent = SpeedButtonOutLevel100->Down();
   auto show = [&](int k) {
     Figures[k - 1]->setText(QString::number(LevelForDisplay(line[st_.StripOffset + k], percent)));
@@ -148,6 +255,112 @@ void FaderPage::StripBy(int delta, bool jumpUp, bool jumpDown) {
   if (jumpUp) pos = ScrolbarVertPos->maximum();
   if (jumpDown) pos = ScrolbarVertPos->minimum();
   ScrolbarVertPos->setValue(pos);
+}
+
+// ---- rate bars ----------------------------------------------------------------------------
+
+void FaderPage::ScrollBarRateChange(int k) {
+  st_.Cell(FadeStepsOfs + st_.StripOffset + k) = form_.TabRate(RateBars[k - 1]->value());
+}
+
+void FaderPage::ReturnRate() {
+  for (int k = 1; k <= 27; ++k)
+    RateBars[k - 1]->setValue(RateStepToPosition(st_.Cell(FadeStepsOfs + st_.StripOffset + k)));
+}
+
+// ---- selection column ---------------------------------------------------------------------
+
+void FaderPage::CheckBoxClick(int k) {
+  st_.Cell(SelectFlagsOfs + st_.StripOffset + k) = CheckBoxes[k - 1]->isChecked() ? 1 : 0;
+}
+
+void FaderPage::CheckBoxFromMemory() {
+  const int offset = st_.StripOffset;
+  for (int k = 1; k <= 27; ++k) CheckBoxes[k - 1]->setChecked(st_.Cell(SelectFlagsOfs + offset + k) == 1);
+}
+
+void FaderPage::CheckBoxToMemory() {
+  for (int k = 1; k <= 27; ++k) CheckBoxClick(k);
+}
+
+void FaderPage::SpeedButtonOffAllCheckClick() {
+  form_.OutStatus(" Все флажки Установлены ");
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
+  CheckBoxFromMemory();
+}
+
+void FaderPage::ButtonResetFlagVyborClick() {
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, 27, std::uint8_t{0});
+  CheckBoxFromMemory();
+}
+
+void FaderPage::SpeedButtonOnVisCheckClick() {
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, 27, std::uint8_t{1});
+  CheckBoxFromMemory();
+}
+
+void FaderPage::SpeedButtonInvClick(int firstBox) {
+  for (int k = firstBox; k < firstBox + 5; ++k) CheckBoxes[k - 1]->setChecked(!CheckBoxes[k - 1]->isChecked());
+  CheckBoxToMemory();
+}
+
+// ---- level presets ------------------------------------------------------------------------
+
+void FaderPage::SpeedButtonAllScrl0Click() {
+  if (st_.data.PlayMode) return;
+  form_.OutStatus(" Вся сцена установлена в 0");
+  std::fill_n(st_.ShowMemory().begin() + RaschetAdr(st_.Cell(HdrCurScenePos)), SceneSize, std::uint8_t{0});
+  ReturnScrollBars();
+}
+
+void FaderPage::SpeedButtonVisClick(std::uint8_t level) {
+  if (st_.data.PlayMode) return;
+  form_.OutStatus(level == 0 ? QString(" Установлено в 0 ") : " Установлено в " + QString::number(level));
+  const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
+  std::fill_n(st_.ShowMemory().begin() + adr + st_.StripOffset + 1, 27, level);
+  ReturnScrollBars();
+}
+
+// ---- name boxes ---------------------------------------------------------------------------
+
+void FaderPage::ReturnName() {
+  for (int k = 1; k <= 27; ++k)
+    NameEdits[k - 1]->setText(QString::fromStdString(Cp1251ToUtf8(LoadEdit(st_.ShowMemory(), st_.StripOffset + k))));
+}
+
+void FaderPage::SaveEditAll() {
+  for (int k = 1; k <= 27; ++k)
+    SaveEdit(st_.ShowMemory(), st_.StripOffset + k, Utf8ToCp1251(NameEdits[k - 1]->text().toStdString()));
+}
+
+void FaderPage::Edit2Exit() {
+  SaveEditAll();
+  SpacesToNul(st_.ShowMemory());
+}
+
+void FaderPage::Edit1Click() {
+  // Typing a name must play no hot key.
+  form_.HotKeysOff();
+}
+
+bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    // `Edit1DblClick` .. `Edit27DblClick`: the colour bars take the box's channel.
+    const auto box = std::find(NameEdits.begin(), NameEdits.end(), watched);
+    if (box != NameEdits.end()) {
+      const int k = static_cast<int>(box - NameEdits.begin()) + 1;
+      vcl::Guard(this, [this, k] { form_.Edit1DblClick(k); });
+    }
+  }
+  if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
+    for (QLineEdit* e : NameEdits) {
+      if (watched != e) continue;
+      if (event->type() == QEvent::FocusOut) vcl::Guard(this, [this] { Edit2Exit(); });
+      else vcl::Guard(this, [this] { Edit1Click(); });
+      break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace orvi

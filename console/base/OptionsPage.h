@@ -21,6 +21,7 @@ class OptionsPage : public QWidget {
   QLabel* LabelDiskFree = nullptr;
   QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
   QCheckBox* CheckBoxColorAvto = nullptr;     // "Менять цвет автоматически" (after each Save as)
+  QLabel* LabelKeySp = nullptr;               // the code of the last key the keyboard map saw
 };
 
 }  // namespace orvi

@@ -86,6 +86,26 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   counts->addWidget(LabelCoda);
   grid->addLayout(counts, 2, 2);
 
+  auto* list = new QHBoxLayout;
+  auto listButton = [&](const char* name, const char* text, const char* hint) {
+    auto* b = new vcl::SpeedButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    list->addWidget(b);
+    return b;
+  };
+  SpeedButtonNewScena = listButton("SpeedButtonNewScena", "+", "Создать новую сцену после текущей");
+  SpeedButtonScenaCopy = listButton("SpeedButtonScenaCopy", "Буфер", "Копировать текущую сцену в буфер");
+  SpeedButtonNewScenaPaste = listButton("SpeedButtonNewScenaPaste", "+Буфер",
+                                        "Создать новую сцену после текущей и скопировать в нее сцену из буфера");
+  ButtonScenaPaste = listButton("ButtonScenaPaste", "Заменить", "Заменить текущую сцену Сценой  из буфера");
+  SpeedButtonScenaDelete = listButton("SpeedButtonScenaDelete", "-", "Удалить текущую сцену");
+  SpeedButtonNewScenaPaste->setEnabled(false);
+  ButtonScenaPaste->setEnabled(false);
+  list->addStretch(1);
+  grid->addLayout(list, 5, 0, 1, 3);
+
   // The start-scene preset and "Кольцо".
   ScrollBarScenHand = Bar(this, "ScrollBarScenHand", 0, 255, 10,
                           "Выбор предварительной  установка начальной сцены ");
@@ -106,7 +126,7 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   grid->addWidget(CheckBoxRepeat, 4, 0, 1, 2);
 
   grid->setColumnStretch(1, 1);
-  grid->setRowStretch(5, 1);
+  grid->setRowStretch(6, 1);
 }
 
 void SequencerPage::SetLamp(const QColor& color) {

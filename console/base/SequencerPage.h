@@ -37,6 +37,12 @@ class SequencerPage : public QWidget {
   QLabel* LabelScenHand = nullptr;
   vcl::SpeedButton* SpeedButtonScenHand = nullptr;
   QCheckBox* CheckBoxRepeat = nullptr;
+  // The scene-list buttons.
+  vcl::SpeedButton* SpeedButtonNewScena = nullptr;
+  vcl::SpeedButton* SpeedButtonScenaCopy = nullptr;
+  vcl::SpeedButton* SpeedButtonNewScenaPaste = nullptr;
+  vcl::SpeedButton* ButtonScenaPaste = nullptr;
+  vcl::SpeedButton* SpeedButtonScenaDelete = nullptr;
 
  private:
   QColor lamp_;

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -138,6 +139,32 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
     if (c < 0x80) out += ch;
     else if (c >= 0xC0) AppendUtf8(out, 0x410u + (c - 0xC0u));
     else AppendUtf8(out, Cp1251High[c - 0x80u]);
+  }
+  return out;
+}
+
+std::string Utf8ToCp1251(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > utf8.size() || !IsValidUtf8(utf8.substr(i, len))) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    unsigned cp = len == 1 ? c : c & (0xFFu >> (len + 1));
+    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    i += len;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp >= 0x410 && cp <= 0x44F) {
+      out += static_cast<char>(0xC0 + (cp - 0x410));
+    } else {
+      const auto* hit = std::find(Cp1251High.begin(), Cp1251High.end(), cp);
+      out += hit == Cp1251High.end() ? '?' : static_cast<char>(0x80 + (hit - Cp1251High.begin()));
+    }
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "IniFile.h"
@@ -47,6 +49,24 @@ void WriteIniFile(const SettingsValues& values) {
   ini.WriteString(LastFileSection, PathKey, values.LastShowPath);
   ini.WriteString(LastFileSection, CoderKey, values.CoderPath);
   ini.UpdateFile();
+}
+
+std::string KonveyrAssignedCaption(int slot, std::string_view path) {
+  const bool lettered = slot >= 1 && slot < KonveyrSlotCount;
+  return (lettered ? std::string(1, SlotLetters[slot - 1]) + "=" : std::string(" ")) + ShortFileName(path, 7);
+}
+
+std::string KonveyrClearedCaption(int slot) {
+  const bool lettered = slot >= 1 && slot < KonveyrSlotCount;
+  return lettered ? std::string(1, SlotLetters[slot - 1]) + " (пусто)" : "(пусто)";
+}
+
+KonveyrChoice KonveyrNextSlot(int position, const std::array<bool, KonveyrSlotCount>& selected,
+                              const std::array<bool, KonveyrSlotCount>& assigned) {
+  for (int p = std::max(position, 1); p <= KonveyrSlotCount; ++p)
+    if (selected[static_cast<std::size_t>(p - 1)] && assigned[static_cast<std::size_t>(p - 1)])
+      return {p, p == KonveyrSlotCount ? 1 : p + 1};
+  return {0, 1};
 }
 
 std::string KonveyrStartCaption(int slot, std::string_view path) {

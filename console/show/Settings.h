@@ -33,5 +33,19 @@ void WriteIniFile(const SettingsValues& values);
 // slot 20) and the 8-character short name of `path`, or its empty caption ("Q пусто" ..
 // "L пусто", "пусто") when `path` is empty. Assigned slots are navy and bold, empty ones red.
 std::string KonveyrStartCaption(int slot, std::string_view path);
+// The caption the conveyor gives slot `slot` when a show is assigned to it ("Q=" .. "L=" or a
+// blank, then the 7-character short name), and after clearing ("Q (пусто)" .. "(пусто)").
+std::string KonveyrAssignedCaption(int slot, std::string_view path);
+std::string KonveyrClearedCaption(int slot);
+
+// The conveyor step's choice: from `position` (1..20) upwards, the first slot that is selected
+// and assigned. Slot 0 when there is none; `next` is the position after the step (1 after slot
+// 20 and when nothing was found).
+struct KonveyrChoice {
+  int slot;
+  int next;
+};
+KonveyrChoice KonveyrNextSlot(int position, const std::array<bool, KonveyrSlotCount>& selected,
+                              const std::array<bool, KonveyrSlotCount>& assigned);
 
 }  // namespace orvi

@@ -11,14 +11,13 @@
 namespace fs = std::filesystem;
 
 namespace orvi {
-namespace {
-
-// A stored or chosen name as a host path; a name that cannot be mapped fails as "path not found".
 fs::path HostPathForWrite(const std::string& fileName) {
   auto host = winpath::MapStoredPath(fileName);
   if (!host) throw sysutils::EInOutError(3, sysutils::InOutErrorMessage(3));
   return *host;
 }
+
+namespace {
 
 fs::path AutosaveHostPath() {
   auto host = winpath::ToHost(AutosaveFilePath);

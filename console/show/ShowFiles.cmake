@@ -3,6 +3,14 @@ add_library(orvi_showfiles STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ShowFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XYPath.cpp ${CMAKE_CURRENT_LIST_DIR}/XYFigures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CoderFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Channels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColorFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Avtomat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Graph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanPad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sequencer.cpp)
 target_include_directories(orvi_showfiles PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(orvi_showfiles PUBLIC orvi_show orvi_sysutils orvi_winpath)

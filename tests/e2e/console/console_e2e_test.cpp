@@ -182,7 +182,7 @@ TEST_F(ConsoleProcess, SendsTheEmptyShowTwentyTimesASecondAndStopsWritingAtClose
 }
 
 TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesItWithCtrlSAndTheNextStartReopensIt) {
-  // A show with a header of its own, two scenes, channel 1 of scene 1 at 77 and jump fades;
+  // A show with a header of its own, two scenes, channel 1 of scene 1 at 77, jump fades and no names;
   // the settings file names it by its stored Windows path.
   std::string show(81920, '\0');
   for (std::size_t i = 0; i < show.size(); ++i) show[i] = static_cast<char>(i * 7 + 3);
@@ -190,6 +190,8 @@ TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesItWithCtrlSAndTheNextStartRe
   show[132] = 1;
   show[133] = 44;
   for (std::size_t c = 0; c < 256; ++c) show[256 + c] = static_cast<char>(255);
+  // No names: the page refresh brings the visible names and rate steps into their shown forms.
+  std::fill(show.begin() + 512, show.begin() + 4608, '\0');
   show[16384 + 1] = 77;
   fs::create_directories(dir_ / "drive_c" / "Shows");
   const fs::path file = dir_ / "drive_c" / "Shows" / "two.orv";

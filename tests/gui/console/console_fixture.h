@@ -7,11 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "Base.h"
 #include "sim_fixture.h"
 #include "vcl_dialogs.h"
+
+// A whole file's bytes ("" when it cannot be read).
+inline std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class Console : public SimFolder {
  protected:
@@ -35,6 +44,16 @@ class Console : public SimFolder {
     form = std::move(f);
     form->FormCreate();
     return ref;
+  }
+  // Started, shown and active, so clicks and focus changes behave as for the operator; the
+  // sequencer timer stopped when `still`, so tests step it by hand.
+  TBaseForm& StartShown(bool still = false) {
+    TBaseForm& f = Start();
+    if (still) f.TimerSeqveser.SetEnabled(false);
+    f.show();
+    f.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    return f;
   }
   // Processes events until `done` or the time-out.
   template <class F>

@@ -17,11 +17,6 @@ using Kind = vcl::ScriptedDialogs::Kind;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class FileCommands : public Console {
  protected:
   // A show file of `size` bytes: byte i = (i * 7 + 3) mod 256, with two scenes and tempo `tempo`.
@@ -184,10 +179,16 @@ TEST_F(FileCommands, AutosaveWritesTheImageAsItStandsAndReportsTheHeldName) {
 
 TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow) {
   const fs::path show = WriteShow("last.orv");
+  std::ofstream(drive_ / "Dawnex" / "Orvelina" / "my.ovc", std::ios::binary) << std::string(512, '\0');
   std::ofstream(Ini()) << "[Konveir]\nFile01=C:\\Shows\\abcdefghij.orv\nFile03=show.orv\n"
                        << "[LastFile]\nPath=" << show.string() << "\nCoder=C:\\Dawnex\\Orvelina\\my.ovc\n";
   TBaseForm& f = Start();
-  EXPECT_TRUE(SameShow(f.State().ShowMemory(), ReadAll(show)));
+  // Loaded whole; the fader-page refresh then brings the visible rate steps and names into their
+  // shown forms, so compare the header and everything from the static pictures on.
+  const std::string file = ReadAll(show);
+  const ShowImage& m = f.State().ShowMemory();
+  EXPECT_EQ(std::memcmp(m.data(), file.data(), FadeStepsOfs), 0);
+  EXPECT_EQ(std::memcmp(m.data() + StaticPicturesOfs, file.data() + StaticPicturesOfs, ShowFileSize - StaticPicturesOfs), 0);
   EXPECT_EQ(f.SaveDialogShou.FileName, Q(show));
   EXPECT_EQ(f.windowTitle(), " Initalization " + Q(show));
   EXPECT_EQ(f.OpenDialogCoder.FileName, "C:\\Dawnex\\Orvelina\\my.ovc");

@@ -121,3 +121,23 @@ TEST(KonveyrCaptions, StartCaptionsUseEightCharacterShortNames) {
     EXPECT_EQ(KonveyrStartCaption(c.slot, c.path), c.caption) << c.slot << " " << c.path;
   }
 }
+
+TEST(KonveyrStep, FirstSelectedAndAssignedSlotFromThePosition) {
+  std::array<bool, KonveyrSlotCount> selected{}, assigned{};
+  for (int n : {2, 5, 9, 20}) selected[n - 1] = assigned[n - 1] = true;
+  selected[3] = true;  // slot 4 selected but empty
+  assigned[6] = true;  // slot 7 assigned but not selected
+  const struct { int position; int slot; int next; } cases[] = {{1, 2, 3}, {3, 5, 6}, {6, 9, 10}, {10, 20, 1}};
+  for (const auto& c : cases) {
+    const KonveyrChoice choice = KonveyrNextSlot(c.position, selected, assigned);
+    EXPECT_EQ(choice.slot, c.slot) << c.position;
+    EXPECT_EQ(choice.next, c.next) << c.position;
+  }
+  selected[19] = false;
+  EXPECT_EQ(KonveyrNextSlot(10, selected, assigned).slot, 0);  // none: nothing loads, back to 1
+  EXPECT_EQ(KonveyrNextSlot(10, selected, assigned).next, 1);
+  EXPECT_EQ(KonveyrAssignedCaption(1, "C:\\Shows\\abcdefghij.orv"), "Q=abcdefg");
+  EXPECT_EQ(KonveyrAssignedCaption(20, "dance2008.orv"), " dance20");
+  EXPECT_EQ(KonveyrClearedCaption(19), "L (пусто)");
+  EXPECT_EQ(KonveyrClearedCaption(20), "(пусто)");
+}

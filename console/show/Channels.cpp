@@ -1,0 +1,76 @@
+#include "Channels.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orvi {
+namespace {
+
+constexpr std::array<RateRow, 8> Rates = {{{1, "15"},
+                                           {2, "7"},
+                                           {4, "3"},
+                                           {8, "2"},
+                                           {20, "1"},
+                                           {50, "0,5"},
+                                           {100, "0,2"},
+                                           {255, "no"}}};
+
+std::size_t RecordOfs(int channel) { return static_cast<std::size_t>(ChannelNamesOfs + ChannelNameSize * channel); }
+
+}  // namespace
+
+RateRow TabRate(int position) { return Rates[static_cast<std::size_t>(std::clamp(position, 0, 7))]; }
+
+int RateStepToPosition(std::uint8_t step) {
+  for (int p = 0; p < 7; ++p)
+    if (step <= Rates[static_cast<std::size_t>(p)].step) return p;
+  return 7;
+}
+
+std::string LoadEdit(ShowImage& show, int channel) {
+  const std::size_t ofs = RecordOfs(channel);
+  auto* rec = show.data() + ofs;
+  std::replace(rec, rec + NameLength, std::uint8_t{0}, std::uint8_t{' '});
+  for (int i = NameLength - 1; i >= 0 && rec[i] == ' '; --i) rec[i] = 0;
+  const auto end = std::find(rec, rec + NameLength, std::uint8_t{0});
+  return std::string(rec, end);
+}
+
+void SaveEdit(ShowImage& show, int channel, std::string_view name) {
+  auto* rec = show.data() + RecordOfs(channel);
+  std::fill(rec, rec + NameLength, std::uint8_t{' '});
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), NameLength), rec);
+}
+
+void SpacesToNul(ShowImage& show) {
+  std::replace(show.begin() + ChannelNamesOfs, show.begin() + StaticPicturesOfs, std::uint8_t{' '}, std::uint8_t{0});
+}
+
+void ClearNames(ShowImage& show) {
+  std::fill(show.begin() + ChannelNamesOfs, show.begin() + StaticPicturesOfs, std::uint8_t{0});
+}
+
+bool NameBlockCopyOnce(ConsoleState& state, const NameBlock& b, int repetition) {
+  if (b.last - b.first + b.from > 255) return false;
+  ShowImage& m = state.ShowMemory();
+  // Byte by byte upwards: a destination that starts inside the source repeats the block's start.
+  const std::size_t bytes = static_cast<std::size_t>(b.last - b.first + 1) * NameLength;
+  for (std::size_t i = 0; i < bytes; ++i) m[RecordOfs(b.from) + i] = m[RecordOfs(b.first) + i];
+  const std::uint8_t grey = repetition % 2 == 1 ? 170 : 200;
+  for (int src = b.first; src <= b.last; ++src) {
+    const auto d = static_cast<std::size_t>(src + b.from - b.first);
+    const auto s = static_cast<std::size_t>(src);
+    if (b.numberName) m[RecordOfs(static_cast<int>(d))] = static_cast<std::uint8_t>('0' + b.digit);
+    state.HintImage[d] = state.HintImage[s];
+    state.NameColorR[d] = state.NameColorR[s];
+    state.NameColorG[d] = state.NameColorG[s];
+    state.NameColorB[d] = state.NameColorB[s];
+    const bool green = b.markFirst && src == b.first;
+    state.SplitColorR[d] = green ? 50 : grey;
+    state.SplitColorG[d] = green ? 250 : grey;
+    state.SplitColorB[d] = green ? 50 : grey;
+  }
+  return true;
+}
+
+}  // namespace orvi

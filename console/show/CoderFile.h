@@ -1,0 +1,47 @@
+// The channel recoding table `CoderTab` and its file (extension "ovc"): the identity reset, the
+// run-time row label of the page "DMX coder", and the 512-byte file of entries 0..255.
+// Plain C++; the page runs the dialogs, the bars and the refresh.
+//
+// File format: entry i (i = 0..255) as an unsigned 16-bit little-endian word at bytes 2i, 2i+1;
+// exactly 512 bytes, no header. It is read and written as four 128-byte records.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace orvi {
+
+using CoderTable = std::array<std::uint16_t, 513>;
+
+constexpr std::size_t CoderFileBytes = 512;
+constexpr int CoderFileEntries = 256;  // entries 0..255 are in the file
+
+// The default table file, written at start-up when the remembered one is missing.
+inline constexpr char DefaultCoderFilePath[] = "C:\\DAWNEX\\ORVELINA\\Orvi43.ovc";
+inline constexpr char NoCoderFileStatus[] = "Нет файла кодера";
+
+// Open and save dialogs of the table.
+inline constexpr char CoderFileFilter[] = "Файлы перекодировки Orvelina  (*.ovc)|*.ovc";
+inline constexpr char CoderFileDefaultExt[] = "*.ovc";
+
+// Entries 1..512 := 1..512; entry 0 (the start-code slot) is kept.
+void SetCoderIdentity(CoderTable& tab);
+
+// "Канал " value " выводится в канал " slot, no leading zeros, no trailing blank.
+std::string CoderRowLabel(int value, int slot);
+
+// Whether `fileName` (a stored "C:\..." path or a host path) names an existing file.
+bool CoderFileExists(const std::string& fileName);
+
+// Reads the first 512 bytes of `fileName` into entries 0..255, every word as it stands; bytes
+// beyond 512 are ignored. A missing, unreadable or short file throws sysutils::EInOutError and
+// leaves the table unchanged.
+void LoadCoderFile(CoderTable& tab, const std::string& fileName);
+
+// Writes entries 0..255 as 512 bytes to `fileName`, replacing an existing file only once the new
+// one is complete (a write-protected file is refused). Throws sysutils::EInOutError.
+void SaveCoderFile(const CoderTable& tab, const std::string& fileName);
+
+}  // namespace orvi

@@ -1,0 +1,322 @@
+// The page "DMX coder" and the recoding table's start-up, answered through the scripted dialogs.
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "CoderFile.h"
+#include "base/CoderPage.h"
+#include "console_fixture.h"
+
+using namespace orvi;
+namespace fs = std::filesystem;
+using Kind = vcl::ScriptedDialogs::Kind;
+
+namespace {
+
+// The identity table as the file holds it: 00 00 01 00 ... FF 00.
+std::string IdentityBytes() {
+  std::string s;
+  for (int i = 0; i < 256; ++i) s += {static_cast<char>(i), '\0'};
+  return s;
+}
+
+class CoderPageTest : public Console {
+ protected:
+  fs::path Folder() const { return drive_ / "Dawnex" / "Orvelina"; }
+  fs::path DefaultFile() const { return Folder() / "Orvi43.ovc"; }
+  static QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+  // A table file in the console's folder: the identity with `changes`, cut to `size` bytes.
+  fs::path WriteTable(const std::string& name, const std::map<int, unsigned>& changes = {},
+                      std::size_t size = CoderFileBytes) {
+    std::string bytes = IdentityBytes();
+    for (const auto& [entry, value] : changes) {
+      bytes[static_cast<std::size_t>(2 * entry)] = static_cast<char>(value & 0xFF);
+      bytes[static_cast<std::size_t>(2 * entry + 1)] = static_cast<char>(value >> 8);
+    }
+    const fs::path p = Folder() / name;
+    std::ofstream(p, std::ios::binary) << bytes.substr(0, size);
+    return p;
+  }
+  void RememberTable(const std::string& coder) {
+    std::ofstream(Folder() / "Orvi43.ini") << "[LastFile]\nCoder=" << coder << "\n";
+  }
+  static QString Row(const CoderPage& page, int k) { return page.RowLabels[static_cast<std::size_t>(k - 1)]->text(); }
+  static QScrollBar* Bar(const CoderPage& page, int k) { return page.RowBars[static_cast<std::size_t>(k - 1)]; }
+  static void Click(vcl::SpeedButton* b) { b->click(); }  // a user click: runs the handler
+  static CoderTable IdentityTable() {
+    CoderTable t{};
+    SetCoderIdentity(t);
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefaultFile) {
+  // No settings at all, and settings naming a table that is gone.
+  for (const char* remembered : {"", "C:\\DAWNEX\\ORVELINA\\gone.ovc"}) {
+    fs::remove(DefaultFile());
+    if (*remembered) RememberTable(remembered);
+    TBaseForm& f = Start();
+    EXPECT_TRUE(f.StatusPanel0->text().startsWith("empty")) << remembered;
+    EXPECT_TRUE(f.StatusPanel0->text().endsWith(NoCoderFileStatus)) << remembered;
+    EXPECT_EQ(ReadAll(DefaultFile()), IdentityBytes()) << remembered;
+    EXPECT_EQ(f.OpenDialogCoder.FileName, DefaultCoderFilePath);
+    EXPECT_EQ(f.SaveDialogCoder.FileName, DefaultCoderFilePath);
+    EXPECT_EQ(f.OpenDialogCoder.Filter, CoderFileFilter);
+    EXPECT_EQ(f.SaveDialogCoder.DefaultExt, CoderFileDefaultExt);
+    const CoderPage& page = *f.Coder;
+    EXPECT_EQ(f.PageControlInput->widget(6), f.Coder);
+    EXPECT_EQ(f.Coder->objectName(), "TabSheetCoder");
+    EXPECT_EQ(f.PageControlInput->tabText(6), "DMX coder");
+    EXPECT_EQ(page.LabelCoder->text(), "Orvi43.ovc");
+    EXPECT_EQ(page.ScrollBarCoderPos->value(), 0);
+    for (int k : {1, 9, 30}) {
+      EXPECT_EQ(Row(page, k), QString("Канал %1 выводится в канал %1").arg(k));
+      EXPECT_EQ(Bar(page, k)->value(), k);
+      EXPECT_EQ(Bar(page, k)->pageStep(), 12);
+    }
+    EXPECT_EQ(f.State().CoderTab, IdentityTable());
+    form.reset();
+  }
+}
+
+TEST_F(CoderPageTest, StartUpLoadsTheRememberedTableAndLimitsOnlyTheRowsThatMove) {
+  const fs::path mine = WriteTable("Mine.ovc", {{0, 7}, {3, 40}, {5, 0}, {100, 300}});
+  RememberTable("C:\\DAWNEX\\ORVELINA\\mine.ovc");  // names match whatever their case
+  TBaseForm& f = Start();
+  const CoderTable& t = f.State().CoderTab;
+  EXPECT_EQ(t[0], 7);
+  EXPECT_EQ(t[3], 40);
+  EXPECT_EQ(t[5], 1);      // on view: its bar moved from 5 to 1 and stored that
+  EXPECT_EQ(t[100], 300);  // not on view: kept
+  for (int k = 256; k <= 512; ++k) ASSERT_EQ(t[static_cast<std::size_t>(k)], k);
+  EXPECT_EQ(Row(*f.Coder, 3), "Канал 40 выводится в канал 3");
+  EXPECT_EQ(Row(*f.Coder, 5), "Канал 1 выводится в канал 5");
+  EXPECT_EQ(f.Coder->LabelCoder->text(), "mine.ovc");
+  EXPECT_EQ(f.SaveDialogCoder.FileName, "C:\\DAWNEX\\ORVELINA\\mine.ovc");
+  EXPECT_FALSE(f.StatusPanel0->text().contains(NoCoderFileStatus));
+  EXPECT_FALSE(fs::exists(DefaultFile()));
+  EXPECT_EQ(ReadAll(mine).size(), CoderFileBytes);  // loading writes nothing
+}
+
+TEST_F(CoderPageTest, AStartUpTableErrorEndsTheSequenceWithTheIdentityAndTheDesignCaptions) {
+  struct Case { const char* what; bool removeFolder; const char* message; };
+  for (const Case c : {Case{"short remembered file", false, "Read beyond end of file"},
+                       Case{"no console folder", true, "Path not found"}}) {
+    if (c.removeFolder) {
+      fs::remove_all(drive_ / "Dawnex");
+    } else {
+      WriteTable("short.ovc", {{1, 9}, {2, 9}}, 300);
+      RememberTable((Folder() / "short.ovc").string());
+    }
+    dialogs.Clear();
+    TBaseForm& f = Start();
+    EXPECT_EQ(dialogs.Texts(Kind::Error), std::vector<QString>{c.message}) << c.what;
+    EXPECT_EQ(f.State().CoderTab, IdentityTable()) << c.what;  // no half-loaded table
+    EXPECT_EQ(f.Coder->LabelCoder->text(), "Имя Кодера") << c.what;
+    EXPECT_EQ(Row(*f.Coder, 1), "Канал 001 выводится в канал 001 ") << c.what;
+    form.reset();
+  }
+}
+
+TEST_F(CoderPageTest, TheRefreshStoresALimitedValueOnlyWhenTheRowBarMoves) {
+  TBaseForm& f = Start();
+  CoderPage& page = *f.Coder;
+  CoderTable& t = f.State().CoderTab;
+
+  // Slot 5 holds 0: the bar moves from 5 to 1 and stores 1 ...
+  t[5] = 0;
+  f.UpDateDmxCoder();
+  EXPECT_EQ(t[5], 1);
+  // ... unless it already stood at 1: then the entry keeps 0 and the row says so.
+  t[5] = 0;
+  f.UpDateDmxCoder();
+  EXPECT_EQ(t[5], 0);
+  EXPECT_EQ(Row(page, 5), "Канал 0 выводится в канал 5");
+
+  // Slot 20 holds 300 while the page shows 101..130: kept until a row shows it.
+  page.ScrollBarCoderPos->setValue(100);
+  t[20] = 300;
+  EXPECT_EQ(Bar(page, 20)->value(), 120);
+  page.ScrollBarCoderPos->setValue(0);
+  EXPECT_EQ(t[20], 255);
+  EXPECT_EQ(Row(page, 20), "Канал 255 выводится в канал 20");
+  // With the bar already at 255 the entry keeps 300.
+  t[20] = 300;
+  f.UpDateDmxCoder();
+  EXPECT_EQ(t[20], 300);
+  EXPECT_EQ(Row(page, 20), "Канал 300 выводится в канал 20");
+}
+
+TEST_F(CoderPageTest, RowsEditTheEntriesTheWindowOffsetShows) {
+  TBaseForm& f = Start();
+  CoderPage& page = *f.Coder;
+  CoderTable expected = f.State().CoderTab;
+  struct Case { int offset, row, value; };
+  const Case cases[] = {{0, 1, 200}, {100, 3, 17}, {225, 30, 9}, {225, 1, 255}};
+  for (const Case& c : cases) {
+    page.ScrollBarCoderPos->setValue(c.offset);
+    EXPECT_EQ(Row(page, 1).section(' ', -1), QString::number(c.offset + 1));
+    EXPECT_EQ(Row(page, 30).section(' ', -1), QString::number(c.offset + 30));
+    Bar(page, c.row)->setValue(c.value);
+    expected[static_cast<std::size_t>(c.offset + c.row)] = static_cast<std::uint16_t>(c.value);
+    EXPECT_EQ(f.State().CoderTab, expected) << c.offset << " " << c.row;
+    EXPECT_EQ(Row(page, c.row), QString("Канал %1 выводится в канал %2").arg(c.value).arg(c.offset + c.row));
+  }
+  EXPECT_EQ(page.ScrollBarCoderPos->maximum(), 225);
+
+  // The next tick sends channel 40's level in slot 13; the table outlives clearing the show.
+  page.ScrollBarCoderPos->setValue(10);
+  Bar(page, 3)->setValue(40);
+  f.ClearAll();
+  DataWrite(f.State().ShowMemory(), 0, 40, 99);
+  DataWrite(f.State().ShowMemory(), 0, 13, 55);
+  f.Engine().Stop();  // tick by hand from here
+  f.PublishTickInputs();
+  f.Engine().RunTick();
+  const auto line = f.Engine().MonitorLine();
+  EXPECT_EQ(line[13], 99);
+  EXPECT_EQ(line[40], 99);  // slot 40 still takes channel 40
+  EXPECT_EQ(f.State().CoderTab[13], 40);
+}
+
+TEST_F(CoderPageTest, ResetRestoresTheIdentityButKeepsTheStartCodeEntry) {
+  WriteTable("odd.ovc", {{0, 7}, {1, 77}, {250, 3}, {31, 400}});
+  TBaseForm& f = Start();
+  CoderPage& page = *f.Coder;
+  dialogs.AnswerFile(Q(Folder() / "odd.ovc"));
+  Click(page.SpeedButtonOpenCoderTab);
+  ASSERT_EQ(f.State().CoderTab[1], 77);
+  const QString status = f.StatusPanel0->text();
+  Click(page.SpeedButtonResetCoder);
+  CoderTable expected = IdentityTable();
+  expected[0] = 7;
+  EXPECT_EQ(f.State().CoderTab, expected);
+  for (int k = 1; k <= CoderPage::RowCount; ++k) {
+    EXPECT_EQ(Row(page, k), QString("Канал %1 выводится в канал %1").arg(k));
+    EXPECT_EQ(Bar(page, k)->value(), k);
+  }
+  EXPECT_EQ(f.StatusPanel0->text(), status);
+  EXPECT_TRUE(dialogs.Texts(Kind::AskYesNo).empty());
+
+  // Save writes entry 0 back.
+  dialogs.AnswerFile(Q(Folder() / "kept.ovc"));
+  Click(page.SpeedButtonSaveCoderTab);
+  std::string bytes = IdentityBytes();
+  bytes[0] = 7;
+  EXPECT_EQ(ReadAll(Folder() / "kept.ovc"), bytes);
+}
+
+TEST_F(CoderPageTest, StepButtonsSetThePageStepOfTheRowBarsOnEveryClick) {
+  TBaseForm& f = Start();
+  CoderPage& page = *f.Coder;
+  auto down = [&] {
+    QStringList names;
+    for (auto* b : page.StepButtons)
+      if (b->Down()) names << b->text();
+    return names.join(',');
+  };
+  EXPECT_EQ(down(), "12");
+  struct Case { std::size_t button; const char* downAfter; int step; };
+  const Case cases[] = {{0, "3", 3}, {0, "", 3}, {5, "16", 16}, {1, "4", 4}, {1, "", 4}};
+  for (const Case& c : cases) {
+    Click(page.StepButtons[c.button]);
+    EXPECT_EQ(down(), c.downAfter) << c.button;
+    for (QScrollBar* bar : page.RowBars) ASSERT_EQ(bar->pageStep(), c.step);
+    EXPECT_EQ(page.ScrollBarCoderPos->pageStep(), 20);
+  }
+  // One page step on a row moves its value, and its entry, by the step.
+  Bar(page, 2)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(f.State().CoderTab[2], 6);
+  EXPECT_EQ(Bar(page, 1)->value(), 1);
+}
+
+TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
+  const fs::path b = WriteTable("B.ovc", {{7, 70}});
+  const fs::path a = WriteTable("A.ovc", {{0, 5}, {2, 22}, {200, 0x1234}});
+  RememberTable(b.string());
+  TBaseForm& f = Start();
+  CoderPage& page = *f.Coder;
+  ASSERT_EQ(f.State().CoderTab[7], 70);
+
+  dialogs.AnswerFile(std::nullopt);  // Cancel changes nothing
+  Click(page.SpeedButtonOpenCoderTab);
+  EXPECT_EQ(f.State().CoderTab[7], 70);
+  EXPECT_EQ(f.OpenDialogCoder.FileName, Q(b));
+
+  dialogs.AnswerFile(Q(a));
+  Click(page.SpeedButtonOpenCoderTab);
+  EXPECT_EQ(dialogs.Calls().back().request.filter, CoderFileFilter);
+  EXPECT_EQ(f.State().CoderTab[0], 5);
+  EXPECT_EQ(f.State().CoderTab[7], 7);
+  EXPECT_EQ(f.State().CoderTab[200], 0x1234);  // not on view: as the file has it
+  EXPECT_EQ(Row(page, 2), "Канал 22 выводится в канал 2");
+  EXPECT_EQ(f.SaveDialogCoder.FileName, Q(b));
+  EXPECT_EQ(page.LabelCoder->text(), "B.ovc");
+
+  // Save offers B's name; Cancel writes nothing.
+  dialogs.AnswerFile(std::nullopt);
+  Click(page.SpeedButtonSaveCoderTab);
+  EXPECT_EQ(dialogs.Calls().back().request.fileName, Q(b));
+  EXPECT_EQ(ReadAll(b)[14], 70);
+
+  // Closing remembers B, so the next start loads B, not A.
+  dialogs.AnswerFile(std::nullopt);  // the show's Save dialog at exit
+  ASSERT_TRUE(f.close());
+  form.reset();
+  TBaseForm& g = Start();
+  EXPECT_EQ(g.State().CoderTab[7], 70);
+  EXPECT_EQ(g.State().CoderTab[2], 2);
+
+  // A saved table is what the next Open starts at and the next start loads.
+  g.Coder->RowBars[8]->setValue(99);  // slot 9
+  const fs::path c = Folder() / "C.ovc";
+  dialogs.AnswerFile(Q(c));
+  Click(g.Coder->SpeedButtonSaveCoderTab);
+  EXPECT_EQ(ReadAll(c).size(), CoderFileBytes);
+  EXPECT_EQ(g.OpenDialogCoder.FileName, Q(c));
+  EXPECT_EQ(g.Coder->LabelCoder->text(), "B.ovc");
+  dialogs.AnswerFile(std::nullopt);
+  ASSERT_TRUE(g.close());
+  form.reset();
+  TBaseForm& h = Start();
+  EXPECT_EQ(h.State().CoderTab[9], 99);
+  EXPECT_EQ(h.Coder->LabelCoder->text(), "C.ovc");
+}
+
+TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
+  TBaseForm& f = Start();
+  CoderPage& page = *f.Coder;
+  page.ScrollBarCoderPos->setValue(50);
+  Bar(page, 1)->setValue(12);  // slot 51
+  const CoderTable before = f.State().CoderTab;
+  const QString rowBefore = Row(page, 1);
+  WriteTable("half.ovc", {{51, 3}}, 200);
+  const fs::path locked = WriteTable("locked.ovc");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct Case { bool save; fs::path path; const char* message; };
+  const Case cases[] = {
+      {false, Folder() / "none.ovc", "File not found"},
+      {false, Folder() / "half.ovc", "Read beyond end of file"},
+      {true, drive_ / "no" / "t.ovc", "Path not found"},
+      {true, locked, "File access denied"},
+  };
+  for (const Case& c : cases) {
+    dialogs.Clear();
+    const QString openBefore = f.OpenDialogCoder.FileName;
+    dialogs.AnswerFile(Q(c.path));
+    Click(c.save ? page.SpeedButtonSaveCoderTab : page.SpeedButtonOpenCoderTab);
+    EXPECT_EQ(dialogs.Texts(Kind::Error), std::vector<QString>{c.message}) << c.path;
+    EXPECT_EQ(f.State().CoderTab, before) << c.path;
+    EXPECT_EQ(Row(page, 1), rowBefore) << c.path;
+    // A failed save leaves the name the settings file will remember on the last table written.
+    EXPECT_EQ(f.SaveDialogCoder.FileName, DefaultCoderFilePath) << c.path;
+    EXPECT_EQ(f.OpenDialogCoder.FileName, c.save ? openBefore : Q(c.path)) << c.path;
+  }
+  EXPECT_EQ(ReadAll(locked), IdentityBytes());
+  EXPECT_FALSE(fs::exists(drive_ / "no"));
+}

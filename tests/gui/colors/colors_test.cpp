@@ -1,0 +1,267 @@
+// Channel colours, hint pictures, the colour file and the window colour, in the running window.
+#include <QApplication>
+#include <QGroupBox>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "ColorFile.h"
+#include "base/ColorEditPage.h"
+#include "base/FaderPage.h"
+#include "base/HintPictures.h"
+#include "console_fixture.h"
+
+using namespace orvi;
+namespace fs = std::filesystem;
+using Kind = vcl::ScriptedDialogs::Kind;
+
+namespace {
+
+class Colors : public Console {
+ protected:
+  fs::path ColorFile() const { return drive_ / "Dawnex" / "Orvelina" / "Orvi43.col"; }
+  std::string ReadColorFile() const {
+    std::ifstream in(ColorFile(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static QColor NameBox(TBaseForm& f, int k) { return NameBoxColor(f.Faders->NameEdits[static_cast<std::size_t>(k - 1)]); }
+  static QColor WindowColour(const QWidget* w) { return w->palette().color(QPalette::Window); }
+  static QColor Face() { return QApplication::palette().color(QPalette::Button); }
+  static QGroupBox* Group(TBaseForm& f) { return f.findChild<QGroupBox*>("GroupBoxColor"); }
+};
+
+}  // namespace
+
+TEST_F(Colors, FirstStartCreatesTheColourFileReportsItAndPaintsTheStartUpPlanes) {
+  TBaseForm& f = Start();
+  EXPECT_EQ(f.StatusPanel0->text(), "emptyФайл -Color- не найден  Нет файла кодера");
+  const std::string bytes = ReadColorFile();
+  ASSERT_EQ(bytes.size(), ColorFileBytes);
+  const struct { std::size_t from, to; unsigned char value; } regions[] = {
+      {0, 512, 230}, {512, 1024, 238}, {1024, 1536, 245}, {1536, ColorFileBytes, 0}};
+  for (const auto& r : regions)
+    for (std::size_t i = r.from; i < r.to; ++i) ASSERT_EQ(static_cast<unsigned char>(bytes[i]), r.value) << i;
+  for (int k : {1, 27}) EXPECT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
+
+  f.TimerDataDmxToDspTimer();  // every strip: picture 0 (the white disc) and a black mark
+  for (int k = 1; k <= 27; ++k) {
+    EXPECT_EQ(f.Faders->Images[static_cast<std::size_t>(k - 1)]->Picture(), 0) << k;
+    EXPECT_EQ(f.Faders->Shapes[static_cast<std::size_t>(k - 1)]->Color(), QColor(0, 0, 0)) << k;
+  }
+}
+
+TEST_F(Colors, AStoredColourFileIsLoadedAtStartAndWrittenBackAtShutDown) {
+  ConsoleState stored;
+  stored.NameColorR.fill(10);
+  stored.NameColorG.fill(20);
+  stored.NameColorB.fill(30);
+  stored.NameColorR[5] = 99;
+  stored.HintImage[5] = 7;
+  stored.SplitColorG[5] = 200;
+  SaveColorEdit(stored, DefaultColorFilePath);
+
+  TBaseForm& f = Start();
+  EXPECT_FALSE(f.StatusPanel0->text().contains(ColorFileMissingStatus));
+  EXPECT_EQ(NameBox(f, 5), QColor(99, 20, 30));
+  EXPECT_EQ(NameBox(f, 6), QColor(10, 20, 30));
+  f.TimerDataDmxToDspTimer();
+  EXPECT_EQ(f.Faders->Images[4]->Picture(), 7);
+  EXPECT_EQ(f.Faders->Shapes[4]->Color(), QColor(0, 200, 0));
+
+  f.State().HintImage[300] = 42;  // entries no strip shows travel too
+  ASSERT_TRUE(f.FormClose());
+  EXPECT_EQ(static_cast<unsigned char>(ReadColorFile()[3584 + 300]), 42);
+  EXPECT_EQ(static_cast<unsigned char>(ReadColorFile()[5]), 99);
+}
+
+TEST_F(Colors, AShortColourFileShowsTheIoErrorAndKeepsTheStartUpColours) {
+  std::ofstream(ColorFile(), std::ios::binary) << std::string(ColorFileBytes - 128, '\x05');
+  TBaseForm& f = Start();
+  ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
+  EXPECT_EQ(f.State().NameColorR[1], 230);
+  EXPECT_EQ(f.State().HintImage[1], 0);
+  EXPECT_EQ(ReadColorFile().size(), ColorFileBytes - 128);  // the bad file is not replaced
+}
+
+TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
+  TBaseForm& f = Start();
+  ColorEditPage& page = *f.ColorEdit;
+  auto& bars = page.ColorBars;
+  // Before any double click the bars edit channel 0, which no box shows.
+  bars[0]->setValue(150);
+  EXPECT_EQ(f.State().NameColorR[0], 150);
+  for (int k = 1; k <= 27; ++k) ASSERT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
+  EXPECT_EQ(page.ShapeCltrey->Color(), QColor(150, 196, 196));
+
+  f.Faders->ScrolbarVertPos->setValue(10);
+  f.State().NameColorG[13] = 50;  // below the bars' range
+  f.show();
+  QTest::mouseDClick(f.Faders->NameEdits[2], Qt::LeftButton);  // strip 3 = channel 13
+  EXPECT_EQ(page.ColorSel, 13);
+  EXPECT_EQ(page.LabelEditColor->text(), "13");
+  EXPECT_EQ(bars[0]->value(), 230);
+  EXPECT_EQ(bars[1]->value(), 128);
+  EXPECT_EQ(f.State().NameColorG[13], 128);  // the bar's minimum is stored back
+  EXPECT_EQ(NameBox(f, 3), QColor(230, 128, 245));
+
+  bars[0]->setValue(200);
+  EXPECT_EQ(NameBox(f, 3), QColor(200, 128, 245));
+  EXPECT_EQ(f.State().NameColorR[13], 200);
+  EXPECT_EQ(page.ShapeCltrey->Color(), QColor(200, 128, 245));
+
+  // After "OFF" the bars only move the preview.
+  QTest::mouseClick(page.SpeedButton21, Qt::LeftButton);
+  EXPECT_EQ(page.ColorSel, ColorSelNone);
+  EXPECT_EQ(page.LabelEditColor->text(), "Нет выбора");
+  bars[2]->setValue(130);
+  EXPECT_EQ(page.ShapeCltrey->Color(), QColor(200, 128, 130));
+  EXPECT_EQ(f.State().NameColorB[13], 245);
+  EXPECT_EQ(NameBox(f, 3), QColor(200, 128, 245));
+}
+
+TEST_F(Colors, TheStripEditorSetsOneChannelsPictureAndMark) {
+  TBaseForm& f = Start();
+  ColorEditPage& page = *f.ColorEdit;
+  page.ScrollBar35->setValue(4);
+  EXPECT_EQ(page.LabelEditColor->text(), "Канал: 4 - N: 0");
+  EXPECT_EQ(page.ScrollBar36->value(), 0);  // choosing a channel leaves the picture bar
+
+  const struct { int n; int shown; } pictures[] = {{5, 5}, {141, 141}, {200, -1}, {142, -1}, {0, 0}};
+  for (const auto& p : pictures) {
+    page.ScrollBar36->setValue(p.n);
+    EXPECT_EQ(f.State().HintImage[4], p.n);
+    EXPECT_EQ(page.LabelEditColor->text(), "Канал: 4 - N: " + QString::number(p.n));
+    f.TimerDataDmxToDspTimer();
+    EXPECT_EQ(f.Faders->Images[3]->Picture(), p.shown) << p.n;
+  }
+
+  QTest::mouseClick(page.SpeedButton21, Qt::LeftButton);  // "OFF": keep the name colours
+  page.ColorBars[0]->setValue(140);
+  page.ColorBars[1]->setValue(150);
+  page.ColorBars[2]->setValue(160);
+  QTest::mouseClick(page.SpeedButton22, Qt::LeftButton);
+  f.TimerDataDmxToDspTimer();
+  for (int k = 1; k <= 27; ++k) {
+    EXPECT_EQ(f.Faders->Shapes[static_cast<std::size_t>(k - 1)]->Color(), k == 4 ? QColor(140, 150, 160) : QColor(0, 0, 0)) << k;
+    EXPECT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
+  }
+}
+
+TEST_F(Colors, TheClearsAskFirstAndOnYesRewriteTheirPlanes) {
+  TBaseForm& f = Start();
+  ConsoleState& st = f.State();
+  struct Case {
+    const char* item;
+    const char* question;
+    std::array<std::uint8_t, DisplayPlaneSize> ConsoleState::*plane;
+    std::uint8_t value;
+  };
+  const Case cases[] = {
+      {"itemColor", "Очистить цвета имен каналов?", &ConsoleState::NameColorB, 255},
+      {"itemGrafHint", "Очистить графическую подсказку каналов?", &ConsoleState::HintImage, NoHintImage},
+      {"itemColSplit", "Очистить цветовые границы каналов?", &ConsoleState::SplitColorG, 197},
+  };
+  for (const Case& c : cases) {
+    QAction* item = f.findChild<QAction*>(c.item);
+    ASSERT_NE(item, nullptr) << c.item;
+    (st.*c.plane)[7] = 3;
+    dialogs.Clear();
+    dialogs.AnswerYesNo(vcl::Answer::No);
+    item->trigger();
+    EXPECT_EQ(dialogs.Texts(Kind::AskYesNo), std::vector<QString>{c.question});
+    EXPECT_EQ((st.*c.plane)[7], 3) << c.item;
+    dialogs.AnswerYesNo(vcl::Answer::Yes);
+    item->trigger();
+    EXPECT_EQ((st.*c.plane)[7], c.value) << c.item;
+    EXPECT_EQ((st.*c.plane)[510], c.value) << c.item;
+  }
+  // The refresh after the clear shows white name boxes; the monitor shows no picture and marks in
+  // the window colour (the empty show's 190, 197, 190).
+  EXPECT_EQ(NameBox(f, 7), QColor(255, 255, 255));
+  f.TimerDataDmxToDspTimer();
+  EXPECT_EQ(f.Faders->Images[6]->Picture(), -1);
+  EXPECT_EQ(f.Faders->Shapes[6]->Color(), QColor(190, 197, 190));
+}
+
+TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
+  TBaseForm& f = Start();
+  ConsoleState& st = f.State();
+  WindowColorGroup& w = *f.WindowColor;
+  EXPECT_TRUE(w.CheckBoxColorZamok->isChecked());
+  EXPECT_EQ(w.Bars[0]->value(), 190);
+  EXPECT_EQ(w.Bars[1]->value(), 197);
+  EXPECT_EQ(w.Bars[2]->value(), 190);
+  EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
+
+  w.CheckBoxColorZamok->setChecked(false);
+  EXPECT_EQ(st.Cell(HdrColorOnPos), 0);
+  EXPECT_EQ(WindowColour(&f), Face());
+  EXPECT_EQ(WindowColour(Group(f)), QColor(190, 197, 190));  // the group keeps the colour
+  w.CheckBoxColorZamok->setChecked(true);
+  EXPECT_EQ(st.Cell(HdrColorOnPos), 1);
+  EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
+
+  w.Bars[2]->setValue(20);
+  EXPECT_EQ(st.Cell(HdrColorBPos), 20);
+  EXPECT_EQ(WindowColour(&f), QColor(190, 197, 20));
+  EXPECT_EQ(WindowColour(Group(f)), QColor(190, 197, 20));
+
+  // A switch value other than 0 and 1 leaves the box but colours the window.
+  st.Cell(HdrColorOnPos) = 2;
+  w.CheckBoxColorZamok->blockSignals(true);
+  w.CheckBoxColorZamok->setChecked(false);
+  w.CheckBoxColorZamok->blockSignals(false);
+  f.ReturnPageControlAll();
+  EXPECT_FALSE(w.CheckBoxColorZamok->isChecked());
+  EXPECT_EQ(WindowColour(&f), QColor(190, 197, 20));
+}
+
+TEST_F(Colors, OpeningAShowWithTheColourSwitchOffUnticksItAndShowsTheFace) {
+  ShowData show;
+  ClearShowData(show);
+  show.ShowMemory[HdrColorOnPos] = 0;
+  show.ShowMemory[HdrColorRPos] = 11;
+  const fs::path file = dir_ / "off.orv";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(show.ShowMemory.data()), ShowFileSize);
+
+  TBaseForm& f = Start();
+  dialogs.AnswerFile(QString::fromStdString(file.string()));
+  f.OpenItemClick();
+  EXPECT_FALSE(f.WindowColor->CheckBoxColorZamok->isChecked());
+  EXPECT_EQ(f.WindowColor->Bars[0]->value(), 11);
+  EXPECT_EQ(WindowColour(&f), Face());
+  EXPECT_EQ(WindowColour(Group(f)), QColor(11, 197, 190));
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  f.NewItemClick();  // the empty show puts the colour back on
+  EXPECT_TRUE(f.WindowColor->CheckBoxColorZamok->isChecked());
+  EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
+}
+
+TEST_F(Colors, ThePictureListIsFixedDistinctAndStripsIgnoreOutOfRangeCalls) {
+  const std::vector<QImage>& list = ImageListGobo();
+  ASSERT_EQ(list.size(), std::size_t(HintImageCount));
+  const QImage& disc = list[0];
+  EXPECT_EQ(disc.size(), QSize(16, 16));
+  EXPECT_EQ(disc.pixelColor(8, 8), QColor(255, 255, 255));
+  EXPECT_EQ(disc.pixelColor(0, 0).alpha(), 0);  // transparent outside the disc
+  std::set<QByteArray> seen;
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    const QImage& p = list[n];
+    ASSERT_EQ(p.size(), QSize(16, 16)) << n;
+    ASSERT_TRUE(p.hasAlphaChannel()) << n;
+    EXPECT_TRUE(seen.insert(QByteArray(reinterpret_cast<const char*>(p.constBits()), p.sizeInBytes())).second)
+        << "picture " << n << " repeats an earlier one";
+  }
+
+  TBaseForm& f = Start();
+  for (int k : {0, 28, -1, 1000}) {
+    f.Faders->SetGobo(k, 5);
+    f.Faders->ShapeColor(k, 1, 2, 3);
+  }
+  f.Faders->SetGobo(27, 9);
+  f.Faders->ShapeColor(1, 1, 2, 3);
+  EXPECT_EQ(f.Faders->Images[26]->Picture(), 9);
+  EXPECT_EQ(f.Faders->Shapes[0]->Color(), QColor(1, 2, 3));
+}

@@ -1,0 +1,134 @@
+// The show conveyor: slot assignment, the manual slot actions, the run modes stepping through the
+// selected shows at each wrap, and the clear.
+#include <QTest>
+
+#include <fstream>
+
+#include "base/KonveyrPanel.h"
+#include "console_fixture.h"
+
+using namespace orvi;
+namespace fs = std::filesystem;
+using Kind = vcl::ScriptedDialogs::Kind;
+
+namespace {
+
+class Konveyr : public Console {
+ protected:
+  // A one-scene show whose channel 1 carries `mark`; assigned to slot `slot` and selected.
+  std::string Show(TBaseForm& f, int slot, std::uint8_t mark, bool select = true) {
+    std::string bytes(ShowFileSize, '\0');
+    bytes[HdrLastScenePos] = 0;
+    bytes[HdrTempoPos] = 44;
+    bytes[ScenesOfs + 1] = static_cast<char>(mark);
+    const fs::path p = dir_ / ("show" + std::to_string(slot) + ".orv");
+    std::ofstream(p, std::ios::binary) << bytes;
+    dialogs.AnswerFile(QString::fromStdString(p.string()));
+    QTest::mousePress(Slot(f, slot), Qt::RightButton);
+    if (select) Slot(f, slot)->SetDown(true);
+    return p.string();
+  }
+  static vcl::SpeedButton* Slot(TBaseForm& f, int n) { return f.Konveyr->Slots[static_cast<std::size_t>(n - 1)]; }
+  static int Mark(TBaseForm& f) { return f.State().ShowMemory()[RaschetAdr(0) + 1]; }
+};
+
+}  // namespace
+
+TEST_F(Konveyr, RunFromTheFirstSlotPlaysTheSelectedShowsInTurnAtEachWrap) {
+  TBaseForm& f = StartShown(true);
+  Show(f, 2, 20);
+  Show(f, 5, 50);
+  Show(f, 9, 90);
+  Show(f, 7, 70, false);  // assigned, not selected
+  EXPECT_EQ(Slot(f, 2)->text(), "W=show2");
+  QTest::mouseClick(f.Konveyr->SpeedButtonKonvSpisBegin, Qt::LeftButton);
+  EXPECT_TRUE(f.State().data.PlayMode);
+  EXPECT_EQ(Mark(f), 20);
+  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "2 show2");
+  for (int expected : {50, 90}) {
+    f.TimerSeqveserTimer();  // one-scene shows wrap at every tick
+    EXPECT_EQ(Mark(f), expected);
+    EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
+  }
+  // Past the last selected slot nothing loads: the same show plays again, then the list restarts.
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(Mark(f), 90);
+  EXPECT_EQ(f.KonveyrPos, 1);
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(Mark(f), 20);
+
+  // Stop keeps the run mode; the manual button stops.
+  QTest::mouseClick(f.Konveyr->SpeedButtonKonvHand, Qt::LeftButton);
+  EXPECT_FALSE(f.State().data.PlayMode);
+}
+
+TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {
+  TBaseForm& f = StartShown(true);
+  Show(f, 1, 11, false);
+  Show(f, 3, 33, false);
+  QTest::mouseClick(Slot(f, 3), Qt::LeftButton);
+  EXPECT_EQ(Mark(f), 33);
+  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "show3");
+  QTest::mouseClick(Slot(f, 1), Qt::LeftButton);
+  EXPECT_TRUE(Slot(f, 1)->Down());
+  EXPECT_FALSE(Slot(f, 3)->Down());
+  EXPECT_EQ(Mark(f), 11);
+  f.State().ShowMemory()[RaschetAdr(0) + 1] = 0;
+  QTest::mouseClick(Slot(f, 1), Qt::LeftButton);  // already down: stays the only one and reloads
+  EXPECT_TRUE(Slot(f, 1)->Down());
+  EXPECT_EQ(Mark(f), 11);
+
+  QTest::keyClick(&f, Qt::Key_W);  // slot 2 is empty: selected alone, nothing loaded
+  EXPECT_TRUE(Slot(f, 2)->Down());
+  EXPECT_FALSE(Slot(f, 1)->Down());
+  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "show1");
+  QTest::keyClick(&f, Qt::Key_E);
+  EXPECT_EQ(Mark(f), 33);
+
+  // Set-up mode: a click toggles the selection only; the keys do nothing.
+  QTest::mouseClick(f.Konveyr->SpeedButtonKonvOff, Qt::LeftButton);
+  QTest::mouseClick(Slot(f, 1), Qt::LeftButton);
+  EXPECT_TRUE(Slot(f, 1)->Down());
+  EXPECT_TRUE(Slot(f, 3)->Down());
+  EXPECT_EQ(Mark(f), 33);
+  QTest::keyClick(&f, Qt::Key_Q);
+  EXPECT_EQ(Mark(f), 33);
+}
+
+TEST_F(Konveyr, ARightPressAssignsWithoutDisturbingPlaybackAndClearAsksFirst) {
+  TBaseForm& f = StartShown(true);
+  f.ModePlay();
+  Slot(f, 4)->SetDown(true);
+  const std::string path = Show(f, 4, 44, false);
+  EXPECT_TRUE(f.State().data.PlayMode);
+  EXPECT_TRUE(Slot(f, 4)->Down());
+  EXPECT_TRUE(f.Konveyr->Assigned(4));
+  EXPECT_EQ(f.State().KonveyrFiles[3], path);
+  EXPECT_EQ(Mark(f), 0);  // nothing loaded
+  dialogs.AnswerFile(std::nullopt);
+  QTest::mousePress(Slot(f, 6), Qt::RightButton);
+  EXPECT_FALSE(f.Konveyr->Assigned(6));
+
+  f.SpeedButtonKonvNewClick();  // No
+  EXPECT_TRUE(f.Konveyr->Assigned(4));
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  f.SpeedButtonKonvNewClick();
+  EXPECT_EQ(dialogs.Texts(Kind::AskYesNo).back(), "Удалить все файлы конвейра ? ");
+  EXPECT_FALSE(f.Konveyr->Assigned(4));
+  EXPECT_FALSE(Slot(f, 4)->Down());
+  EXPECT_EQ(Slot(f, 4)->text(), "R (пусто)");
+  EXPECT_EQ(Slot(f, 20)->text(), "(пусто)");
+  EXPECT_EQ(f.State().KonveyrFiles[3], "");
+  EXPECT_TRUE(f.State().data.PlayMode);
+}
+
+TEST_F(Konveyr, AMissingSlotFileOnlyReportsAndTheStepMovesOn) {
+  TBaseForm& f = StartShown(true);
+  const std::string path = Show(f, 2, 20);
+  fs::remove(path);
+  QTest::mouseClick(f.Konveyr->SpeedButtonKonvSpis, Qt::LeftButton);
+  EXPECT_TRUE(f.StatusPanel0->text().endsWith("Файл ШОУ не найден "));
+  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "2 show2");
+  EXPECT_EQ(f.KonveyrPos, 3);
+  EXPECT_TRUE(f.State().data.PlayMode);
+}

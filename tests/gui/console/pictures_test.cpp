@@ -1,0 +1,208 @@
+// Static pictures: the editing window with its stash, and the keyboard map with the picture
+// switches, blackout and the transport keys.
+#include <QTest>
+
+#include "Static.h"
+#include "base/FaderPage.h"
+#include "base/KonveyrPanel.h"
+#include "base/OptionsPage.h"
+#include "base/SequencerPage.h"
+#include "base/StaticPicturesPage.h"
+#include "console_fixture.h"
+
+using namespace orvi;
+using Kind = vcl::ScriptedDialogs::Kind;
+
+namespace {
+
+class Pictures : public Console {
+ protected:
+  static std::uint8_t& At(TBaseForm& f, int index) { return f.State().ShowMemory()[static_cast<std::size_t>(index)]; }
+  static std::uint8_t& Level(TBaseForm& f, int scene, int c) { return At(f, RaschetAdr(static_cast<std::uint8_t>(scene)) + c); }
+  static std::uint8_t& Member(TBaseForm& f, int k, int c) { return At(f, StaticPicturesOfs + 512 * k + c); }
+  static bool Box(TBaseForm& f, int picture) { return f.StaticPage->Pictures[static_cast<std::size_t>(picture)]->isChecked(); }
+};
+
+}  // namespace
+
+TEST_F(Pictures, OpeningStashesTheEditStateAndClosingPutsItBack) {
+  TBaseForm& f = StartShown(true);
+  f.State().Cell(HdrLastScenePos) = 5;
+  f.State().Cell(HdrCurScenePos) = 3;
+  Level(f, 0, 7) = 70;
+  At(f, FadeStepsOfs + 7) = 20;
+  At(f, SelectFlagsOfs + 100) = 1;
+  f.Faders->CheckBoxes[1]->setChecked(true);  // stored into the flags on opening
+  f.ModePlay();
+  const ShowImage before = [&] { ShowImage m = f.State().ShowMemory(); m[SelectFlagsOfs + 2] = 1; return m; }();
+
+  f.ChaserItemClick();
+  TStaticForm& w = *f.StaticForm;
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.isModal());
+  EXPECT_FALSE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.SpeedButtonPlay->isHidden());
+  EXPECT_TRUE(f.RadioGroupRate[2]->isChecked());
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
+  EXPECT_EQ(Level(f, 0, 7), 0);
+  EXPECT_EQ(At(f, FadeStepsOfs + 7), 255);
+  EXPECT_EQ(f.Faders->RateBars[6]->value(), 7);
+  EXPECT_EQ(At(f, SelectFlagsOfs + 100), 0);
+  EXPECT_FALSE(f.Faders->CheckBoxes[1]->isChecked());
+
+  // Editing, then a second open command, which must not take the stash again.
+  f.Faders->Faders[6]->setValue(33);
+  f.ChaserItemClick();
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(f.State().ShowMemory() == before);
+  EXPECT_TRUE(f.Faders->CheckBoxes[1]->isChecked());
+  EXPECT_FALSE(f.SpeedButtonPlay->isHidden());
+  EXPECT_FALSE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.RadioGroupRate[2]->isChecked());
+}
+
+TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
+  TBaseForm& f = StartShown(true);
+  f.ChaserItemClick();
+  TStaticForm& w = *f.StaticForm;
+  f.Faders->CheckBoxes[0]->setChecked(true);
+  Level(f, 0, 1) = 200;
+  Level(f, 0, 2) = 99;  // not a member
+  QTest::mouseClick(w.WriteButtons[3], Qt::LeftButton);
+  EXPECT_TRUE(w.WriteButtons[3]->Down());
+  EXPECT_EQ(Member(f, 3, 1), 1);
+  EXPECT_EQ(Member(f, 3, 256 + 2), 99);  // every level is stored
+
+  Member(f, 3, 5) = 2;  // a flag other than 1 is no member
+  Member(f, 3, 256 + 5) = 50;
+  w.ScrollBar1->setValue(4);  // import clears the edit buffer's selection
+  QTest::mouseClick(w.ReadButtons[3], Qt::LeftButton);
+  EXPECT_TRUE(w.ReadButtons[3]->Down());
+  EXPECT_FALSE(w.WriteButtons[3]->Down());
+  EXPECT_EQ(Level(f, 0, 1), 200);
+  EXPECT_EQ(Level(f, 0, 2), 0);
+  EXPECT_EQ(Level(f, 0, 5), 0);
+  EXPECT_EQ(At(f, SelectFlagsOfs + 5), 2);
+  EXPECT_TRUE(f.Faders->CheckBoxes[0]->isChecked());
+  EXPECT_FALSE(f.Faders->CheckBoxes[4]->isChecked());
+  EXPECT_EQ(f.Faders->Faders[0]->value(), 200);
+}
+
+TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
+  TBaseForm& f = StartShown(true);
+  Level(f, 1, 9) = 11;
+  Level(f, 255, 9) = 12;
+  f.ChaserItemClick();
+  TStaticForm& w = *f.StaticForm;
+  const struct { int position; const char* label; int level; } imports[] = {{0, "1", 11}, {254, "255", 12}, {255, "256", 12}};
+  for (const auto& c : imports) {
+    w.ScrollBar1->setValue(c.position);
+    EXPECT_EQ(w.Label1->text(), c.label);
+    EXPECT_EQ(Level(f, 0, 9), c.level) << c.position;  // 255 imports the edit buffer itself
+  }
+  Member(f, 6, 256 + 1) = 5;
+  w.SpeedButtonDelAllClick();  // No: nothing
+  EXPECT_EQ(Member(f, 6, 256 + 1), 5);
+  EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled());
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  w.SpeedButtonDelAllClick();
+  EXPECT_EQ(dialogs.Texts(Kind::AskYesNo).back(), "Удалить все Статические картинки?");
+  EXPECT_EQ(Member(f, 6, 256 + 1), 0);
+  EXPECT_EQ(Level(f, 0, 9), 0);
+  EXPECT_TRUE(w.SpeedButtonUndoSt->isEnabled());
+  w.SpeedButtonUndoStClick();
+  EXPECT_EQ(Member(f, 6, 256 + 1), 5);
+  EXPECT_EQ(Level(f, 0, 9), 12);
+  EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled());
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  w.SpeedButtonDel1Click();
+  EXPECT_EQ(Level(f, 0, 9), 0);
+  EXPECT_EQ(Member(f, 6, 256 + 1), 5);  // stored pictures stay
+}
+
+TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
+  TBaseForm& f = StartShown(true);
+  QTest::keyPress(&f, Qt::Key_1);
+  EXPECT_TRUE(Box(f, 0));
+  EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 49");
+  QTest::keyRelease(&f, Qt::Key_1);
+  EXPECT_FALSE(Box(f, 0));
+
+  // Ctrl pressed while the key is down latches the picture.
+  QTest::keyPress(&f, Qt::Key_M);
+  QTest::keyPress(&f, Qt::Key_Control);
+  QTest::keyRelease(&f, Qt::Key_M, Qt::ControlModifier);
+  QTest::keyRelease(&f, Qt::Key_Control);
+  EXPECT_TRUE(Box(f, 15));
+  QTest::keyClick(&f, Qt::Key_M);
+  EXPECT_FALSE(Box(f, 15));
+
+  // The keypad only updates the label; a menu shortcut goes to the menu alone.
+  QTest::keyPress(&f, Qt::Key_1, Qt::KeypadModifier);
+  EXPECT_FALSE(Box(f, 0));
+  QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_FALSE(Box(f, 11));
+  EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 17");  // the Ctrl key's own press
+  EXPECT_FALSE(f.CtrlHeld);
+
+  // Keys reach the map whichever control has the focus; clicking a name box turns it off.
+  f.Faders->ScrolbarVertPos->setFocus();
+  QTest::keyPress(f.Faders->ScrolbarVertPos, Qt::Key_Space);
+  EXPECT_TRUE(Box(f, 8));
+  QTest::mouseClick(f.Faders->NameEdits[0], Qt::LeftButton);
+  EXPECT_FALSE(f.StaticPage->CheckBoxFlashOn->isChecked());
+  EXPECT_FALSE(f.Konveyr->CheckBoxKeyKonveyr->isChecked());
+  QTest::keyPress(f.Faders->NameEdits[0], Qt::Key_2);
+  EXPECT_FALSE(Box(f, 1));
+  EXPECT_EQ(f.Faders->NameEdits[0]->text(), "2");
+}
+
+TEST_F(Pictures, TransportKeysAndBlackout) {
+  TBaseForm& f = StartShown(true);
+  QTest::keyClick(&f, Qt::Key_Equal);
+  EXPECT_TRUE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.SpeedButtonPlay->Down());
+  QTest::keyClick(&f, Qt::Key_Minus);
+  EXPECT_FALSE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.SpeedButtonStop->Down());
+
+  f.ModePlay();
+  QTest::keyClick(&f, Qt::Key_0);  // blackout on, playback stops without the stop operation
+  EXPECT_TRUE(f.CheckBoxBlackOut->isChecked());
+  EXPECT_TRUE(f.Faders->SpeedButtonBlackOut->Down());
+  EXPECT_FALSE(f.State().data.PlayMode);
+  EXPECT_TRUE(f.SpeedButtonPlay->Down());
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(f.Sequencer->Lamp(), QColor(0, 0, 0));
+
+  QTest::mouseClick(f.Faders->SpeedButtonMacrosOut, Qt::LeftButton);
+  EXPECT_TRUE(f.Faders->SpeedButtonMacrosOut->Down());
+  QTest::keyClick(&f, Qt::Key_0);  // from M the key unticks the box and M stays down
+  EXPECT_FALSE(f.CheckBoxBlackOut->isChecked());
+  EXPECT_TRUE(f.Faders->SpeedButtonMacrosOut->Down());
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(f.Sequencer->Lamp(), QColor(255, 0, 0));
+  QTest::mouseClick(f.Faders->SpeedButtonOnScena, Qt::LeftButton);
+  EXPECT_TRUE(f.Faders->SpeedButtonOnScena->Down());
+  EXPECT_FALSE(f.CheckBoxBlackOut->isChecked());
+}
+
+TEST_F(Pictures, BlackoutAndHeldPicturesReachTheInterfaceAndTheButtonBlinks) {
+  Devices("S1\tBox\n");
+  TBaseForm& f = StartShown(true);
+  ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
+  Level(f, 0, 3) = 40;
+  Member(f, 15, 9) = 1;
+  Member(f, 15, 256 + 9) = 90;
+  auto last = [&] { return Frames().back().bytes; };
+  ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40; }));
+  f.StaticPage->Pictures[15]->setChecked(true);
+  ASSERT_TRUE(WaitFor([&] { return last()[2 + 9] == 90; }));
+  QTest::mouseClick(f.Faders->SpeedButtonMacrosOut, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { const auto b = last(); return b[2 + 3] == 0 && b[2 + 9] == 90; }));
+  bool hidden = false;
+  ASSERT_TRUE(WaitFor([&] { hidden = hidden || f.Faders->SpeedButtonBlackOut->isHidden(); return hidden; }));
+  QTest::mouseClick(f.Faders->SpeedButtonOnScena, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40 && !f.Faders->SpeedButtonBlackOut->isHidden(); }));
+}

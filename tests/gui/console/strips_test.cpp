@@ -1,0 +1,214 @@
+// The strip columns of the fader bank beside the faders: rate bars and the rate for all, the
+// selection column with its buttons, the level presets and the name boxes with the block copy.
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+
+#include "base/BlocCopyPage.h"
+#include "base/FaderPage.h"
+#include "console_fixture.h"
+
+using namespace orvi;
+using Kind = vcl::ScriptedDialogs::Kind;
+
+namespace {
+
+class Strips : public Console {
+ protected:
+  static std::uint8_t Step(TBaseForm& f, int c) { return f.State().Cell(FadeStepsOfs + c); }
+  static std::uint8_t Flag(TBaseForm& f, int c) { return f.State().Cell(SelectFlagsOfs + c); }
+  static void Window(TBaseForm& f, int offset) { f.Faders->ScrolbarVertPos->setValue(offset); }
+  static std::string Record(TBaseForm& f, int c) {
+    return std::string(reinterpret_cast<const char*>(f.State().ShowMemory().data()) + ChannelNamesOfs + 16 * c, 16);
+  }
+};
+
+}  // namespace
+
+TEST_F(Strips, RateBarsStoreTheTableStepAndReloadFromTheShow) {
+  TBaseForm& f = StartShown();
+  EXPECT_EQ(f.Faders->RateBars[0]->value(), 7);  // the empty show's jumps moved every bar from 5
+  EXPECT_EQ(f.LabelRate->text(), "no");
+  const struct { int pos; int step; const char* label; } rows[] = {{0, 1, "15"}, {5, 50, "0,5"}, {6, 100, "0,2"}};
+  for (const auto& r : rows) {
+    f.Faders->RateBars[9]->setValue(r.pos);
+    EXPECT_EQ(Step(f, 10), r.step);
+    EXPECT_EQ(f.LabelRate->text(), r.label);
+  }
+  // A loaded step of 3: a bar elsewhere moves to 2 and stores 4; a bar already at 2 keeps 3.
+  f.State().Cell(FadeStepsOfs + 10) = 3;
+  f.ReturnPageControlAll();
+  EXPECT_EQ(f.Faders->RateBars[9]->value(), 2);
+  EXPECT_EQ(Step(f, 10), 4);
+  f.State().Cell(FadeStepsOfs + 10) = 3;
+  f.ReturnPageControlAll();
+  EXPECT_EQ(Step(f, 10), 3);
+  // The steps stay with their channels when the window scrolls.
+  Window(f, 228);
+  f.Faders->RateBars[26]->setValue(0);
+  f.Faders->RateBars[0]->setValue(6);
+  EXPECT_EQ(Step(f, 255), 1);
+  EXPECT_EQ(Step(f, 229), 100);
+  EXPECT_EQ(Step(f, 10), 3);
+}
+
+TEST_F(Strips, RateForAllSetsEverySelectedChannelAlsoOutsideTheWindow) {
+  TBaseForm& f = StartShown();
+  f.ScrollBarRateLeuel->setValue(3);  // nothing selected: only the cell and the label
+  EXPECT_EQ(f.State().Cell(HdrSelRatePos), 8);
+  EXPECT_EQ(f.LabelRate->text(), "2");
+  EXPECT_EQ(Step(f, 1), 255);
+  f.State().Cell(SelectFlagsOfs + 200) = 1;
+  f.Faders->CheckBoxes[1]->setChecked(true);  // channel 2, stored by the bar before it reads
+  f.ScrollBarRateLeuel->setValue(1);
+  EXPECT_EQ(Step(f, 200), 2);
+  EXPECT_EQ(Step(f, 2), 2);
+  EXPECT_EQ(Step(f, 3), 255);
+  EXPECT_EQ(f.Faders->RateBars[1]->value(), 1);
+  EXPECT_EQ(f.Faders->RateBars[2]->value(), 7);
+}
+
+TEST_F(Strips, SelectionButtonsAndBoxesFollowTheWindow) {
+  TBaseForm& f = StartShown();
+  Window(f, 228);
+  f.Faders->SpeedButtonOnVisCheckClick();
+  EXPECT_EQ(Flag(f, 228), 0);
+  EXPECT_EQ(Flag(f, 229), 1);
+  EXPECT_EQ(Flag(f, 255), 1);
+  EXPECT_TRUE(f.Faders->CheckBoxes[26]->isChecked());
+  f.Faders->ButtonResetFlagVyborClick();
+  EXPECT_EQ(Flag(f, 255), 0);
+
+  Window(f, 0);
+  f.State().Cell(SelectFlagsOfs) = 1;
+  f.State().Cell(SelectFlagsOfs + 100) = 1;
+  f.Faders->CheckBoxes[0]->setChecked(true);
+  f.Faders->CheckBoxes[2]->setChecked(true);
+  EXPECT_EQ(Flag(f, 3), 1);  // a box writes its flag at once
+  f.Faders->SpeedButtonInvClick(1);
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ(Flag(f, c), (c == 1 || c == 3) ? 0 : 1) << c;
+  f.Faders->SpeedButtonOffAllCheckClick();
+  EXPECT_EQ(Flag(f, 0), 0);
+  EXPECT_EQ(Flag(f, 100), 0);
+  EXPECT_TRUE(f.StatusPanel0->text().endsWith(" Все флажки Установлены "));
+  for (auto* b : f.Faders->CheckBoxes) EXPECT_FALSE(b->isChecked());
+
+  // A flag byte of 2 shows unticked; it becomes 0 only when its box changes through a reload.
+  f.State().Cell(SelectFlagsOfs + 4) = 2;
+  f.Faders->CheckBoxFromMemory();
+  EXPECT_EQ(Flag(f, 4), 2);
+  f.Faders->CheckBoxes[3]->setChecked(true);
+  f.State().Cell(SelectFlagsOfs + 4) = 2;
+  f.Faders->CheckBoxFromMemory();
+  EXPECT_EQ(Flag(f, 4), 0);
+}
+
+TEST_F(Strips, LevelPresetsWriteTheCurrentSceneUnlessPlaying) {
+  TBaseForm& f = StartShown();
+  f.State().Cell(HdrCurScenePos) = 1;
+  ShowImage& m = f.State().ShowMemory();
+  m[RaschetAdr(1) + 200] = 9;
+  m[RaschetAdr(0) + 1] = 9;
+  Window(f, 10);
+  f.Faders->SpeedButtonVisClick(127);
+  EXPECT_EQ(m[RaschetAdr(1) + 10], 0);
+  EXPECT_EQ(m[RaschetAdr(1) + 11], 127);
+  EXPECT_EQ(m[RaschetAdr(1) + 37], 127);
+  EXPECT_EQ(m[RaschetAdr(1) + 38], 0);
+  EXPECT_EQ(f.Faders->Faders[0]->value(), 127);
+  EXPECT_TRUE(f.StatusPanel0->text().endsWith(" Установлено в 127"));
+  f.Faders->SpeedButtonAllScrl0Click();
+  EXPECT_EQ(m[RaschetAdr(1) + 200], 0);
+  EXPECT_EQ(m[RaschetAdr(0) + 1], 9);  // other scenes untouched
+
+  f.ModePlay();
+  const QString status = f.StatusPanel0->text();
+  f.Faders->SpeedButtonVisClick(255);
+  f.Faders->SpeedButtonAllScrl0Click();
+  EXPECT_EQ(m[RaschetAdr(1) + 11], 0);
+  EXPECT_EQ(f.StatusPanel0->text(), status);
+}
+
+TEST_F(Strips, ManualOverrideTakesTheTickedStripsFromTheirFaders) {
+  Devices("S1\tBox\n");
+  TBaseForm& f = StartShown();
+  ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
+  f.CheckBoxManual->setChecked(true);
+  f.Faders->CheckBoxes[4]->setChecked(true);
+  f.ModePlay();  // the fader no longer writes the scene, but drives slot 5 directly
+  f.Faders->Faders[4]->setValue(88);
+  ASSERT_TRUE(WaitFor([&] { const auto fr = Frames(); return fr.back().bytes[2 + 5] == 88; }));
+  EXPECT_EQ(f.State().ShowMemory()[RaschetAdr(0) + 5], 0);
+}
+
+TEST_F(Strips, NameBoxesStoreAllVisibleNamesWhenTheFocusLeaves) {
+  TBaseForm& f = StartShown();
+  QLineEdit* box = f.Faders->NameEdits[0];
+  box->setFocus();
+  QTest::keyClicks(box, "Pan 1");
+  f.Faders->NameEdits[1]->setText("Прожектор");
+  f.Faders->NameEdits[2]->setFocus();  // leaving box 1 stores all 27
+  EXPECT_EQ(Record(f, 1), std::string("Pan\0" "1", 5) + std::string(11, '\0'));
+  EXPECT_EQ(static_cast<unsigned char>(Record(f, 2)[0]), 0xCF);  // "П" in Windows-1251
+  f.ReturnPageControlAll();
+  EXPECT_EQ(box->text(), "Pan 1");
+  EXPECT_EQ(f.Faders->NameEdits[1]->text(), "Прожектор");
+  EXPECT_EQ(box->maxLength(), 16);
+  // Names scroll with their channels.
+  Window(f, 1);
+  EXPECT_EQ(box->text(), "Прожектор");
+
+  // Clearing asks; No changes nothing, Yes empties every record.
+  f.ClearNameChannelItemClick();
+  EXPECT_EQ(box->text(), "Прожектор");
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  f.ClearNameChannelItemClick();
+  EXPECT_EQ(dialogs.Texts(Kind::AskYesNo).back(), "Очистить имена каналов?");
+  EXPECT_EQ(box->text(), "");
+  EXPECT_EQ(Record(f, 1), std::string(16, '\0'));
+}
+
+TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {
+  TBaseForm& f = StartShown();
+  BlocCopyPage& p = *f.BlocCopy;
+  for (int c = 1; c <= 4; ++c) std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + 16 * c, "1Dim", 4);
+  p.SpinEditNameLast->SetValue(4);
+  p.CheckBoxTogmame->setChecked(false);
+  p.SpinEditNameFrom->SetValue(5);
+  p.SpinEditRepeatName->SetValue(3);
+  p.ButtonNameBlocCopyClick();
+  for (int c : {5, 9, 13}) {
+    EXPECT_EQ(Record(f, c).substr(0, 4), std::string(1, char('2' + (c - 5) / 4)) + "Dim") << c;
+    EXPECT_EQ(f.State().SplitColorG[static_cast<std::size_t>(c)], 250) << c;
+  }
+  EXPECT_EQ(f.State().SplitColorR[10], 200);
+  EXPECT_EQ(p.SpinEditNameFrom->Value(), 17);
+  EXPECT_EQ(p.SpinEditFifsrtDigit->Value(), 5);
+  EXPECT_TRUE(f.UndoButtons[0]->isEnabled());
+  EXPECT_EQ(f.Faders->NameEdits[4]->text(), "2Dim");  // the boxes are reloaded
+
+  // First 1, Last 100, From 101, three fixtures: the second would pass channel 255.
+  p.SpinEditNameLast->SetValue(100);
+  p.SpinEditNameFrom->SetValue(101);
+  p.ButtonNameBlocCopyClick();
+  EXPECT_EQ(dialogs.Texts(Kind::Warning),
+            std::vector<QString>{" Копирование не выполнено: Максимальное число имен > 256 ! "});
+  EXPECT_EQ(Record(f, 101).substr(0, 4), "5Dim");
+  EXPECT_EQ(Record(f, 255), std::string(16, '\0'));
+  f.SpeedButtonUndo1Click();  // undo brings the names back
+  EXPECT_EQ(Record(f, 101), std::string(16, '\0'));
+}
+
+TEST_F(Strips, LinkedFieldsKeepTheBlockConsistent) {
+  TBaseForm& f = StartShown();
+  BlocCopyPage& p = *f.BlocCopy;
+  p.SpinEditNameFirst->SetValue(30);  // raises Last, which raises From
+  EXPECT_EQ(p.SpinEditNameLast->Value(), 30);
+  EXPECT_EQ(p.SpinEditNameFrom->Value(), 31);
+  p.SpinEditNameLast->SetValue(255);
+  EXPECT_EQ(p.SpinEditNameFrom->Value(), 254);  // limited by its range
+  p.CheckBoxTogmame->setChecked(false);
+  p.SpinEditNameFrom->SetValue(3);
+  EXPECT_EQ(p.SpinEditNameFrom->Value(), 3);
+}

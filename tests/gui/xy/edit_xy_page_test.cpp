@@ -1,0 +1,305 @@
+#include <QImage>
+#include <QMouseEvent>
+
+#include <memory>
+
+#include "base/EditXYPage.h"
+#include "console_fixture.h"
+
+using namespace orvi;
+
+namespace {
+
+// The console on the beam editor's page, with the range 1..32 fixed ("Все сцены" unticked).
+class EditXY : public Console {
+ protected:
+  EditXYPage& Open(bool fixedRange = true) {
+    TBaseForm& f = Start();
+    f.PageControlInput->setCurrentIndex(2);
+    EditXYPage& xy = *f.EditXY;
+    if (fixedRange) {
+      xy.CheckBoxEditXYAllScenes->setChecked(false);
+      xy.SpinEditESSto->SetValue(32);
+    }
+    return xy;
+  }
+  ConsoleState& St() { return form->State(); }
+  // Pad pixel of a level point.
+  static QPoint Pixel(int x, int y) { return {x, 255 - y}; }
+  static void Move(EditXYPage& xy, int x, int y) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(Pixel(x, y)), QPointF(Pixel(x, y)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(xy.PaintBoxXY, &e);
+  }
+  static void Press(EditXYPage& xy, Qt::MouseButton b, int x, int y) {
+    QTest::mousePress(xy.PaintBoxXY, b, {}, Pixel(x, y));
+  }
+  static void Release(EditXYPage& xy, Qt::MouseButton b, int x, int y) {
+    QTest::mouseRelease(xy.PaintBoxXY, b, {}, Pixel(x, y));
+  }
+  template <class W = vcl::SpeedButton>
+  W* Find(const char* name) {
+    W* w = form->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+};
+
+PadPoint P(int x, int y) { return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}; }
+
+}  // namespace
+
+TEST_F(EditXY, PageKeepsItsUndoPairAndRefreshShowsLabelsAndTheWholeShow) {
+  EditXYPage& xy = Open(false);
+  QWidget* sheet = form->PageControlInput->findChild<QWidget*>("TabSheetEditXY");
+  EXPECT_EQ(xy.parentWidget(), sheet);
+  EXPECT_EQ(Find("SpeedButtonMem4")->parentWidget(), sheet);
+  EXPECT_EQ(Find("SpeedButtonUndo4")->parentWidget(), sheet);
+
+  // "Все сцены": the range follows the show's last scene at each refresh, at least 2.
+  struct Case { int last, to; };
+  for (const Case c : {Case{1, 2}, Case{0, 2}, Case{40, 41}, Case{255, 255}}) {
+    St().Cell(HdrLastScenePos) = static_cast<std::uint8_t>(c.last);
+    xy.SpinEditESSfrom->SetValue(5);
+    form->ReturnPageControlAll();
+    EXPECT_EQ(xy.SpinEditESSfrom->Value(), 1);
+    EXPECT_EQ(xy.SpinEditESSto->Value(), c.to) << c.last;
+  }
+
+  // Channel names as stored (Windows-1251, up to the first NUL), for all four pairs.
+  const char pan[] = "\xCF\xE0\xED";  // "Пан"
+  std::copy(pan, pan + 3, St().ShowMemory().begin() + ChannelNamesOfs + 16 * 12);
+  xy.ScrollBarEditXYCh[0]->setValue(10);
+  xy.ScrollBarEditXYCh[3]->setValue(253);
+  EXPECT_EQ(xy.LabelXYareaFirrtName[0]->text(), "Ch11  ");
+  EXPECT_EQ(xy.LabelXYareaSecondName[0]->text(), "Ch12  Пан");
+  EXPECT_EQ(xy.LabelXYareaFirrtName[1]->text(), "Ch1  ");
+  EXPECT_EQ(xy.LabelXYareaSecondName[3]->text(), "Ch255  ");
+
+  EXPECT_EQ(xy.LabelEditRL->text(), "Вправо 45");
+  xy.ScrollBarRotate->setValue(180);
+  EXPECT_EQ(xy.LabelEditRL->text(), "Влево 180");
+  xy.ScrollBarRotate->setValue(300);
+  EXPECT_EQ(xy.LabelEditRL->text(), "Влево 60");
+  xy.ScrollBarEditWide->setValue(0);
+  EXPECT_EQ(xy.LabelmadeFigure->text(), " Размер фигуры 200       Опция 0");
+
+  // The wheel on this page moves the pair selector by one.
+  form->FormMouseWheel(-120);
+  EXPECT_EQ(xy.ScrollBarEditXYCh[0]->value(), 9);
+  form->FormMouseWheel(600);
+  EXPECT_EQ(xy.ScrollBarEditXYCh[0]->value(), 10);
+  EXPECT_EQ(xy.LabelXYareaSecondName[0]->text(), "Ch12  Пан");
+}
+
+TEST_F(EditXY, RangeFieldsYieldToEachOtherAndAreReadWithinTheirLimits) {
+  EditXYPage& xy = Open();
+  xy.SpinEditESSto->SetValue(10);
+  xy.SpinEditESSfrom->SetValue(20);
+  EXPECT_EQ(xy.SpinEditESSfrom->Value(), 10);  // F yields to T
+  xy.SpinEditESSto->SetValue(4);
+  EXPECT_EQ(xy.SpinEditESSto->Value(), 10);    // T yields to F
+  xy.SpinEditESSfrom->SetValue(3);
+
+  // "300" in "До Сцены" counts as 255: a point operation reaches scene 255 and not beyond.
+  xy.SpinEditESSto->SetText("300");
+  QTest::mouseClick(Find("SpeedButtonEditPosUp"), Qt::LeftButton);
+  EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 254), P(0, 1));
+  EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 255), P(0, 0));
+  EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 2), P(0, 1));
+  EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 1), P(0, 0));
+}
+
+TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {
+  EditXYPage& xy = Open();
+  ShowImage& m = St().ShowMemory();
+  WritePoint(m, 0, 4, P(100, 100));
+  WritePoint(m, 0, 8, P(102, 100));
+  WritePoint(m, 0, 19, P(200, 50));
+
+  Move(xy, 101, 101);
+  EXPECT_EQ(xy.LabelEXYscena->text(), " Сцена 5");
+  EXPECT_EQ(xy.LabelESPosX->text(), "X = 101");
+  EXPECT_EQ(xy.LabelESPosY->text(), "Y = 101");
+  EXPECT_TRUE(xy.PaintBoxXY->ShowHint);
+  EXPECT_EQ(xy.PaintBoxXY->toolTip(), "Переместить сцену 5");
+  Press(xy, Qt::LeftButton, 101, 101);
+  EXPECT_EQ(xy.XYMouseMode, 1);
+  EXPECT_EQ(St().Cell(HdrCurScenePos), 4);
+  EXPECT_EQ(form->LabelStep->text(), "5");
+  Release(xy, Qt::LeftButton, 101, 101);
+  EXPECT_EQ(xy.XYMouseMode, 0);
+  EXPECT_EQ(xy.LabelEXYscena->text(), " ");
+  EXPECT_FALSE(xy.PaintBoxXY->ShowHint);
+
+  // A scene past the show's end becomes current and lengthens the show.
+  Press(xy, Qt::LeftButton, 200, 50);
+  EXPECT_EQ(St().Cell(HdrCurScenePos), 19);
+  EXPECT_EQ(St().Cell(HdrLastScenePos), 19);
+  EXPECT_EQ(form->LabelCoda->text(), "20");
+  Release(xy, Qt::LeftButton, 200, 50);
+
+  // Not while playing, nor with "Менять Сцену" unticked, nor with the right button.
+  St().data.PlayMode = true;
+  Press(xy, Qt::LeftButton, 100, 100);
+  Release(xy, Qt::LeftButton, 100, 100);
+  St().data.PlayMode = false;
+  xy.CheckBoxAllScen->setChecked(false);
+  Press(xy, Qt::LeftButton, 100, 100);
+  Release(xy, Qt::LeftButton, 100, 100);
+  xy.CheckBoxAllScen->setChecked(true);
+  Press(xy, Qt::RightButton, 100, 100);
+  EXPECT_EQ(xy.XYMouseMode, 2);
+  Move(xy, 150, 150);
+  EXPECT_EQ(xy.LabelEXYscena->text(), " Размер ");
+  Release(xy, Qt::RightButton, 150, 150);
+  EXPECT_EQ(St().Cell(HdrCurScenePos), 19);
+  EXPECT_EQ(ReadPoint(m, 0, 4), P(100, 100));
+}
+
+TEST_F(EditXY, LeftDragMovesTheFoundPointAlsoWhilePlaying) {
+  EditXYPage& xy = Open();
+  ShowImage& m = St().ShowMemory();
+  xy.ScrollBarEditXYCh[0]->setValue(253);
+  WritePoint(m, 253, 6, P(50, 60));
+  WritePoint(m, 253, 7, P(10, 10));
+  St().data.PlayMode = true;
+
+  Press(xy, Qt::LeftButton, 51, 61);
+  Move(xy, 80, 90);  // further than the search reaches: the found scene stays and follows
+  Move(xy, 300, -20);  // the pointer is held on the pad
+  EXPECT_EQ(ReadPoint(m, 253, 6), P(255, 0));
+  EXPECT_EQ(St().Cell(HdrCurScenePos), 0);  // a press while playing keeps the current scene
+  // A refresh while playing leaves the drag; a refresh while stopped ends it.
+  form->ReturnPageControlAll();
+  EXPECT_EQ(xy.XYMouseMode, 1);
+  St().data.PlayMode = false;
+  form->ReturnPageControlAll();
+  EXPECT_EQ(xy.XYMouseMode, 0);
+  Release(xy, Qt::LeftButton, 255, 0);
+
+  // A press on an empty spot grabs the first point the pointer comes near.
+  Press(xy, Qt::LeftButton, 200, 200);
+  Move(xy, 150, 150);
+  EXPECT_EQ(ReadPoint(m, 253, 7), P(10, 10));
+  Move(xy, 12, 12);
+  Move(xy, 30, 40);
+  EXPECT_EQ(ReadPoint(m, 253, 7), P(30, 40));
+  Release(xy, Qt::LeftButton, 30, 40);
+  Move(xy, 120, 120);  // no button: nothing follows
+  EXPECT_EQ(ReadPoint(m, 253, 7), P(30, 40));
+  EXPECT_EQ(DataRead(m, 7, 253), 0);
+}
+
+TEST_F(EditXY, PadDrawsBaseGridAndPath) {
+  EditXYPage& xy = Open();
+  ShowImage& m = St().ShowMemory();
+  xy.SpinEditESSto->SetValue(2);
+  xy.SpinEditESSfrom->SetValue(2);  // one scene: lime with a red square over it
+  WritePoint(m, 0, 1, P(60, 195));  // pixel (60, 60)
+  QImage img = xy.PaintBoxXY->grab().toImage();
+  EXPECT_EQ(img.pixelColor(60, 60), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(57, 57), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(56, 56), QColor(0, 255, 0));
+  EXPECT_EQ(img.pixelColor(63, 63), QColor(0, 255, 0));
+  EXPECT_EQ(img.pixelColor(64, 64), QColor(Qt::white));
+  EXPECT_EQ(img.pixelColor(127, 20), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(20, 127), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(143, 20), QColor(128, 128, 128));
+  EXPECT_EQ(img.pixelColor(20, 15), QColor(128, 128, 128));
+  EXPECT_EQ(img.pixelColor(0, 20), QColor(Qt::black));  // the outline
+  EXPECT_EQ(img.pixelColor(20, 20), QColor(Qt::white));
+
+  // Three scenes: lime start, green middle, red end, joined by blue lines.
+  xy.SpinEditESSfrom->SetValue(1);
+  xy.SpinEditESSto->SetValue(3);
+  WritePoint(m, 0, 0, P(40, 215));   // (40, 40)
+  WritePoint(m, 0, 1, P(100, 215));  // (100, 40)
+  WritePoint(m, 0, 2, P(100, 155));  // (100, 100)
+  img = xy.PaintBoxXY->grab().toImage();
+  EXPECT_EQ(img.pixelColor(36, 36), QColor(0, 255, 0));
+  EXPECT_EQ(img.pixelColor(98, 38), QColor(0, 128, 0));
+  EXPECT_EQ(img.pixelColor(70, 40), QColor(0, 0, 255));
+  EXPECT_EQ(img.pixelColor(100, 70), QColor(0, 0, 255));
+  EXPECT_EQ(img.pixelColor(98, 98), QColor(255, 0, 0));
+}
+
+TEST_F(EditXY, ShiftAndSizeButtonsRepeatWhileHeldMirrorsActOnce) {
+  EditXYPage& xy = Open();
+  ShowImage& m = St().ShowMemory();
+  struct Case { const char* button; int op; };
+  const Case cases[] = {{"SpeedButtonEditPosRight", XYRight}, {"SpeedButtonEditPosLeft", XYLeft},
+                        {"SpeedButtonEditPosUp", XYUp},       {"SpeedButtonEditPosDown", XYDown},
+                        {"SpeedButtonEditRazmerMene", XYShrink}, {"SpeedButtonEditRazmerMore", XYGrow}};
+  for (const Case& c : cases) {
+    WritePoint(m, 0, 0, P(100, 150));
+    auto expected = std::make_unique<ShowImage>(m);
+    vcl::SpeedButton* b = Find(c.button);
+    QTest::mousePress(b, Qt::LeftButton);
+    ButtonRepeat(*expected, {0, 1, 32}, c.op);
+    EXPECT_EQ(m, *expected) << c.button;  // once at the press
+    EXPECT_EQ(xy.RepeatCode, c.op);
+    xy.TimerRepeatButtonTimer();
+    xy.TimerRepeatButtonTimer();
+    EXPECT_EQ(xy.TimerRepeatButton.Interval(), 50);
+    ButtonRepeat(*expected, {0, 1, 32}, c.op);
+    ButtonRepeat(*expected, {0, 1, 32}, c.op);
+    EXPECT_EQ(m, *expected) << c.button;  // once per tick while held
+    QTest::mouseRelease(b, Qt::LeftButton);
+    EXPECT_EQ(xy.RepeatCode, 0);
+    EXPECT_EQ(xy.TimerRepeatButton.Interval(), 1000);
+    xy.TimerRepeatButtonTimer();
+    EXPECT_EQ(m, *expected) << c.button;  // released: the ticks do nothing
+  }
+
+  WritePoint(m, 0, 0, P(10, 20));
+  QTest::mousePress(Find("SpeedButtonEditPosRight"), Qt::LeftButton);
+  QTest::mousePress(Find("SpeedButtonGorizontMirror"), Qt::LeftButton);  // clears the held op
+  EXPECT_EQ(ReadPoint(m, 0, 0), P(244, 20));
+  EXPECT_EQ(xy.RepeatCode, 0);
+  xy.TimerRepeatButtonTimer();
+  QTest::mouseRelease(Find("SpeedButtonGorizontMirror"), Qt::LeftButton);
+  QTest::mouseClick(Find("SpeedButtonVerticalMirror"), Qt::LeftButton);
+  EXPECT_EQ(ReadPoint(m, 0, 0), P(244, 235));
+  EXPECT_TRUE(xy.TimerRepeatButton.Enabled());
+}
+
+TEST_F(EditXY, RotationCopyAndFigureButtonsWorkOnTheChosenPairAndRange) {
+  EditXYPage& xy = Open();
+  ShowImage& m = St().ShowMemory();
+  xy.ScrollBarEditXYCh[0]->setValue(20);
+  WritePoint(m, 20, 0, P(191, 128));
+  QTest::mouseClick(xy.SpeedButtonRotateLeft, Qt::LeftButton);
+  EXPECT_EQ(ReadPoint(m, 20, 0), P(173, 83));
+
+  // The copy always takes the undo copy first, even with no target ticked.
+  QTest::mouseClick(xy.SpeedButtonEditXYcopy, Qt::LeftButton);
+  EXPECT_TRUE(form->StatusPanel0->text().endsWith("  данные сохранены "));
+  EXPECT_TRUE(Find("SpeedButtonUndo4")->isEnabled());
+  EXPECT_EQ(St().data.UndoMemory, m);
+  xy.ScrollBarEditXYCh[2]->setValue(100);
+  xy.CheckBoxEditXY[1]->setChecked(true);
+  QTest::mouseClick(xy.SpeedButtonEditXYcopy, Qt::LeftButton);
+  EXPECT_EQ(ReadPoint(m, 100, 0), P(173, 83));
+  EXPECT_EQ(ReadPoint(St().data.UndoMemory, 100, 0), P(0, 0));
+
+  struct Case { const char* button; XYFigure figure; };
+  const Case cases[] = {
+      {"SpeedButtonEditXYmadeLine", XYFigure::Line},       {"SpeedButtonEditXYmadeTreug", XYFigure::Triangle},
+      {"SpeedButtonEditXYmadeRect", XYFigure::Rectangle},  {"SpeedButtonEditXYmadeSix", XYFigure::Cross},
+      {"SpeedButtonEditXYmadeSnake", XYFigure::Snake},     {"SpeedButtonEditXYmadeCucle", XYFigure::Circle},
+      {"SpeedButtonEditXYmade8", XYFigure::Eight},         {"SpeedButtonEditXYmadePent", XYFigure::FourCircles},
+      {"SpeedButtonEditSpiral", XYFigure::Spiral},
+  };
+  xy.SpinEditESSfrom->SetValue(3);
+  xy.SpinEditESSto->SetValue(40);
+  xy.ScrollBarEditMaxX->setValue(150);
+  xy.ScrollBarEditWide->setValue(4);
+  St().data.PlayMode = true;  // figures are made while playing too
+  for (const Case& c : cases) {
+    auto expected = std::make_unique<ShowImage>(m);
+    MakeXYFigure(*expected, {20, 3, 40}, c.figure, 150, 4);
+    QTest::mouseClick(Find(c.button), Qt::LeftButton);
+    EXPECT_EQ(m, *expected) << c.button;
+  }
+}
