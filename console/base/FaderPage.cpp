@@ -29,7 +29,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   auto* outer = new QHBoxLayout;
   page->addLayout(outer, 1);
   auto* grid = new QGridLayout;
-  grid->setVerticalSpacing(1);
+  grid->setVerticalSpacing(0);
   grid->setHorizontalSpacing(6);
   QFont bold = font();
   bold.setBold(true);
@@ -65,6 +65,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     name->setMaxLength(NameLength);
     name->setToolTip("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик");
     name->setFixedWidth(name->fontMetrics().horizontalAdvance("WWWWWWWWWWWW"));
+    name->setFixedHeight(name->fontMetrics().height() + 4);  // strip rows stay compact
     name->installEventFilter(this);
 
     auto* rate = new QScrollBar(Qt::Horizontal, this);

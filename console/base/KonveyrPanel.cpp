@@ -27,7 +27,8 @@ void PaintFont(vcl::SpeedButton* b, bool assigned) {
 KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр потоков Шоу ", parent) {
   setObjectName("GroupBoxKonveyr");
   auto* grid = new QGridLayout(this);
-  grid->setSpacing(2);
+  grid->setHorizontalSpacing(2);
+  grid->setVerticalSpacing(0);
   for (int n = 1; n <= KonveyrSlotCount; ++n) {
     auto* b = new vcl::SpeedButton(this);
     b->setObjectName(QString("SpeedButton%1").arg(n));
@@ -36,6 +37,7 @@ KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр пото
     b->setToolTip("Имя введенного файла на кнопке  -  вводить Имя правой кнопкой");
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setFixedHeight(b->fontMetrics().height() + 4);
     PaintFont(b, false);
     // Slots 1..10 in the left column, 11..20 in the right, top to bottom.
     grid->addWidget(b, (n - 1) % 10, (n - 1) / 10);

@@ -12,6 +12,7 @@ StaticPicturesPage::StaticPicturesPage(QWidget* parent) : QWidget(parent) {
   auto* group = new QGroupBox(" Статические картинки ", this);
   group->setObjectName("GroupBoxStatic");
   auto* grid = new QGridLayout(group);
+  grid->setVerticalSpacing(0);
   const char* captions[] = {"1", "2", "3", "4", "5", "6", "7", "8", "==", "Z", "X", "C", "V", "B", "N", "M"};
   for (int k = 0; k < 16; ++k) {
     auto* box = new QCheckBox(captions[k], group);
