@@ -11,6 +11,12 @@
 #include "vcl_dialogs.h"
 
 namespace orvi {
+namespace {
+
+// Room for three digits beside the arrows.
+void WideEnough(vcl::SpinEdit* e) { e->setMinimumWidth(e->fontMetrics().horizontalAdvance("2555") + 30); }
+
+}  // namespace
 
 BlocCopyPage::BlocCopyPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     : QWidget(parent), form_(form), st_(state) {
@@ -31,6 +37,7 @@ BlocCopyPage::BlocCopyPage(TBaseForm& form, ConsoleState& state, QWidget* parent
       (*f.edit)->setObjectName(f.name);
       (*f.edit)->SetRange(f.min, f.max);
       (*f.edit)->SetValue(f.value);
+      WideEnough(*f.edit);
       g->addWidget(new QLabel(f.before, box), r, 0);
       g->addWidget(*f.edit, r, 1);
       if (*f.after) g->addWidget(new QLabel(f.after, box), r, 2);
@@ -77,6 +84,7 @@ BlocCopyPage::BlocCopyPage(TBaseForm& form, ConsoleState& state, QWidget* parent
     e->setObjectName(name);
     e->SetRange(min, max);
     e->SetValue(value);
+    WideEnough(e);
     if (*hint) e->setToolTip(hint);
     grid->addWidget(new QLabel(before, GroupBoxNameBloc), row, 0);
     grid->addWidget(e, row, 1);
