@@ -13,8 +13,19 @@
 namespace orvi {
 namespace {
 
-// Room for three digits beside the arrows.
-void WideEnough(vcl::SpinEdit* e) { e->setMinimumWidth(e->fontMetrics().horizontalAdvance("2555") + 30); }
+// A labelled number field in row `row` of `grid`: the label before it, the one after it (if any).
+vcl::SpinEdit* AddField(QGridLayout* grid, QWidget* box, int row, const char* name, const char* before,
+                        const char* after, int min, int max, int value) {
+  auto* e = new vcl::SpinEdit(box);
+  e->setObjectName(name);
+  e->SetRange(min, max);
+  e->SetValue(value);
+  e->setMinimumWidth(e->fontMetrics().horizontalAdvance("2555") + 30);  // three digits beside the arrows
+  grid->addWidget(new QLabel(before, box), row, 0);
+  grid->addWidget(e, row, 1);
+  if (*after) grid->addWidget(new QLabel(after, box), row, 2);
+  return e;
+}
 
 }  // namespace
 
@@ -32,17 +43,7 @@ BlocCopyPage::BlocCopyPage(TBaseForm& form, ConsoleState& state, QWidget* parent
     auto* box = new QGroupBox(caption, this);
     auto* g = new QGridLayout(box);
     int r = 0;
-    for (const Field& f : fields) {
-      *f.edit = new vcl::SpinEdit(box);
-      (*f.edit)->setObjectName(f.name);
-      (*f.edit)->SetRange(f.min, f.max);
-      (*f.edit)->SetValue(f.value);
-      WideEnough(*f.edit);
-      g->addWidget(new QLabel(f.before, box), r, 0);
-      g->addWidget(*f.edit, r, 1);
-      if (*f.after) g->addWidget(new QLabel(f.after, box), r, 2);
-      ++r;
-    }
+    for (const Field& f : fields) *f.edit = AddField(g, box, r++, f.name, f.before, f.after, f.min, f.max, f.value);
     auto* b = new vcl::SpeedButton(box);
     b->setObjectName(button);
     b->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
@@ -80,16 +81,8 @@ BlocCopyPage::BlocCopyPage(TBaseForm& form, ConsoleState& state, QWidget* parent
   int row = 0;
   auto spin = [&](const char* name, const char* before, const char* after, int min, int max, int value,
                   const char* hint) {
-    auto* e = new vcl::SpinEdit(GroupBoxNameBloc);
-    e->setObjectName(name);
-    e->SetRange(min, max);
-    e->SetValue(value);
-    WideEnough(e);
+    vcl::SpinEdit* e = AddField(grid, GroupBoxNameBloc, row++, name, before, after, min, max, value);
     if (*hint) e->setToolTip(hint);
-    grid->addWidget(new QLabel(before, GroupBoxNameBloc), row, 0);
-    grid->addWidget(e, row, 1);
-    if (*after) grid->addWidget(new QLabel(after, GroupBoxNameBloc), row, 2);
-    ++row;
     return e;
   };
   SpinEditNameFirst = spin("SpinEditNameFirst", " От канала ", "", 1, 254, 1,
