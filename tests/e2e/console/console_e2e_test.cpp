@@ -181,7 +181,7 @@ TEST_F(ConsoleProcess, SendsTheEmptyShowTwentyTimesASecondAndStopsWritingAtClose
   EXPECT_TRUE(std::none_of(close, calls.end(), [](const auto& c) { return c.function == "FT_Write"; }));
 }
 
-TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesItWithCtrlSAndTheNextStartReopensIt) {
+TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesWithCtrlSPlaysWithTheKeyAndReopensNextTime) {
   // A show with a header of its own, two scenes, channel 1 of scene 1 at 77, jump fades and no names;
   // the settings file names it by its stored Windows path.
   std::string show(81920, '\0');
@@ -214,6 +214,11 @@ TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesItWithCtrlSAndTheNextStartRe
   const auto end = std::chrono::steady_clock::now() + 10s;
   while (ReadAll(file) != expected && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(ReadAll(file) == expected);
+
+  // The "=" key plays: the next scene (channel 1 at 10) reaches the interface; "-" stops.
+  ASSERT_EQ(RunProgram({"xdotool", "key", "equal"}, display.Name()), 0);
+  EXPECT_TRUE(WaitLevel(1, static_cast<std::uint8_t>(show[16384 + 256 + 1]), 10s));
+  ASSERT_EQ(RunProgram({"xdotool", "key", "minus"}, display.Name()), 0);
   EXPECT_EQ(Terminate(), 0);
   EXPECT_NE(ReadAll(ini).find("Path=C:\\Shows\\two.orv\n"), std::string::npos) << ReadAll(ini);
 
