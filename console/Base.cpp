@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "About.h"
@@ -68,7 +69,10 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   HandScanForm = std::make_unique<THandScanForm>(*this);
   StaticForm = std::make_unique<TStaticForm>(*this, st_);
   Avtomat->BlackOutBox = CheckBoxBlackOut;
-  qApp->installEventFilter(this);
+  // The keyboard map looks at the window's key events before they go to the control with the
+  // focus: each key once, and only the keys of this window.
+  winId();
+  windowHandle()->installEventFilter(this);
 
   // Window timers: interval, handler (inside the error guard), enabled from the start or not.
   const auto timer = [this](vcl::VclTimer& t, int ms, void (TBaseForm::*handler)(), bool enabled) {
@@ -103,7 +107,6 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TBaseForm::~TBaseForm() {
-  qApp->removeEventFilter(this);
   disconnect(publishHook_);
   engine_.Stop();
   link_.CloseUsbDevise();
@@ -1134,17 +1137,13 @@ bool TBaseForm::IsMenuShortcut(const QKeyEvent& e) const {
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-  // The keyboard map sees the main window's keys before the control with the focus, which then
-  // gets them as usual. Keys of the other windows never reach it.
+  // Key preview: the map acts, then the control with the focus gets the key as usual.
   const bool down = event->type() == QEvent::KeyPress;
-  if ((down || event->type() == QEvent::KeyRelease) && keyPreview_) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->window() == this && w->isWindow() == (w == this)) {
-      const auto& e = static_cast<const QKeyEvent&>(*event);
-      const vcl::KeyInfo k = vcl::ReadKey(e);
-      if (down && (k.key == vcl::Key::KeyCtrl || !IsMenuShortcut(e))) vcl::Guard(this, [&] { FormKeyDown(k); });
-      if (!down && !k.autoRepeat) vcl::Guard(this, [&] { FormKeyUp(k); });
-    }
+  if ((down || event->type() == QEvent::KeyRelease) && keyPreview_ && watched == windowHandle()) {
+    const auto& e = static_cast<const QKeyEvent&>(*event);
+    const vcl::KeyInfo k = vcl::ReadKey(e);
+    if (down && (k.key == vcl::Key::KeyCtrl || !IsMenuShortcut(e))) vcl::Guard(this, [&] { FormKeyDown(k); });
+    if (!down && !k.autoRepeat) vcl::Guard(this, [&] { FormKeyUp(k); });
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -78,11 +78,11 @@ TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {
   EXPECT_TRUE(Slot(f, 1)->Down());
   EXPECT_EQ(Mark(f), 11);
 
-  QTest::keyClick(&f, Qt::Key_W);  // slot 2 is empty: selected alone, nothing loaded
+  QTest::keyClick(f.windowHandle(), Qt::Key_W);  // slot 2 is empty: selected alone, nothing loaded
   EXPECT_TRUE(Slot(f, 2)->Down());
   EXPECT_FALSE(Slot(f, 1)->Down());
   EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "show1");
-  QTest::keyClick(&f, Qt::Key_E);
+  QTest::keyClick(f.windowHandle(), Qt::Key_E);
   EXPECT_EQ(Mark(f), 33);
 
   // Set-up mode: a click toggles the selection only; the keys do nothing.
@@ -91,7 +91,7 @@ TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {
   EXPECT_TRUE(Slot(f, 1)->Down());
   EXPECT_TRUE(Slot(f, 3)->Down());
   EXPECT_EQ(Mark(f), 33);
-  QTest::keyClick(&f, Qt::Key_Q);
+  QTest::keyClick(f.windowHandle(), Qt::Key_Q);
   EXPECT_EQ(Mark(f), 33);
 }
 

@@ -123,52 +123,57 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
 
 TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   TBaseForm& f = StartShown(true);
-  QTest::keyPress(&f, Qt::Key_1);
+  QTest::keyPress(f.windowHandle(), Qt::Key_1);
   EXPECT_TRUE(Box(f, 0));
   EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 49");
-  QTest::keyRelease(&f, Qt::Key_1);
+  QTest::keyRelease(f.windowHandle(), Qt::Key_1);
   EXPECT_FALSE(Box(f, 0));
 
   // Ctrl pressed while the key is down latches the picture.
-  QTest::keyPress(&f, Qt::Key_M);
-  QTest::keyPress(&f, Qt::Key_Control);
-  QTest::keyRelease(&f, Qt::Key_M, Qt::ControlModifier);
-  QTest::keyRelease(&f, Qt::Key_Control);
+  QTest::keyPress(f.windowHandle(), Qt::Key_M);
+  QTest::keyPress(f.windowHandle(), Qt::Key_Control);
+  QTest::keyRelease(f.windowHandle(), Qt::Key_M, Qt::ControlModifier);
+  QTest::keyRelease(f.windowHandle(), Qt::Key_Control);
   EXPECT_TRUE(Box(f, 15));
-  QTest::keyClick(&f, Qt::Key_M);
+  QTest::keyClick(f.windowHandle(), Qt::Key_M);
   EXPECT_FALSE(Box(f, 15));
 
   // The keypad only updates the label; a menu shortcut goes to the menu alone.
-  QTest::keyPress(&f, Qt::Key_1, Qt::KeypadModifier);
+  QTest::keyPress(f.windowHandle(), Qt::Key_1, Qt::KeypadModifier);
   EXPECT_FALSE(Box(f, 0));
-  QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_FALSE(Box(f, 11));
   EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 17");  // the Ctrl key's own press
   EXPECT_FALSE(f.CtrlHeld);
 
-  // Keys reach the map whichever control has the focus; clicking a name box turns it off.
+  // Keys reach the map once whichever control has the focus, also one that passes the key on to
+  // its parents; clicking a name box turns the map off.
   f.Faders->ScrolbarVertPos->setFocus();
-  QTest::keyPress(f.Faders->ScrolbarVertPos, Qt::Key_Space);
+  QTest::keyPress(f.windowHandle(), Qt::Key_Space);
   EXPECT_TRUE(Box(f, 8));
+  QTest::keyClick(f.windowHandle(), Qt::Key_0);
+  EXPECT_TRUE(f.CheckBoxBlackOut->isChecked());
+  QTest::keyClick(f.windowHandle(), Qt::Key_0);
+  EXPECT_FALSE(f.CheckBoxBlackOut->isChecked());
   QTest::mouseClick(f.Faders->NameEdits[0], Qt::LeftButton);
   EXPECT_FALSE(f.StaticPage->CheckBoxFlashOn->isChecked());
   EXPECT_FALSE(f.Konveyr->CheckBoxKeyKonveyr->isChecked());
-  QTest::keyPress(f.Faders->NameEdits[0], Qt::Key_2);
+  QTest::keyClick(f.windowHandle(), Qt::Key_2);
   EXPECT_FALSE(Box(f, 1));
   EXPECT_EQ(f.Faders->NameEdits[0]->text(), "2");
 }
 
 TEST_F(Pictures, TransportKeysAndBlackout) {
   TBaseForm& f = StartShown(true);
-  QTest::keyClick(&f, Qt::Key_Equal);
+  QTest::keyClick(f.windowHandle(), Qt::Key_Equal);
   EXPECT_TRUE(f.State().data.PlayMode);
   EXPECT_TRUE(f.SpeedButtonPlay->Down());
-  QTest::keyClick(&f, Qt::Key_Minus);
+  QTest::keyClick(f.windowHandle(), Qt::Key_Minus);
   EXPECT_FALSE(f.State().data.PlayMode);
   EXPECT_TRUE(f.SpeedButtonStop->Down());
 
   f.ModePlay();
-  QTest::keyClick(&f, Qt::Key_0);  // blackout on, playback stops without the stop operation
+  QTest::keyClick(f.windowHandle(), Qt::Key_0);  // blackout on, playback stops without the stop operation
   EXPECT_TRUE(f.CheckBoxBlackOut->isChecked());
   EXPECT_TRUE(f.Faders->SpeedButtonBlackOut->Down());
   EXPECT_FALSE(f.State().data.PlayMode);
@@ -178,7 +183,7 @@ TEST_F(Pictures, TransportKeysAndBlackout) {
 
   QTest::mouseClick(f.Faders->SpeedButtonMacrosOut, Qt::LeftButton);
   EXPECT_TRUE(f.Faders->SpeedButtonMacrosOut->Down());
-  QTest::keyClick(&f, Qt::Key_0);  // from M the key unticks the box and M stays down
+  QTest::keyClick(f.windowHandle(), Qt::Key_0);  // from M the key unticks the box and M stays down
   EXPECT_FALSE(f.CheckBoxBlackOut->isChecked());
   EXPECT_TRUE(f.Faders->SpeedButtonMacrosOut->Down());
   f.TimerSeqveserTimer();
