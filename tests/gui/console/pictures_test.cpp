@@ -165,6 +165,7 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
 
 TEST_F(Pictures, TransportKeysAndBlackout) {
   TBaseForm& f = StartShown(true);
+  f.TimerDataDmxToDsp.SetEnabled(false);  // the monitor would put Stop down once playback stops
   QTest::keyClick(f.windowHandle(), Qt::Key_Equal);
   EXPECT_TRUE(f.State().data.PlayMode);
   EXPECT_TRUE(f.SpeedButtonPlay->Down());
