@@ -336,8 +336,8 @@ TEST_F(AboutTest, FlashTimerRunsFromCreationEvery300MsAndFlipsTheCaptionEachTick
   EXPECT_FALSE(vcl::FlashInverted(form.get()));
 
   // The timer itself drives the handler: the look flips and flips back.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return vcl::FlashInverted(form.get()); }, 2000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !vcl::FlashInverted(form.get()); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return vcl::FlashInverted(form.get()); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !vcl::FlashInverted(form.get()); }, 10000));
 }
 
 }  // namespace

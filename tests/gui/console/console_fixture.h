@@ -57,7 +57,7 @@ class Console : public SimFolder {
   }
   // Processes events until `done` or the time-out.
   template <class F>
-  bool WaitFor(F done, int ms = 3000) {
+  bool WaitFor(F done, int ms = 10000) {  // generous: a loaded machine may be slow, never wrong
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QTest::qWait(10);

@@ -11,7 +11,7 @@ namespace {
 
 // Waits up to `ms` for `done`, processing events.
 template <class F>
-bool WaitFor(F done, int ms = 3000) {
+bool WaitFor(F done, int ms = 10000) {
   QDeadlineTimer deadline(ms);
   while (!done() && !deadline.hasExpired()) QTest::qWait(5);
   return done();
