@@ -460,8 +460,8 @@ TEST_F(Installer, ASecondInstallLeavesOneMenuEntryAndOneMimeEntry) {
   EXPECT_EQ(Macros().size(), 4u);
 }
 
-// The real window timer: never before 1000 ms to the first step and 210 ms between steps. How late
-// a loaded machine runs them is not this test's business (all six within the 10 s loop).
+// The real window timer runs all six steps, the first not before 1000 ms. How late a loaded
+// machine runs them is not this test's business (all six within the 10 s loop).
 TEST_F(Installer, RealTimerTiming) {
   setup::SetupServices s;
   s.errors = &errors;
@@ -492,9 +492,9 @@ TEST_F(Installer, RealTimerTiming) {
   for (qint64 t : stepAt) times += std::to_string(t) + " ";
   SCOPED_TRACE("steps ended at " + times);
   ASSERT_EQ(stepAt.size(), 6u);
+  // A step is seen only some time after it ran, so only the first one's time is a safe bound
+  // here; the spacing of the steps is checked on the fake clock.
   EXPECT_GE(stepAt[0], 1000);
-  for (std::size_t i : {1u, 2u, 3u, 5u})  // step 4 itself lasts: it runs update-mime-database
-    EXPECT_GE(stepAt[i] - stepAt[i - 1], 205) << i;
   EXPECT_EQ(Status(), U("Установка прошла успешно"));
 }
 
