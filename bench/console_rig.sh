@@ -41,8 +41,8 @@ read -r -a f <<<"${stat##*) }"
 ticks=$((f[11] + f[12]))
 hz=$(getconf CLK_TCK)
 
-kill -TERM "$pid"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# The first SIGTERM closes the window, which offers the Save dialog; a further one cancels it.
+for _ in $(seq 100); do kill -TERM "$pid" 2>/dev/null || break; sleep 0.1; kill -0 "$pid" 2>/dev/null || break; done
 if kill -0 "$pid" 2>/dev/null; then
   echo "console did not exit within 10 s of SIGTERM" >&2
   exit 1

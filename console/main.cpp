@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
   TBaseForm BaseForm;
-  BaseForm.FormCreate();
-  BaseForm.show();
 
+  // Signals are taken from here on, so that one arriving while a start-up error box is open
+  // answers the box instead of killing the program.
   std::unique_ptr<QSocketNotifier> terminate;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
     terminate = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
@@ -46,5 +46,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
   }
+  BaseForm.FormCreate();
+  BaseForm.show();
   return QApplication::exec();
 }

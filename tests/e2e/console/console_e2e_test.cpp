@@ -237,3 +237,12 @@ TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesWithCtrlSPlaysWithTheKeyAndR
   EXPECT_TRUE(WaitLevel(1, 77, 15s));
   EXPECT_EQ(Terminate(), 0);
 }
+
+TEST_F(ConsoleProcess, WithoutItsFolderTheConsoleStillEndsOnSignals) {
+  // The start-up's file steps fail with an error box, and the exit's settings write fails too;
+  // repeated signals answer the boxes and the program ends normally.
+  fs::remove_all(dir_ / "drive_c" / "Dawnex");
+  Launch();
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(Terminate(), 0);
+}
