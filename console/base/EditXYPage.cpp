@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "Channels.h"
 #include "Base.h"
-#include "IniFile.h"
 #include "vcl_guard.h"
 
 namespace orvi {
@@ -63,7 +63,7 @@ QIcon FigureIcon(XYFigure figure) {
 
 QString NameLabel(const ShowImage& show, int channel) {
   return "Ch" + QString::number(channel) + "  " +
-         QString::fromStdString(Cp1251ToUtf8(XYChannelNameBytes(show, channel)));
+         QString::fromStdString(ChannelName(show, channel));
 }
 
 }  // namespace

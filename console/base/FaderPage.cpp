@@ -9,14 +9,14 @@
 
 #include "Base.h"
 #include "Channels.h"
+#include "Graph.h"
 #include "IniFile.h"
 #include "vcl_guard.h"
 
 namespace orvi {
 
 std::uint8_t LevelForDisplay(std::uint8_t level, bool percent) {
-  if (!percent) return level;
-  return static_cast<std::uint8_t>((100 * level + 254) / 255);
+  return percent ? LevelToPercent(level) : level;
 }
 
 FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "Channels.h"
 #include "Base.h"
 #include "vcl_guard.h"
 
@@ -168,7 +169,7 @@ void GraphPage::ReturnGrafikLabel() {
   ScrollBarMaxScenaGrafic->setValue(st_.Cell(HdrLastScenePos));
   const std::uint8_t c = Channel();
   LabelNameChanel->setText(" Канал " + QString::number(c) + "  " +
-                           QString::fromStdString(GraphChannelName(st_.ShowMemory(), c)));
+                           QString::fromStdString(ChannelName(st_.ShowMemory(), c)));
   ScrollBarGrafikArea->setMaximum(Zoom.HalfWidth - 1);
   const int first = Block() * Zoom.ScenesPerScreen;
   LabelScenaGrafikFrom->setText("от Сцены = " + QString::number(first + 1));

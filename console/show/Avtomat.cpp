@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "IniFile.h"
+#include "Channels.h"
 
 namespace orvi {
 namespace {
@@ -58,11 +58,7 @@ std::string AvtomatChannelsLabel(int position) {
 }
 
 std::string AvtomatNameLabel(const ShowImage& show, int position) {
-  const int channel = std::clamp(position + 1, 1, 255);
-  const auto* record = show.data() + ChannelNamesOfs + ChannelNameSize * channel;
-  const auto* end = std::find(record, record + ChannelNameSize, std::uint8_t{0});
-  return " Начиная от - " + Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(record),
-                                                           static_cast<std::size_t>(end - record)));
+  return " Начиная от - " + ChannelName(show, std::clamp(position + 1, 1, 255));
 }
 
 }  // namespace orvi

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "IniFile.h"
+
 namespace orvi {
 namespace {
 
@@ -40,6 +42,12 @@ void SaveEdit(ShowImage& show, int channel, std::string_view name) {
   auto* rec = show.data() + RecordOfs(channel);
   std::fill(rec, rec + NameLength, std::uint8_t{' '});
   std::copy_n(name.begin(), std::min<std::size_t>(name.size(), NameLength), rec);
+}
+
+std::string ChannelName(const ShowImage& show, int channel) {
+  const auto* rec = show.data() + RecordOfs(std::clamp(channel, 0, 255));
+  const auto* end = std::find(rec, rec + NameLength, std::uint8_t{0});
+  return Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(rec), static_cast<std::size_t>(end - rec)));
 }
 
 void SpacesToNul(ShowImage& show) {

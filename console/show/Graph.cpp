@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "IniFile.h"
 
 namespace orvi {
 namespace {
@@ -91,12 +90,6 @@ void RenderGraph(const ShowImage& show, const GraphView& view, GraphCanvas& canv
     if (s == view.CurrentScene) Fill(canvas, x + a - 1, 0, x + a, 255, GraphCurrentColor);
     if (s == view.Anchor) Fill(canvas, x + a - 3, h - 3, x + a + 3, h + 3, GraphAnchorColor);
   }
-}
-
-std::string GraphChannelName(const ShowImage& show, std::uint8_t channel) {
-  const char* record = reinterpret_cast<const char*>(show.data() + ChannelNamesOfs + ChannelNameSize * channel);
-  const std::string_view bytes(record, ChannelNameSize);
-  return Cp1251ToUtf8(bytes.substr(0, bytes.find('\0')));
 }
 
 }  // namespace orvi

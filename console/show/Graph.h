@@ -74,7 +74,4 @@ constexpr std::uint32_t GraphAnchorColor = 0xFFFF0000;  // red
 // the current-scene line and the anchor square, clipped to the canvas. Row 255 is not drawn.
 void RenderGraph(const ShowImage& show, const GraphView& view, GraphCanvas& canvas);
 
-// The stored name of `channel` up to its first NUL byte, as UTF-8.
-std::string GraphChannelName(const ShowImage& show, std::uint8_t channel);
-
 }  // namespace orvi

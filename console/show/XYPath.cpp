@@ -123,9 +123,4 @@ std::optional<int> SearchScena(const ShowImage& show, const XYPath& path, int x,
   return std::nullopt;
 }
 
-std::string XYChannelNameBytes(const ShowImage& show, int channel) {
-  const auto first = show.begin() + ChannelNamesOfs + ChannelNameSize * std::clamp(channel, 0, 255);
-  return std::string(first, std::find(first, first + ChannelNameSize, std::uint8_t{0}));
-}
-
 }  // namespace orvi

@@ -70,7 +70,4 @@ void CopyPairs(ShowImage& show, const XYPath& path, const std::array<int, 3>& ta
 // The lowest scene of the path whose point lies within 3 levels of (x, y) on both axes.
 std::optional<int> SearchScena(const ShowImage& show, const XYPath& path, int x, int y);
 
-// The stored bytes of channel `channel`'s name up to the first NUL (Windows-1251).
-std::string XYChannelNameBytes(const ShowImage& show, int channel);
-
 }  // namespace orvi

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Channels.h"
 #include "Graph.h"
 
 using namespace orvi;
@@ -191,7 +192,7 @@ TEST(GraphNames, NameUpToItsFirstNulInUtf8) {
   const char cp1251[] = "\xCF\xE0\xF0 1\0zz";  // "Пар 1", then bytes after the NUL
   std::copy_n(cp1251, sizeof cp1251, m.begin() + ChannelNamesOfs + ChannelNameSize * 5);
   std::fill_n(m.begin() + ChannelNamesOfs + ChannelNameSize * 255, ChannelNameSize, 'A');
-  EXPECT_EQ(GraphChannelName(m, 5), "Пар 1");
-  EXPECT_EQ(GraphChannelName(m, 6), "");
-  EXPECT_EQ(GraphChannelName(m, 255), std::string(16, 'A'));  // a full record has no NUL
+  EXPECT_EQ(ChannelName(m, 5), "Пар 1");
+  EXPECT_EQ(ChannelName(m, 6), "");
+  EXPECT_EQ(ChannelName(m, 255), std::string(16, 'A'));  // a full record has no NUL
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "Channels.h"
 #include "XYPath.h"
 
 using namespace orvi;
@@ -175,7 +176,7 @@ TEST(XYNames, TheRecordUpToItsFirstNul) {
   std::copy(full, full + 16, m->begin() + ChannelNamesOfs + 16 * 255);
   const char part[] = "\xCF\xE0\xED\0tail";  // "Пан" in Windows-1251, then a NUL
   std::copy(part, part + 8, m->begin() + ChannelNamesOfs + 16 * 3);
-  EXPECT_EQ(XYChannelNameBytes(*m, 255), "Scan1-pan-ABCDEF");
-  EXPECT_EQ(XYChannelNameBytes(*m, 3), "\xCF\xE0\xED");
-  EXPECT_EQ(XYChannelNameBytes(*m, 4), "");
+  EXPECT_EQ(ChannelName(*m, 255), "Scan1-pan-ABCDEF");
+  EXPECT_EQ(ChannelName(*m, 3), "Пан");
+  EXPECT_EQ(ChannelName(*m, 4), "");
 }
