@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "vcl_scrollbar.h"
 #include "About.h"
 #include "Channels.h"
 #include "SceneList.h"
@@ -49,14 +50,8 @@ namespace {
 
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
 
-QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max,
-                    int page) {
-  auto* bar = new QScrollBar(o, parent);
-  bar->setObjectName(name);
-  bar->setRange(min, max);
-  bar->setPageStep(page);
-  bar->setSingleStep(1);
-  return bar;
+QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int page) {
+  return vcl::MakeScrollBar(parent, name, o, min, max, page, min);
 }
 
 }  // namespace

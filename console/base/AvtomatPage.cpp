@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "vcl_scrollbar.h"
 #include "vcl_guard.h"
 
 namespace orvi {
@@ -22,13 +23,7 @@ const char* const PatternHints[AvtomatPatterns] = {
     "Выбор эффекта код с наполнением"};
 
 QScrollBar* Bar(QWidget* parent, const QString& name, Qt::Orientation o, int min, int max, int value) {
-  auto* bar = new QScrollBar(o, parent);
-  bar->setObjectName(name);
-  bar->setRange(min, max);
-  bar->setSingleStep(1);
-  bar->setPageStep(10);
-  bar->setValue(value);
-  return bar;
+  return vcl::MakeScrollBar(parent, name, o, min, max, 10, value);
 }
 
 QLabel* Label(QWidget* parent, const QString& name, const QString& text) {

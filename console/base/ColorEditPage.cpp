@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "vcl_scrollbar.h"
 #include "Base.h"
 #include "ColorFile.h"
 #include "base/FaderPage.h"
@@ -15,13 +16,7 @@ namespace {
 
 QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int value,
                     const char* hint) {
-  auto* bar = new QScrollBar(o, parent);
-  bar->setObjectName(name);
-  bar->setRange(min, max);
-  bar->setValue(value);
-  bar->setSingleStep(1);
-  if (hint) bar->setToolTip(hint);
-  return bar;
+  return vcl::MakeScrollBar(parent, name, o, min, max, 10, value, hint);
 }
 
 // The colour behind a widget; unchanged colours are not set again (the refresh runs often).

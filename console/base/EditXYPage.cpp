@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "vcl_scrollbar.h"
 #include "Channels.h"
 #include "Base.h"
 #include "vcl_guard.h"
@@ -22,13 +23,7 @@ constexpr int XYPadSize = 256;
 
 QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int value,
                     const char* hint = nullptr) {
-  auto* bar = new QScrollBar(o, parent);
-  bar->setObjectName(name);
-  bar->setRange(min, max);
-  bar->setSingleStep(1);
-  bar->setPageStep(std::max(1, (max - min) / 10));
-  bar->setValue(value);
-  if (hint) bar->setToolTip(hint);
+  QScrollBar* bar = vcl::MakeScrollBar(parent, name, o, min, max, std::max(1, (max - min) / 10), value, hint);
   if (o == Qt::Horizontal) bar->setMinimumWidth(120);
   return bar;
 }

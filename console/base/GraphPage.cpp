@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "vcl_scrollbar.h"
 #include "Channels.h"
 #include "Base.h"
 #include "vcl_guard.h"
@@ -15,13 +16,7 @@ namespace orvi {
 namespace {
 
 QScrollBar* MakeBar(QWidget* parent, const char* name, int max, int page, const QString& hint) {
-  auto* bar = new QScrollBar(Qt::Horizontal, parent);
-  bar->setObjectName(name);
-  bar->setRange(0, max);
-  bar->setPageStep(page);
-  bar->setSingleStep(1);
-  bar->setToolTip(hint);
-  return bar;
+  return vcl::MakeScrollBar(parent, name, Qt::Horizontal, 0, max, page, 0, hint);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {

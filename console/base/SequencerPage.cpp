@@ -4,18 +4,14 @@
 #include <QHBoxLayout>
 #include <QStyle>
 
+#include "vcl_scrollbar.h"
 #include "Sequencer.h"
 
 namespace orvi {
 namespace {
 
 QScrollBar* Bar(QWidget* parent, const char* name, int min, int max, int page, const QString& hint) {
-  auto* bar = new QScrollBar(Qt::Horizontal, parent);
-  bar->setObjectName(name);
-  bar->setRange(min, max);
-  bar->setPageStep(page);
-  bar->setToolTip(hint);
-  return bar;
+  return vcl::MakeScrollBar(parent, name, Qt::Horizontal, min, max, page, min, hint);
 }
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QString& hint = {},
