@@ -2,8 +2,8 @@
 
 #include <QDialog>
 #include <optional>
-#include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "sysutils.h"
 #include "vcl_dialogs.h"
 
 namespace help {
@@ -18,14 +19,38 @@ namespace help {
 namespace {
 
 // Larger than any help text; keeps a wrong file from stalling the window.
-constexpr qint64 kMaxHelpBytes = 8 * 1024 * 1024;
+constexpr std::size_t kMaxHelpBytes = 8 * 1024 * 1024;
+
+// Shows the help file's own text and nothing else: no picture, style sheet or page is loaded from
+// anywhere (a reference to a device, a large file or the network would stall or exhaust the
+// console), and only links to the text's own anchors are followed.
+class HelpBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+
+  QVariant loadResource(int type, const QUrl&) override {
+    // Something in every case: for nothing, or for a picture it cannot use, the document would
+    // try to read the file itself. A picture is an empty transparent dot.
+    if (type == QTextDocument::ImageResource) {
+      QImage dot(1, 1, QImage::Format_ARGB32);
+      dot.fill(Qt::transparent);
+      return dot;
+    }
+    return QByteArray();
+  }
+
+ protected:
+  void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+    if (name.adjusted(QUrl::RemoveFragment).isEmpty()) QTextBrowser::doSetSource(name, type);
+  }
+};
 
 class HelpViewer : public QDialog {
  public:
   explicit HelpViewer(QWidget* parent) : QDialog(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(false);
     auto* contents = new QPushButton(QStringLiteral("Содержание"), this);
@@ -66,19 +91,21 @@ QPointer<HelpViewer> viewer;
 // The help text, or an empty optional after the error box.
 std::optional<QString> ReadHelp(QWidget* parent, const std::filesystem::path& file) {
   const QString name = QString::fromStdString(file.string());
-  QFile f(name);
-  if (!f.exists()) {
+  if (!sysutils::NameTaken(file)) {
     vcl::UseDialogs().Error(parent, QStringLiteral("Файл справки не найден: ") + name);
     return std::nullopt;
   }
-  if (!f.open(QIODevice::ReadOnly)) {
+  std::string bytes;
+  try {
+    // A regular file only, within the cap: a FIFO or a device is never waited on.
+    bytes = sysutils::ReadRegularFile(file, kMaxHelpBytes);
+  } catch (const sysutils::EInOutError&) {
     vcl::UseDialogs().Error(parent, QStringLiteral("Не удалось открыть файл справки: ") + name);
     return std::nullopt;
   }
-  const QByteArray bytes = f.read(kMaxHelpBytes + 1);
   QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(bytes);
-  if (bytes.size() > kMaxHelpBytes || utf8.hasError() || bytes.contains('\0')) {
+  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (utf8.hasError() || bytes.find('\0') != std::string::npos) {
     vcl::UseDialogs().Error(parent,
                             QStringLiteral("Файл справки имеет неизвестный формат: ") + name);
     return std::nullopt;

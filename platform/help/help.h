@@ -1,5 +1,7 @@
 // The console's help viewer. The help file is HTML in UTF-8 (whatever its name ends with): a
-// contents section at the top, topics reached through internal anchors.
+// contents section at the top, topics reached through internal anchors. The viewer shows that
+// text alone: it loads no picture, style sheet or page from anywhere else and follows only links
+// to the text's own anchors.
 #pragma once
 
 #include <filesystem>

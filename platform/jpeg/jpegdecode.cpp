@@ -5,11 +5,14 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <string>
 
 #include <jpeglib.h>
 
 namespace jpeg {
 namespace {
+
+constexpr JDIMENSION kMaxSide = MaxPictureSide;
 
 // libjpeg reports fatal errors through error_exit, which must not return: we jump back to Decode.
 struct ErrorManager {
@@ -42,6 +45,11 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, Image& out, std::str
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) {
+    error = "Picture too large: " + std::to_string(cinfo.image_width) + " x " + std::to_string(cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
   if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
     cinfo.out_color_space = JCS_CMYK;
   else

@@ -22,6 +22,10 @@ struct DecodeResult {
   Image image;
 };
 
+// Our pictures are a few hundred pixels a side; a picture that declares more than this on either
+// side is refused before anything is allocated for it.
+constexpr unsigned MaxPictureSide = 1024;
+
 // Decodes a whole JPEG held in memory to 8-bit RGB (grey and CMYK pictures are converted).
 DecodeResult Decode(const std::uint8_t* data, std::size_t size);
 

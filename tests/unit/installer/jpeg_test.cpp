@@ -90,6 +90,38 @@ TEST(Jpeg, TruncatedPictureStillDecodes) {
   }
 }
 
+// `bytes` with the frame header's declared height and width replaced.
+std::vector<std::uint8_t> Declaring(std::vector<std::uint8_t> bytes, unsigned w, unsigned h) {
+  for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // SOF0: length, precision, height, width
+      bytes[i + 5] = static_cast<std::uint8_t>(h >> 8);
+      bytes[i + 6] = static_cast<std::uint8_t>(h);
+      bytes[i + 7] = static_cast<std::uint8_t>(w >> 8);
+      bytes[i + 8] = static_cast<std::uint8_t>(w);
+      break;
+    }
+  }
+  return bytes;
+}
+
+TEST(Jpeg, APictureDeclaringMoreThanOurPicturesNeedIsRefusedUnread) {
+  // A few hundred bytes declaring a picture of tens of megabytes must not get its memory.
+  const auto small = Encode(16, 16, 3, 1, 2, 3);
+  struct Case { unsigned w, h; };
+  for (const Case c : {Case{293, 61952}, Case{1025, 16}, Case{16, 1025}}) {
+    const auto bytes = Declaring(small, c.w, c.h);
+    const auto r = jpeg::Decode(bytes.data(), bytes.size());
+    EXPECT_FALSE(r.ok) << c.w << "x" << c.h;
+    EXPECT_NE(r.error.find("too large"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.image.rgb.empty());
+  }
+  // A real picture at the bound still decodes.
+  const auto wide = Encode(static_cast<int>(jpeg::MaxPictureSide), 8, 3, 9, 9, 9);
+  const auto r = jpeg::Decode(wide.data(), wide.size());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.image.width, static_cast<int>(jpeg::MaxPictureSide));
+}
+
 TEST(Jpeg, DecodesTheInstallerPicture) {
   auto r = jpeg::DecodeFile(ORVI_TEST_PICTURE);
   ASSERT_TRUE(r.ok) << r.error;
