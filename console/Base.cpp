@@ -87,6 +87,7 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&OpenDialogShou, &SaveDialogShou}) {
     d->Filter = ShowFileFilter;
     d->DefaultExt = ShowFileDefaultExt;
+    d->PathMustExist = true;
   }
   SaveDialogShou.OverwritePrompt = true;
 
@@ -418,18 +419,17 @@ void TBaseForm::FormCreate() {
   ClearAll();
   PublishTickInputs();
   engine_.Start();
-  // 11-18. Files: a failing step ends the sequence with its message; the window still opens.
-  vcl::Guard(this, [this] {
-    ReadIniFile();
-    ReopenLastShow();
-    ReturnPageControlAll();
-    OutStatus(QString::fromStdString(link_.InterfaceStatusText()));
-    LoadColorEdit();
-    UpdateColorEditAll();
-    LoadCoderTable();
-    UpDateDmxCoder();
-    Coder->LabelCoder->setText(QString::fromStdString(FileNamePart(SaveDialogCoder.FileName.toStdString())));
-  });
+  // 11-18. Each file step shows its own failure (the message names the file) and the steps after
+  // it still run, so one bad file never keeps the others from loading; the window opens anyway.
+  vcl::Guard(this, [this] { ReadIniFile(); });
+  vcl::Guard(this, [this] { ReopenLastShow(); });
+  vcl::Guard(this, [this] { ReturnPageControlAll(); });
+  OutStatus(QString::fromStdString(link_.InterfaceStatusText()));
+  vcl::Guard(this, [this] { LoadColorEdit(); });
+  vcl::Guard(this, [this] { UpdateColorEditAll(); });
+  vcl::Guard(this, [this] { LoadCoderTable(); });
+  vcl::Guard(this, [this] { UpDateDmxCoder(); });
+  Coder->LabelCoder->setText(QString::fromStdString(FileNamePart(SaveDialogCoder.FileName.toStdString())));
 }
 
 void TBaseForm::LoadCoderTable() {
@@ -439,9 +439,9 @@ void TBaseForm::LoadCoderTable() {
   }
   SetCoderIdentity(st_.CoderTab);
   OutStatus(NoCoderFileStatus);
-  SaveCoderFile(st_.CoderTab, DefaultCoderFilePath);
   OpenDialogCoder.FileName = DefaultCoderFilePath;
   SaveDialogCoder.FileName = DefaultCoderFilePath;
+  LoadOrCreateDefaultCoderFile(st_.CoderTab);
 }
 
 void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
@@ -449,7 +449,9 @@ void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
 // ---- display planes -----------------------------------------------------------------------
 
 void TBaseForm::LoadColorEdit() {
-  if (orvi::LoadColorEdit(st_, DefaultColorFilePath) == ColorLoadResult::Created) OutStatus(ColorFileMissingStatus);
+  const ColorLoadResult result = orvi::LoadColorEdit(st_, DefaultColorFilePath);
+  colorFileLoaded_ = true;
+  if (result == ColorLoadResult::Created) OutStatus(ColorFileMissingStatus);
 }
 
 void TBaseForm::SaveColorEdit() { orvi::SaveColorEdit(st_, DefaultColorFilePath); }
@@ -483,7 +485,10 @@ bool TBaseForm::FormClose() {
   // Each step runs unless it failed on an earlier close: a failure shows its message and keeps
   // the window open once, and the next close goes past it.
   const std::array<std::function<void()>, 5> steps = {
-      [this] { SaveColorEdit(); },
+      // A colour file that failed to load is left as it is, not overwritten with these planes.
+      [this] {
+        if (colorFileLoaded_) SaveColorEdit();
+      },
       [this] { engine_.Stop(); },
       [this] {
         link_.CloseUsbDevise();
@@ -510,6 +515,27 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void TBaseForm::ShutDownOnSignal() noexcept {
+  // Only the steps that need no answer: nobody is there to answer a dialog. A failure goes to
+  // the log and the next step still runs.
+  const auto step = [](const char* what, const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      qWarning("%s: %s", what, e.what());
+    } catch (...) {
+      qWarning("%s failed", what);
+    }
+  };
+  step("stopping the output", [this] { engine_.Stop(); });
+  step("closing the interface", [this] {
+    link_.CloseUsbDevise();
+    TimerPolling.SetEnabled(false);
+  });
+  step("autosave", [this] { WriteAutosaveFile(); });
+  if (settingsRead_) step("settings", [this] { WriteIniFile(); });
 }
 
 void TBaseForm::ExitItemClick() { close(); }
@@ -832,18 +858,23 @@ void TBaseForm::NewItemClick() {
 void TBaseForm::TimerAvtoSaveTimer() {
   const std::string status = AutosaveStatusText(SaveDialogShou.FileName.toStdString());
   if (!status.empty()) OutStatus(QString::fromStdString(status));
-  WriteAutosave(st_.ShowMemory());
+  WriteAutosaveFile();
 }
+
+void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.ShowMemory()); }
 
 // ---- settings file ------------------------------------------------------------------------
 
 void TBaseForm::ReadIniFile() {
+  settingsRead_ = true;
   const SettingsValues values = orvi::ReadIniFile();
   st_.KonveyrFiles = values.KonveyrFiles;
   OpenDialogShou.FileName = QString::fromStdString(values.LastShowPath);
   SaveDialogCoder.FileName = QString::fromStdString(values.CoderPath);
   OpenDialogCoder.FileName = SaveDialogCoder.FileName;
   for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.KonveyrFiles[static_cast<std::size_t>(n - 1)]);
+  // A settings file that stands there but cannot be read reads as empty, and says so.
+  if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
 }
 
 void TBaseForm::ReopenLastShow() {

@@ -62,6 +62,10 @@ class TBaseForm : public QMainWindow {
   bool FormCloseQuery() { return true; }
   // Runs the shut-down; false when a step failed and the window stays open.
   bool FormClose();
+  // SIGTERM, SIGINT or SIGHUP: the shut-down's steps that need no answer, with no dialog
+  // whatever is open: tick stopped, link closed, the show as it stands written to the autosave
+  // file, the settings written. Failures are logged. The program entry then exits at once.
+  void ShutDownOnSignal() noexcept;
   void ExitItemClick();
   void HelpItemClick();
   void AboutItemClick();
@@ -118,6 +122,9 @@ class TBaseForm : public QMainWindow {
   void SaveItemClick() { SaveFile(); }
   void SaveAsItemClick();
   void TimerAvtoSaveTimer();
+  // The autosave's write: the show image to the autosave file. The 180 s autosave and the signal
+  // shut-down both write through it.
+  void WriteAutosaveFile();
 
   // Link poll, level monitor, mouse wheel.
   void TimerPollingTimer();
@@ -279,5 +286,9 @@ class TBaseForm : public QMainWindow {
   // Shut-down steps that failed once; the next close skips them so the operator can leave.
   std::array<bool, 6> closeStepFailed_{};
   bool closed_ = false;
+  // The start-up loaded or created the colour file, so the exit may write it back.
+  bool colorFileLoaded_ = false;
+  // The settings file was read (its values are in memory), so writing it loses nothing.
+  bool settingsRead_ = false;
   bool keyPreview_ = true;  // "Включить клавиатуру"
 };

@@ -2,9 +2,10 @@
 // manual scanner and static-pictures windows, hidden until opened), then the message loop.
 // Arguments are not read.
 #include <QApplication>
-#include <QDialog>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,37 +15,40 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-// SIGTERM and SIGINT close the main window, so the shut-down runs as for a click on close. While
-// a dialog or message box is open (the Save dialog the shut-down offers, say), a signal answers
-// it with Cancel instead, so a repeated signal always ends the program.
+// SIGTERM, SIGINT and SIGHUP end the console: the handler only wakes the GUI thread, which runs
+// the signal shut-down from whatever event loop is running (a modal dialog's included) and exits.
 void OnTerminate(int) {
   const char c = 1;
   [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
+void TakeSignals() {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
+  struct sigaction sa{};
+  sa.sa_handler = OnTerminate;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Signals are taken before anything else; one that arrives early waits in the pipe.
+  TakeSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
   TBaseForm BaseForm;
 
-  // Signals are taken from here on, so that one arriving while a start-up error box is open
-  // answers the box instead of killing the program.
   std::unique_ptr<QSocketNotifier> terminate;
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+  if (signalPipe[0] >= 0) {
     terminate = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(terminate.get(), &QSocketNotifier::activated, &BaseForm, [&] {
-      char c;
-      [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        dialog->reject();
-        return;
-      }
-      BaseForm.close();
+      terminate->setEnabled(false);
+      BaseForm.ShutDownOnSignal();
+      std::fflush(nullptr);
+      ::_exit(0);
     });
-    std::signal(SIGTERM, OnTerminate);
-    std::signal(SIGINT, OnTerminate);
   }
   BaseForm.FormCreate();
   BaseForm.show();

@@ -27,6 +27,15 @@ void LoadCoderFile(CoderTable& tab, const std::string& fileName) {
     tab[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
 }
 
+DefaultCoderResult LoadOrCreateDefaultCoderFile(CoderTable& tab) {
+  if (sysutils::NameTaken(HostPathForWrite(DefaultCoderFilePath))) {
+    LoadCoderFile(tab, DefaultCoderFilePath);
+    return DefaultCoderResult::Loaded;
+  }
+  SaveCoderFile(tab, DefaultCoderFilePath);
+  return DefaultCoderResult::Created;
+}
+
 void SaveCoderFile(const CoderTable& tab, const std::string& fileName) {
   std::array<std::uint8_t, CoderFileBytes> bytes{};
   for (std::size_t i = 0; i < CoderFileEntries; ++i) {

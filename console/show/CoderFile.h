@@ -40,6 +40,12 @@ bool CoderFileExists(const std::string& fileName);
 // leaves the table unchanged.
 void LoadCoderFile(CoderTable& tab, const std::string& fileName);
 
+// The start-up's default table when no remembered one exists: a file standing at
+// DefaultCoderFilePath is the operator's and is loaded (a short or unreadable one throws and
+// leaves the table unchanged); only when nothing is there is `tab` written to it, creating it.
+enum class DefaultCoderResult { Loaded, Created };
+DefaultCoderResult LoadOrCreateDefaultCoderFile(CoderTable& tab);
+
 // Writes entries 0..255 as 512 bytes to `fileName`, replacing an existing file only once the new
 // one is complete (a write-protected file is refused). Throws sysutils::EInOutError.
 void SaveCoderFile(const CoderTable& tab, const std::string& fileName);

@@ -61,7 +61,9 @@ void SaveColorEdit(const ConsoleState& state, const std::string& fileName) {
 
 ColorLoadResult LoadColorEdit(ConsoleState& state, const std::string& fileName) {
   const std::filesystem::path host = HostPathForWrite(fileName);
-  if (!sysutils::FileExists(host)) {
+  // Only a missing file is created; anything else at the name is read, so a folder or a FIFO
+  // gives the read error and is never replaced.
+  if (!sysutils::NameTaken(host)) {
     SaveColorEdit(state, fileName);
     return ColorLoadResult::Created;
   }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -15,6 +13,9 @@ namespace fs = std::filesystem;
 
 namespace orvi {
 namespace {
+
+// Far above any settings file the console writes; a larger file is not one of ours.
+constexpr std::size_t MaxIniFileBytes = 1 << 20;
 
 // Code points of the Windows-1251 bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F. The one
 // unassigned byte, 0x98, maps to U+0098 as the Windows conversion does.
@@ -103,6 +104,9 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 EIniFileException::EIniFileException(int code, const fs::path& file)
     : sysutils::EInOutError(code, "Unable to write to " + file.string()) {}
 
+EIniFileException::EIniFileException(int code, const fs::path& file, const std::string& reason)
+    : sysutils::EInOutError(code, "Unable to write to " + file.string() + " (" + reason + ")") {}
+
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
@@ -172,12 +176,14 @@ std::string Utf8ToCp1251(std::string_view utf8) {
 IniFile::IniFile(fs::path file) : file_(std::move(file)) {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in.is_open()) {
+  std::string text;
+  try {
+    text = sysutils::ReadRegularFile(file_, MaxIniFileBytes);
+  } catch (const sysutils::EInOutError& e) {
     unreadable_ = true;
+    readError_ = e.what();
     return;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!IsValidUtf8(text)) text = Cp1251ToUtf8(text);
 
@@ -206,6 +212,10 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) {
+    refused_.push_back(std::string(section) + "/" + std::string(key));
+    return;
+  }
   auto range = FindSection(lines_, section);
   if (!range) {
     if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
@@ -237,6 +247,11 @@ void IniFile::UpdateFile() const {
     WriteFileChecked(file_, text.data(), text.size());
   } catch (const sysutils::EInOutError& e) {
     throw EIniFileException(e.Code(), file_);
+  }
+  if (!refused_.empty()) {
+    std::string keys;
+    for (const auto& k : refused_) keys += (keys.empty() ? "" : ", ") + k;
+    throw EIniFileException(5, file_, "a line break in the value of " + keys);
   }
 }
 

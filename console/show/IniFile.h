@@ -22,30 +22,40 @@ namespace orvi {
 class EIniFileException : public sysutils::EInOutError {
  public:
   EIniFileException(int code, const std::filesystem::path& file);
+  // The same error with the reason appended to the message.
+  EIniFileException(int code, const std::filesystem::path& file, const std::string& reason);
 };
 
 class IniFile {
  public:
-  // Reads `file` when it exists. A missing or unreadable file reads as empty.
+  // Reads `file` when it exists. A missing or unreadable file reads as empty; only a regular file
+  // is read (a folder or a FIFO is unreadable, never waited on).
   explicit IniFile(std::filesystem::path file);
 
   // The value of `key` in `section`, trimmed of surrounding blanks; `def` when either is missing.
   // A key with nothing after "=" gives the empty string.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
-  // Sets the value in memory; UpdateFile writes it.
+  // Sets the value in memory; UpdateFile writes it. A value holding a line break (CR or LF) would
+  // become lines of its own: it is not taken, the key keeps what it had, and UpdateFile reports it.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   // Writes the whole text to the file. Throws EIniFileException; the old file then stays as it
   // was. A file that exists but could not be read is not replaced (its content would be lost).
+  // After refused values the rest is written and then the refusal is thrown, naming the keys.
   void UpdateFile() const;
 
   const std::filesystem::path& FileName() const { return file_; }
+  // Why the file that exists could not be read (the I/O error naming it); empty when it was read
+  // or is missing.
+  const std::string& ReadError() const { return readError_; }
 
  private:
   std::filesystem::path file_;
   std::vector<std::string> lines_;
   bool crlf_ = false;        // the file used CR LF line ends; they are kept
   bool unreadable_ = false;  // the file exists but its bytes could not be read
+  std::string readError_;
+  std::vector<std::string> refused_;  // "section/key" of values that held a line break
 };
 
 // Windows-1251 bytes to UTF-8.

@@ -39,6 +39,7 @@ SettingsValues ReadIniFile() {
     v.KonveyrFiles[static_cast<std::size_t>(n - 1)] = ini.ReadString(KonveyrSection, SlotKey(n), "");
   v.LastShowPath = ini.ReadString(LastFileSection, PathKey, "");
   v.CoderPath = ini.ReadString(LastFileSection, CoderKey, "");
+  v.ReadError = ini.ReadError();
   return v;
 }
 

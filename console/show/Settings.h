@@ -16,9 +16,13 @@ struct SettingsValues {
   std::array<std::string, KonveyrSlotCount> KonveyrFiles;
   std::string LastShowPath;  // "LastFile" / "Path": the show file name held for saving
   std::string CoderPath;     // "LastFile" / "Coder": the recoding-table file
+  // Set by ReadIniFile when a settings file exists but could not be read (a folder, a FIFO, no
+  // read access): the I/O error naming it. The values are then all empty.
+  std::string ReadError;
 };
 
-// Reads the settings file; never fails: a missing or unreadable file, section or key gives "".
+// Reads the settings file; never throws: a missing or unreadable file, section or key gives "";
+// an unreadable file also sets ReadError.
 // The caller puts LastShowPath into the show open dialog and CoderPath into both recoding-table
 // dialogs, then paints the slots with KonveyrStartCaption.
 SettingsValues ReadIniFile();
@@ -26,7 +30,8 @@ SettingsValues ReadIniFile();
 // Writes every key (empty values included) into the settings file, keeping whatever else it holds.
 // The file is replaced only by a complete new one. Throws EIniFileException (message
 // "Unable to write to <file>") when it cannot be written, e.g. the folder is missing or the file
-// is write-protected; the old file then stays as it was.
+// is write-protected; the old file then stays as it was. A value holding a line break is not
+// written (its key keeps its old value): the rest is written, then the same error is thrown.
 void WriteIniFile(const SettingsValues& values);
 
 // The caption the start-up read gives slot `slot` (1..20): its prefix ("Q=" .. "L=", a blank for

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace orvi {
 fs::path HostPathForWrite(const std::string& fileName) {
   auto host = winpath::MapStoredPath(fileName);
-  if (!host) throw sysutils::EInOutError(3, sysutils::InOutErrorMessage(3));
+  if (!host) throw sysutils::EInOutError::ForFile(3, fileName);
   return *host;
 }
 
@@ -21,7 +21,7 @@ namespace {
 
 fs::path AutosaveHostPath() {
   auto host = winpath::ToHost(AutosaveFilePath);
-  if (!host) throw sysutils::EInOutError(3, sysutils::InOutErrorMessage(3));
+  if (!host) throw sysutils::EInOutError::ForFile(3, AutosaveFilePath);
   return *host;
 }
 
@@ -33,7 +33,7 @@ void WriteFileChecked(const fs::path& path, const void* data, std::size_t bytes)
     // No write bit at all, or none for us: the file is write-protected and must stay.
     const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     if (noWriteBit || ::access(path.c_str(), W_OK) != 0)
-      throw sysutils::EInOutError(5, sysutils::InOutErrorMessage(5));
+      throw sysutils::EInOutError::ForFile(5, path);
   }
   sysutils::WriteFileReplacing(path, data, bytes);
 }

@@ -1,8 +1,8 @@
 #include "xdg.h"
 
+#include "sysutils.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace xdg {
 namespace {
+
+// Far above any desktop, MIME or association file; a larger one is not read.
+constexpr std::size_t kMaxTextFileBytes = 4 << 20;
 
 fs::path Home() {
   const char* h = std::getenv("HOME");
@@ -99,30 +102,20 @@ std::string Slug(std::string_view text) {
 bool WriteTextFile(const fs::path& path, std::string_view content) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  fs::path tmp = path;
-  tmp += ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
+  try {
+    sysutils::WriteFileReplacing(path, content.data(), content.size());
+  } catch (const sysutils::EInOutError&) {
     return false;
   }
   return true;
 }
 
 std::string ReadTextFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return sysutils::ReadRegularFile(path, kMaxTextFileBytes);
+  } catch (const sysutils::EInOutError&) {
+    return {};
+  }
 }
 
 int RunProgram(const std::vector<std::string>& argv) {

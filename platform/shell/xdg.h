@@ -29,11 +29,12 @@ std::string ExecValue(const std::vector<std::string>& arguments, std::string_vie
 // ASCII as two hex digits each, runs of anything else as one '-'.
 std::string Slug(std::string_view text);
 
-// Writes `content` to a temporary file beside `path` and renames it over `path`, creating the
-// parent folders. False on failure.
+// Writes `content` through the replace-when-complete write of the console's files (links
+// followed to their target, the temporary file created exclusively, the old mode kept), creating
+// the parent folders. False on failure.
 bool WriteTextFile(const std::filesystem::path& path, std::string_view content);
 
-// Reads a whole file; empty when it cannot be read.
+// Reads a whole regular file; empty when it cannot be read or is no regular file.
 std::string ReadTextFile(const std::filesystem::path& path);
 
 // Runs argv[0] (searched in PATH) with the arguments as given, no shell involved, and waits.

@@ -17,7 +17,9 @@ class EInOutError : public std::runtime_error {
  public:
   EInOutError(int code, const std::string& message);
   int Code() const { return code_; }
-  // The error for an errno value, with the platform's message.
+  // The error `code` for `file`: the platform's message followed by the file's name.
+  static EInOutError ForFile(int code, const std::filesystem::path& file);
+  // The error for an errno value, with the platform's message and the file's name.
   static EInOutError FromErrno(int err, const std::filesystem::path& path);
 
  private:
@@ -26,22 +28,37 @@ class EInOutError : public std::runtime_error {
 
 // The platform-style message of an I/O error code.
 std::string InOutErrorMessage(int code);
+// The same message naming the file: `File not found: "/x/y.col"`.
+std::string InOutErrorMessage(int code, const std::filesystem::path& file);
 
 constexpr std::size_t kRecordSize = 128;
 
 // Reads `bytes` bytes (a whole number of 128-byte records) from the start of `path` into `dest`,
-// record by record. A missing or unreadable file throws before anything is read; a file that ends
-// early throws code 100 after the whole records it had were stored.
+// record by record. Only a regular file is read: a folder, FIFO or device is refused (code 5)
+// without waiting on it. A missing or unreadable file throws before anything is read; a file that
+// ends early throws code 100 after the whole records it had were stored.
 void ReadRecords(const std::filesystem::path& path, std::uint8_t* dest, std::size_t bytes);
 
-// Writes `bytes` bytes to a temporary file beside `path` and renames it over `path`, so the old
-// file stays intact unless the new one is complete. Throws EInOutError on any failure.
+// The whole content of the regular file `path`; one larger than `maxBytes` is refused (code 5),
+// as are folders, FIFOs and devices. Throws EInOutError.
+std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Writes `bytes` bytes to a temporary file and renames it over the file, so the old file stays
+// intact unless the new one is complete. A symbolic link is followed to its final target, which
+// gets the new bytes while the link stays a link; the temporary file lies in the target's folder,
+// is created exclusively and never through a link, and takes the old file's mode (a new file gets
+// the usual 0666 less the umask). Anything but a regular file at the target is refused (code 5).
+// Throws EInOutError on any failure; the temporary file is then removed.
 void WriteFileReplacing(const std::filesystem::path& path, const void* data, std::size_t bytes);
 
 // The size of a regular file, or -1 where there is none.
 std::int64_t FileSize(const std::filesystem::path& path);
 
+// A regular file (through links) stands at `path`.
 bool FileExists(const std::filesystem::path& path);
+// Anything at all (a file, a folder, a FIFO, a device) stands at `path`, through links; a
+// dangling link counts as nothing.
+bool NameTaken(const std::filesystem::path& path);
 
 // Free and total bytes of the file system holding `path`; -1 each where it cannot be queried.
 struct DiskSpace {

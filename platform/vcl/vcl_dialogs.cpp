@@ -193,15 +193,30 @@ FileRequest FileDialog::Request() const {
   return r;
 }
 
+template <class Show>
+std::optional<QString> FileDialog::Choose(QWidget* parent, Show show) {
+  FileRequest request = Request();
+  while (true) {
+    std::optional<QString> chosen = show(request);
+    if (!chosen || !PathMustExist) return chosen;
+    const QString folder = QFileInfo(*chosen).absolutePath();
+    if (QFileInfo(folder).isDir()) return chosen;
+    UseDialogs().Warning(parent, QStringLiteral("Path not found: \"%1\"").arg(QDir::toNativeSeparators(folder)));
+    request.fileName = *chosen;
+  }
+}
+
 bool OpenDialog::Execute(QWidget* parent) {
-  std::optional<QString> chosen = UseDialogs().OpenFile(parent, Request());
+  std::optional<QString> chosen =
+      Choose(parent, [parent](const FileRequest& r) { return UseDialogs().OpenFile(parent, r); });
   if (!chosen) return false;
   FileName = QFileInfo::exists(*chosen) ? *chosen : WithDefaultExt(*chosen, DefaultExt);
   return true;
 }
 
 bool SaveDialog::Execute(QWidget* parent) {
-  std::optional<QString> chosen = UseDialogs().SaveFile(parent, Request());
+  std::optional<QString> chosen =
+      Choose(parent, [parent](const FileRequest& r) { return UseDialogs().SaveFile(parent, r); });
   if (!chosen) return false;
   FileName = WithDefaultExt(*chosen, DefaultExt);
   return true;

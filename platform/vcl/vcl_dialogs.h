@@ -131,8 +131,17 @@ struct FileDialog {
   QString InitialDir;
   bool OverwritePrompt = false;
   bool FileMustExist = false;
+  // The chosen file's folder has to exist: a path into a missing folder is refused with a
+  // warning naming the folder and the dialog is shown again; FileName changes only on a path
+  // whose folder exists.
+  bool PathMustExist = false;
 
   FileRequest Request() const;
+
+ protected:
+  // Runs `show` until it gives Cancel or a path the dialog's own checks accept.
+  template <class Show>
+  std::optional<QString> Choose(QWidget* parent, Show show);
 };
 
 class OpenDialog : public FileDialog {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "CoderFile.h"
 #include "base/CoderPage.h"
@@ -103,10 +104,10 @@ TEST_F(CoderPageTest, StartUpLoadsTheRememberedTableAndLimitsOnlyTheRowsThatMove
   EXPECT_EQ(ReadAll(mine).size(), CoderFileBytes);  // loading writes nothing
 }
 
-TEST_F(CoderPageTest, AStartUpTableErrorEndsTheSequenceWithTheIdentityAndTheDesignCaptions) {
-  struct Case { const char* what; bool removeFolder; const char* message; };
-  for (const Case c : {Case{"short remembered file", false, "Read beyond end of file"},
-                       Case{"no console folder", true, "Path not found"}}) {
+TEST_F(CoderPageTest, AStartUpTableErrorKeepsTheIdentityNamesTheFilesAndTheLaterStepsStillRun) {
+  struct Case { const char* what; bool removeFolder; std::vector<const char*> named; const char* label; };
+  for (const Case& c : {Case{"short remembered file", false, {"short.ovc"}, "short.ovc"},
+                        Case{"no console folder", true, {"Orvi43.col", "Orvi43.ovc"}, "Orvi43.ovc"}}) {
     if (c.removeFolder) {
       fs::remove_all(drive_ / "Dawnex");
     } else {
@@ -115,10 +116,17 @@ TEST_F(CoderPageTest, AStartUpTableErrorEndsTheSequenceWithTheIdentityAndTheDesi
     }
     dialogs.Clear();
     TBaseForm& f = Start();
-    EXPECT_EQ(dialogs.Texts(Kind::Error), std::vector<QString>{c.message}) << c.what;
+    const auto errors = dialogs.Texts(Kind::Error);
+    ASSERT_EQ(errors.size(), c.named.size()) << c.what;
+    for (std::size_t i = 0; i < errors.size(); ++i)
+      EXPECT_TRUE(errors[i].contains(c.named[i])) << c.what << ": " << errors[i].toStdString();
     EXPECT_EQ(f.State().CoderTab, IdentityTable()) << c.what;  // no half-loaded table
-    EXPECT_EQ(f.Coder->LabelCoder->text(), "Имя Кодера") << c.what;
-    EXPECT_EQ(Row(*f.Coder, 1), "Канал 001 выводится в канал 001 ") << c.what;
+    // The page and its label were still filled after the failing step.
+    EXPECT_EQ(f.Coder->LabelCoder->text(), c.label) << c.what;
+    EXPECT_EQ(Row(*f.Coder, 1), "Канал 1 выводится в канал 1") << c.what;
+    if (!c.removeFolder) {
+      EXPECT_EQ(ReadAll(Folder() / "short.ovc").size(), 300u);
+    }
     form.reset();
   }
 }
@@ -310,7 +318,8 @@ TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
     const QString openBefore = f.OpenDialogCoder.FileName;
     dialogs.AnswerFile(Q(c.path));
     Click(c.save ? page.SpeedButtonSaveCoderTab : page.SpeedButtonOpenCoderTab);
-    EXPECT_EQ(dialogs.Texts(Kind::Error), std::vector<QString>{c.message}) << c.path;
+    ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u) << c.path;
+    EXPECT_EQ(dialogs.Texts(Kind::Error)[0], QString(c.message) + ": \"" + Q(c.path) + "\"") << c.path;
     EXPECT_EQ(f.State().CoderTab, before) << c.path;
     EXPECT_EQ(Row(page, 1), rowBefore) << c.path;
     // A failed save leaves the name the settings file will remember on the last table written.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ShowFile.h"
 #include "base/KonveyrPanel.h"
 #include "base/OptionsPage.h"
 #include "console_fixture.h"
@@ -117,11 +118,49 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndShiftsTheColourWhenTicked)
 
 TEST_F(FileCommands, AFailedSaveAsShowsTheChosenNameAndKeepsTheFlag) {
   TBaseForm& f = Start();
-  dialogs.AnswerFile(Q(dir_ / "nofolder" / "x.orv"));
+  fs::create_directories(dir_ / "taken.orv");  // a folder stands where the file would go
+  dialogs.AnswerFile(Q(dir_ / "taken.orv"));
   EXPECT_FALSE(vcl::Guard(&f, [&] { f.SaveFileAs(); }));
-  EXPECT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
-  EXPECT_EQ(f.SaveDialogShou.FileName, Q(dir_ / "nofolder" / "x.orv"));
+  ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
+  EXPECT_TRUE(dialogs.Texts(Kind::Error)[0].contains("taken.orv"));
+  EXPECT_EQ(f.SaveDialogShou.FileName, Q(dir_ / "taken.orv"));
   EXPECT_FALSE(f.State().data.HasFileName);
+  EXPECT_TRUE(fs::is_directory(dir_ / "taken.orv"));
+}
+
+TEST_F(FileCommands, TheShowDialogsRefuseAMissingFolderBeforeAnythingChanges) {
+  TBaseForm& f = Start();
+  const QString title = f.windowTitle();
+  const QString missing = Q(dir_ / "nofolder" / "x.orv");
+  // Save as: the path is refused with a warning naming the folder and the dialog comes back;
+  // Cancel there leaves the caption, the held name and the flag as they were.
+  dialogs.AnswerFile(missing);
+  dialogs.AnswerFile(std::nullopt);
+  vcl::Guard(&f, [&] { f.SaveAsItemClick(); });
+  EXPECT_TRUE(dialogs.Texts(Kind::Error).empty());
+  ASSERT_EQ(dialogs.Texts(Kind::Warning).size(), 1u);
+  EXPECT_TRUE(dialogs.Texts(Kind::Warning)[0].contains("nofolder"));
+  ASSERT_EQ(dialogs.Texts(Kind::SaveFile).size(), 2u);
+  EXPECT_EQ(dialogs.Calls().back().request.fileName, missing);  // shown again with the typed name
+  EXPECT_EQ(f.windowTitle(), title);
+  EXPECT_EQ(f.SaveDialogShou.FileName, "Unit_001");
+  EXPECT_FALSE(f.State().data.HasFileName);
+  EXPECT_FALSE(fs::exists(dir_ / "nofolder"));
+  // A real folder then saves as usual.
+  dialogs.Clear();
+  dialogs.AnswerFile(missing);
+  dialogs.AnswerFile(Q(dir_ / "x.orv"));
+  f.SaveAsItemClick();
+  EXPECT_EQ(f.SaveDialogShou.FileName, Q(dir_ / "x.orv"));
+  EXPECT_TRUE(f.State().data.HasFileName);
+  EXPECT_EQ(ReadAll(dir_ / "x.orv").size(), std::size_t(ShowFileSize));
+  // Open: the same check; nothing is reported as not found.
+  dialogs.Clear();
+  dialogs.AnswerFile(missing);
+  f.OpenItemClick();
+  EXPECT_EQ(dialogs.Texts(Kind::Warning).size(), 1u);
+  EXPECT_FALSE(f.StatusPanel0->text().contains(ShowNotFoundStatus));
+  EXPECT_EQ(f.OpenDialogShou.FileName, "");
 }
 
 TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldName) {
@@ -153,7 +192,8 @@ TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldNam
   // A failing Save as ends New before the show is cleared.
   f.State().Cell(HdrLastScenePos) = 9;
   dialogs.AnswerYesNo(vcl::Answer::Yes);
-  dialogs.AnswerFile(Q(dir_ / "nofolder" / "c.orv"));
+  fs::create_directories(dir_ / "c.orv");
+  dialogs.AnswerFile(Q(dir_ / "c.orv"));
   vcl::Guard(&f, [&] { f.NewItemClick(); });
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 9);
 }

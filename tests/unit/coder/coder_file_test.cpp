@@ -139,7 +139,9 @@ TEST_F(CoderFileTest, FilesThatCannotBeReadOrWrittenRaiseTheIoErrorAndChangeNoth
       ADD_FAILURE() << c.what << " succeeded";
     } catch (const sysutils::EInOutError& e) {
       EXPECT_EQ(e.Code(), c.code) << c.what;
-      EXPECT_EQ(e.what(), sysutils::InOutErrorMessage(c.code)) << c.what;
+      // The platform's message, naming the file the operator chose or the console keeps.
+      EXPECT_EQ(std::string(e.what()).rfind(sysutils::InOutErrorMessage(c.code) + ": \"", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(fs::path(c.name).filename().string()), std::string::npos) << e.what();
     }
     EXPECT_EQ(t, Marked()) << c.what;
   }

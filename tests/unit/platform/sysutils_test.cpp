@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sysutils.h"
@@ -47,18 +53,31 @@ TEST_F(Files, ReadRecordsReadsWholeRecordsAndStopsAtAShortOne) {
   EXPECT_EQ(small[200], 200);
 }
 
-TEST_F(Files, ErrorsCarryThePlatformCodes) {
+TEST_F(Files, ReadersTakeRegularFilesOnlyAndNameTheFileInTheirErrors) {
+  // A FIFO is refused at once (never waited on), like a folder; every message names the file.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  Put(dir_ / "short", 10);
   struct Case { fs::path path; int code; };
-  for (const Case& c : {Case{dir_ / "missing", 2}, Case{dir_ / "no" / "such", 3}, Case{dir_, 5}}) {
+  for (const Case& c : {Case{dir_ / "missing", 2}, Case{dir_ / "no" / "such", 3}, Case{dir_, 5},
+                        Case{dir_ / "fifo", 5}, Case{dir_ / "short", 100}}) {
     std::uint8_t b[128];
     try {
       sysutils::ReadRecords(c.path, b, 128);
       FAIL() << c.path;
     } catch (const EInOutError& e) {
       EXPECT_EQ(e.Code(), c.code) << c.path;
-      EXPECT_STRNE(e.what(), "");
+      EXPECT_EQ(e.what(), sysutils::InOutErrorMessage(c.code) + ": \"" + c.path.string() + "\"");
+    }
+    if (c.code == 100) continue;
+    try {
+      sysutils::ReadRegularFile(c.path, 1000);
+      FAIL() << c.path;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Code(), c.code) << c.path;
     }
   }
+  EXPECT_EQ(sysutils::ReadRegularFile(dir_ / "short", 10).size(), 10u);
+  EXPECT_THROW(sysutils::ReadRegularFile(dir_ / "short", 9), EInOutError);  // over the cap
 }
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileIntact) {
@@ -86,4 +105,107 @@ TEST_F(Files, DiskSpaceOfAMissingPathIsUnknown) {
   auto bad = sysutils::QueryDiskSpace(dir_ / "missing");
   EXPECT_EQ(bad.free, -1);
   EXPECT_EQ(bad.total, -1);
+}
+
+namespace {
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Files, TheWriteNeverFollowsALinkPlantedAtItsTemporaryName) {
+  fs::create_directories(dir_ / "shows");
+  fs::create_directories(dir_ / "outside");
+  const fs::path show = dir_ / "shows" / "a.orv";
+  const fs::path victim = dir_ / "outside" / "victim";
+  Put(show, 50);
+  Put(victim, 20);
+  // The first temporary name the write tries, and a dangling link where a new file would go.
+  fs::create_symlink(victim, dir_ / "shows" / (".a.orv.tmp-" + std::to_string(::getpid())));
+  fs::create_symlink(dir_ / "outside" / "created", dir_ / "shows" / (".b.orv.tmp-" + std::to_string(::getpid())));
+  const std::string data(300, 'x');
+  sysutils::WriteFileReplacing(show, data.data(), data.size());
+  sysutils::WriteFileReplacing(dir_ / "shows" / "b.orv", data.data(), data.size());
+  EXPECT_EQ(Bytes(show), data);
+  EXPECT_EQ(Bytes(dir_ / "shows" / "b.orv"), data);
+  EXPECT_EQ(sysutils::FileSize(victim), 20);
+  EXPECT_EQ(Names(dir_ / "outside"), std::vector<std::string>{"victim"});
+  EXPECT_TRUE(fs::is_symlink(dir_ / "shows" / (".a.orv.tmp-" + std::to_string(::getpid()))));
+  EXPECT_EQ(Names(dir_ / "shows").size(), 4u);  // the two files and the two planted links
+}
+
+TEST_F(Files, TheWriteKeepsTheModeAndWritesThroughALinkToItsTarget) {
+  const mode_t mask = ::umask(022);
+  fs::create_directories(dir_ / "real");
+  fs::create_directories(dir_ / "links");
+  const fs::path target = dir_ / "real" / "show.orv";
+  Put(target, 10);
+  ::chmod(target.c_str(), 0660);
+  fs::create_symlink("../real/show.orv", dir_ / "links" / "show.orv");  // relative, as users make them
+  const std::string data(1000, 'y');
+  sysutils::WriteFileReplacing(dir_ / "links" / "show.orv", data.data(), data.size());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "show.orv"));
+  EXPECT_EQ(Bytes(target), data);
+  struct stat st{};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
+  // No temporary file is left in either folder; a new file takes 0666 less the umask.
+  EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"show.orv"});
+  EXPECT_EQ(Names(dir_ / "links"), std::vector<std::string>{"show.orv"});
+  sysutils::WriteFileReplacing(dir_ / "real" / "new.orv", data.data(), data.size());
+  ASSERT_EQ(::stat((dir_ / "real" / "new.orv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ::umask(mask);
+}
+
+TEST_F(Files, AWriteThatFailsPartWayOrMeetsNoFileLeavesWhatWasThere) {
+  const fs::path show = dir_ / "show.orv";
+  Put(show, 81920);
+  const std::string before = Bytes(show);
+  const std::string data(81920, 'z');
+  // The file-size limit stops the write after 4 KiB, as a full quota would.
+  struct sigaction ignore{}, old{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int code = 0;
+  try {
+    sysutils::WriteFileReplacing(show, data.data(), data.size());
+  } catch (const EInOutError& e) {
+    code = e.Code();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(Bytes(show), before);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"show.orv"});
+
+  // A FIFO or a folder at the name is not a file to replace: refused and left standing.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "folder");
+  for (const char* name : {"fifo", "folder"}) {
+    try {
+      sysutils::WriteFileReplacing(dir_ / name, data.data(), 10);
+      ADD_FAILURE() << name;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Code(), 5) << name;
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder", "show.orv"}));
 }

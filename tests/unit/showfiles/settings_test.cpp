@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "IniFile.h"
 #include "Settings.h"
 #include "TempDriveC.h"
@@ -97,6 +99,49 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndNamesIt) {
   v.LastShowPath = "/other.orv";
   EXPECT_THROW(WriteIniFile(v), sysutils::EInOutError);  // the common guard catches it
   EXPECT_EQ(Get(ini), "[LastFile]\nPath=/keep.orv\n");
+}
+
+TEST_F(SettingsTest, AValueWithALineBreakIsNotWrittenAndTheRestIs) {
+  // A show name holding a newline must not become lines and sections of its own.
+  const fs::path ini = MakeConsoleFolder() / "Orvi43.ini";
+  Put(ini, "[LastFile]\nPath=/old.orv\n");
+  for (const char* bad : {"/shows/a\n[Konveir]\nFile01=/evil.orv", "/shows/b\r.orv"}) {
+    SettingsValues v;
+    v.KonveyrFiles[0] = "/shows/one.orv";
+    v.LastShowPath = bad;
+    v.CoderPath = "/t.ovc";
+    try {
+      WriteIniFile(v);
+      ADD_FAILURE() << "a line break must be reported";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Unable to write to " + ini.string(), 0), 0u) << e.what();
+    }
+    const SettingsValues back = ReadIniFile();
+    EXPECT_EQ(back.LastShowPath, "/old.orv");
+    EXPECT_EQ(back.KonveyrFiles[0], "/shows/one.orv");
+    EXPECT_EQ(back.CoderPath, "/t.ovc");
+    EXPECT_EQ(Get(ini).find("evil"), std::string::npos);
+    EXPECT_EQ(Get(ini).find('\r'), std::string::npos);
+  }
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNoFileReadsEmptyWithAnErrorAndStays) {
+  const fs::path folder = MakeConsoleFolder();
+  const fs::path ini = folder / "Orvi43.ini";
+  struct Case { const char* what; void (*make)(const fs::path&); };
+  const Case cases[] = {
+      {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(ini);
+    c.make(ini);
+    const SettingsValues v = ReadIniFile();  // returns at once, never waits on a FIFO
+    EXPECT_EQ(v.LastShowPath, "") << c.what;
+    EXPECT_NE(v.ReadError.find(ini.string()), std::string::npos) << c.what << ": " << v.ReadError;
+    EXPECT_THROW(WriteIniFile(v), EIniFileException) << c.what;
+    EXPECT_TRUE(fs::exists(ini) && !fs::is_regular_file(ini)) << c.what;
+  }
 }
 
 TEST(IniFileText, CaseInsensitiveNamesEmptyValuesAndDefaults) {

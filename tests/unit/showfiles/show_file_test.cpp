@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
@@ -116,15 +119,25 @@ TEST_F(ShowFileTest, FailedSaveKeepsTheOldFile) {
   const fs::path file = drive_ / "old.orv";
   const std::string old = Pattern(ShowFileSize);
 
-  // A write that cannot complete: the temporary file beside the target cannot be created.
+  // A write that stops part-way (the file-size limit after 4 KiB, as a full quota would).
   Put(file, old);
-  const fs::path blocker = file.string() + ".tmp-" + std::to_string(::getpid());
-  fs::create_directories(blocker);
   ShowData d = Scrambled();
-  EXPECT_THROW(SaveShowFile(d, file.string()), sysutils::EInOutError);
+  {
+    struct sigaction ignore{}, saved{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &saved);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit before = limit;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_THROW(SaveShowFile(d, file.string()), sysutils::EInOutError);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::sigaction(SIGXFSZ, &saved, nullptr);
+  }
   EXPECT_EQ(Get(file), old);
   EXPECT_FALSE(d.HasFileName) << "a failed save keeps the flag";
-  fs::remove_all(blocker);
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive_), fs::directory_iterator()), 1);  // no temporary left
 
   // A write-protected file is not replaced.
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
