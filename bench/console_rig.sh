@@ -41,7 +41,7 @@ read -r -a f <<<"${stat##*) }"
 ticks=$((f[11] + f[12]))
 hz=$(getconf CLK_TCK)
 
-# The first SIGTERM closes the window, which offers the Save dialog; a further one cancels it.
+# One SIGTERM ends the console without a dialog; the loop only waits for it.
 for _ in $(seq 100); do kill -TERM "$pid" 2>/dev/null || break; sleep 0.1; kill -0 "$pid" 2>/dev/null || break; done
 if kill -0 "$pid" 2>/dev/null; then
   echo "console did not exit within 10 s of SIGTERM" >&2

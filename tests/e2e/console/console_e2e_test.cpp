@@ -140,16 +140,13 @@ class ConsoleProcess : public ::testing::Test {
     }
     return false;
   }
-  // SIGTERM closes the window; the shut-down offers the Save dialog, which a further signal
-  // cancels. Signals until the process ends; its exit status, or -1.
+  // One SIGTERM ends the console, whatever it is doing, with no dialog: its exit status, or -1
+  // when it has not ended within 2 s.
   int Terminate() {
-    for (int i = 0; i < 10; ++i) {
-      ::kill(pid_, SIGTERM);
-      const int status = WaitExit(1s);
-      if (status != -1) return status;
-    }
-    return -1;
+    ::kill(pid_, SIGTERM);
+    return WaitExit(2s);
   }
+  fs::path Folder() const { return dir_ / "drive_c" / "Dawnex" / "Orvelina"; }
   fs::path dir_;
   pid_t pid_ = -1;
 };
@@ -238,11 +235,53 @@ TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesWithCtrlSPlaysWithTheKeyAndR
   EXPECT_EQ(Terminate(), 0);
 }
 
-TEST_F(ConsoleProcess, WithoutItsFolderTheConsoleStillEndsOnSignals) {
-  // The start-up's file steps fail with an error box, and the exit's settings write fails too;
-  // repeated signals answer the boxes and the program ends normally.
+TEST_F(ConsoleProcess, WithoutItsFolderTheConsoleStillEndsOnOneSignal) {
+  // The start-up's file steps fail with an error box that nobody answers; one signal ends it.
   fs::remove_all(dir_ / "drive_c" / "Dawnex");
   Launch();
   std::this_thread::sleep_for(2s);
   EXPECT_EQ(Terminate(), 0);
+}
+
+TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheShow) {
+  // A show of two scenes, channel 1 at 77 then 10, remembered in the settings with a conveyor slot.
+  std::string show(81920, '\0');
+  show[132] = 1;
+  show[133] = 10;  // 100 ms a scene
+  for (std::size_t c = 0; c < 256; ++c) show[256 + c] = static_cast<char>(255);
+  show[16384 + 1] = 77;
+  show[16384 + 256 + 1] = 10;
+  fs::create_directories(dir_ / "drive_c" / "Shows");
+  std::ofstream(dir_ / "drive_c" / "Shows" / "sig.orv", std::ios::binary) << show;
+  const std::string settings = "[Konveir]\nFile02=C:\\Shows\\sig.orv\n[LastFile]\nPath=C:\\Shows\\sig.orv\n";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+
+  // "=" plays, or Ctrl+O opens the Open dialog; then one SIGTERM.
+  for (const char* keys : {"equal", "ctrl+o"}) {
+    SCOPED_TRACE(keys);
+    fs::remove(Folder() / "Orvi43.orv");
+    fs::remove(dir_ / "sim" / "frames");
+    std::ofstream(Folder() / "Orvi43.ini") << settings;
+    Launch(display.Name());
+    ASSERT_TRUE(WaitLevel(1, 77, 15s));
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "sig.orv", "windowfocus", "--sync"}, display.Name()), 0);
+    ASSERT_EQ(RunProgram({"xdotool", "key", keys}, display.Name()), 0);
+    if (std::string(keys) == "equal") {
+      ASSERT_TRUE(WaitLevel(1, 10, 10s));  // the next scene went out: it plays
+    } else {
+      ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Open$"}, display.Name()), 0);
+    }
+    EXPECT_EQ(Terminate(), 0);
+
+    // The autosave file holds the show as it stood (only the current scene moves while playing).
+    std::string saved = ReadAll(Folder() / "Orvi43.orv");
+    ASSERT_EQ(saved.size(), show.size());
+    saved[131] = show[131];
+    EXPECT_TRUE(saved == show);
+    const std::string ini = ReadAll(Folder() / "Orvi43.ini");
+    EXPECT_NE(ini.find("File02=C:\\Shows\\sig.orv\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Path=C:\\Shows\\sig.orv\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Coder=C:\\DAWNEX\\ORVELINA\\Orvi43.ovc\n"), std::string::npos) << ini;  // written, not kept
+  }
 }
