@@ -1,5 +1,8 @@
 // Desktop Entry escaping and quoting, slugs, the argument-list runner, icon extraction.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "TestEnv.h"
 #include "icon.h"
@@ -25,6 +28,26 @@ TEST(Xdg, Slugs) {
   EXPECT_EQ(xdg::Slug("  Orvelina  "), "orvelina");
   EXPECT_EQ(xdg::Slug("Свет 2"), "d0a1d0b2d0b5d182-2");
   EXPECT_EQ(xdg::Slug("..."), "x");
+}
+
+TEST(Xdg, DesktopFilesAreWrittenThroughALinkToItsTargetKeepingTheMode) {
+  // An applications folder kept elsewhere and linked in, a 0660 entry: both stay as they were.
+  testenv::Folders env;
+  const auto real = env.root / "real" / "orvelina.desktop";
+  const auto link = env.data / "applications" / "orvelina.desktop";
+  std::filesystem::create_directories(real.parent_path());
+  std::filesystem::create_directories(link.parent_path());
+  ASSERT_TRUE(xdg::WriteTextFile(real, "old\n"));
+  ::chmod(real.c_str(), 0660);
+  std::filesystem::create_symlink(real, link);
+  ASSERT_TRUE(xdg::WriteTextFile(link, "[Desktop Entry]\n"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(xdg::ReadTextFile(real), "[Desktop Entry]\n");
+  struct stat st{};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0660u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(real.parent_path()), {}), 1);
+  EXPECT_EQ(xdg::ReadTextFile(env.root), "");  // a folder reads as nothing
 }
 
 TEST(Xdg, RunsProgramsWithAnArgumentListNotAShell) {
