@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -431,10 +432,12 @@ TEST_F(Installer, TheDesktopSeesTheInstallation) {
   EXPECT_EQ(checked, 3);  // the item, the handler, the group's directory entry
 
   ASSERT_FALSE(testenv::Which("xdg-mime").empty()) << "xdg-utils is needed";
-  EXPECT_EQ(testenv::Capture("xdg-mime query default application/x-orvfile 2>/dev/null"), "registry-orvfile.desktop\n");
+  EXPECT_EQ(testenv::DefaultApplication("application/x-orvfile"), "registry-orvfile.desktop\n");
+  // The shared MIME database of the user's data folder, read as every desktop reads it; this
+  // process has not asked it before, so it reads the database that the installation just built.
   testenv::Write(env.root / "show.orv", std::string(81920, '\0'));
-  EXPECT_EQ(testenv::Capture("xdg-mime query filetype '" + (env.root / "show.orv").string() + "' 2>/dev/null"),
-            "application/x-orvfile\n");
+  const QString show = QString::fromStdString((env.root / "show.orv").string());
+  EXPECT_EQ(QMimeDatabase().mimeTypeForFile(show).name(), QStringLiteral("application/x-orvfile"));
 }
 
 TEST_F(Installer, ASecondInstallLeavesOneMenuEntryAndOneMimeEntry) {
@@ -446,7 +449,7 @@ TEST_F(Installer, ASecondInstallLeavesOneMenuEntryAndOneMimeEntry) {
     clock.Advance(20000);
     ASSERT_EQ(Status(), U("Установка прошла успешно")) << round;
   }
-  // The second copy went beside the first, as the Part's copy does.
+  // The second copy went beside the first: a name that exists is never overwritten.
   EXPECT_TRUE(fs::exists(Dawnex() / "Orvelina - Copy" / "orvi43.exe"));
   int items = 0;
   for (const auto& e : fs::directory_iterator(env.data / "applications"))
