@@ -18,6 +18,7 @@
 #include "fileops.h"
 #include "jpegqt.h"
 #include "registry.h"
+#include "vcl_buttons.h"
 
 // The pictures are compiled into this static library: make sure its resources are registered.
 static void InitInstallerResources() { Q_INIT_RESOURCE(installer); }
@@ -122,6 +123,8 @@ void TFormSetup::BuildControls() {
   SpeedButtonGotcha->setGeometry(586, 168, 82, 26);
   SpeedButtonGotcha->setVisible(false);
   connect(SpeedButtonGotcha, &QToolButton::clicked, this, [this] { SpeedButtonGotchaClick(); });
+
+  vcl::ReturnClicksFocusedButton(this);
 }
 
 void TFormSetup::FormCreate() {

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "FakeClock.h"
@@ -169,6 +170,32 @@ TEST_F(Installer, SuccessfulRunTimingProgressAndTexts) {
 
   Gotcha()->click();
   EXPECT_FALSE(form->isVisible());
+}
+
+// The operator's Return or keypad Enter on the focused button acts as a click: it starts the
+// installation, cancels it, and closes the window.
+TEST_F(Installer, ReturnAndEnterClickTheFocusedButton) {
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                       std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+    form.reset();
+    snaps.clear();
+    Make();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), SetupButton()) << key;  // the button the window opens with
+    QTest::keyClick(form->windowHandle(), key, modifiers);
+    EXPECT_FALSE(SetupButton()->isEnabled()) << key;
+    RunThroughStep(1);
+    Cancel()->setFocus();
+    QTest::keyClick(form->windowHandle(), key, modifiers);
+    EXPECT_EQ(Status(), U("Установка прервана пользователем")) << key;
+    clock.Advance(20000);
+    EXPECT_EQ(form->SetupStep(), 2) << key;
+    ASSERT_TRUE(Gotcha()->isVisible());
+    Gotcha()->setFocus();
+    QTest::keyClick(form->windowHandle(), key, modifiers);
+    EXPECT_FALSE(form->isVisible()) << key;
+  }
 }
 
 TEST_F(Installer, BaseFolderAlreadyPresentIsNoError) {
