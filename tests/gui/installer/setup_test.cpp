@@ -221,9 +221,10 @@ TEST_F(Installer, BaseFolderBlockedByAFile) {
   // The one counted error of step 1, and the next step 2100 ms later; the steps still run.
   const std::int64_t at[] = {1000, 1210, 3310, 3520, 3730, 3940};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(snaps[i].at, at[i]) << i;
-  // Mend 1: the copy into the blocked folder fails too, and counts: nothing was installed.
-  EXPECT_EQ(form->SetupErrors(), 2);
-  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 2"));
+  // The copy into the folder that could not be made fails too, for the same cause: one error.
+  EXPECT_NE(shell::LastFileOperation().result, 0);
+  EXPECT_EQ(form->SetupErrors(), 1);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1"));
   EXPECT_EQ(Read(Dawnex()), "a file named Dawnex");
   // Mend 3: Cancel is disabled, so the report stays; the Exit button is shown.
   EXPECT_FALSE(Cancel()->isEnabled());
