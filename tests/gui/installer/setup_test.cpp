@@ -244,6 +244,12 @@ TEST_F(Installer, AFailedCopyIsCountedAsAnError) {
   EXPECT_EQ(shell::LastFileOperation().result, shell::kErrorNoFiles);
   // The Program Manager results stay uncounted: the commands were sent all the same.
   EXPECT_EQ(Macros().size(), 2u);
+  // The item and the file association name the console that is not there, as TryExec too, so
+  // desktops hide them instead of offering a program that cannot start.
+  const std::string exe = (Dawnex() / "Orvelina" / "orvi43.exe").string();
+  EXPECT_FALSE(fs::exists(exe));
+  for (const char* entry : {"progman-orvelina-orvelina-4-3.desktop", "registry-orvfile.desktop"})
+    EXPECT_NE(Read(env.data / "applications" / entry).find("\nTryExec=" + exe + "\n"), std::string::npos) << entry;
 }
 
 TEST_F(Installer, AnAbortedCopyIsCountedAsAnError) {
@@ -454,6 +460,7 @@ TEST_F(Installer, TheDesktopSeesTheInstallation) {
       int status = -1;
       std::string out = testenv::Capture("desktop-file-validate '" + e.path().string() + "' 2>&1", &status);
       EXPECT_EQ(status, 0) << e.path() << "\n" << out;
+      EXPECT_EQ(out, "") << e.path();  // no warning or hint either
       ++checked;
     }
   }

@@ -112,11 +112,13 @@ TEST_F(Registry, ProjectsTheCompleteAssociationForTheDesktop) {
   const std::string entry = Read(handler);
   const std::string exe = (env.driveC / "Dawnex" / "Orvelina" / "orvi43.exe").string();
   EXPECT_NE(entry.find("Exec=\"" + exe + "\" %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("TryExec=" + exe + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=application/x-orvfile;\n"), std::string::npos);
   EXPECT_NE(entry.find("Icon=registry-orvfile\n"), std::string::npos);
   int status = -1;
   std::string out = testenv::Capture("desktop-file-validate '" + handler.string() + "' 2>&1", &status);
   EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "");
 
   EXPECT_EQ(Read(env.config / "mimeapps.list"),
             "[Default Applications]\napplication/x-orvfile=registry-orvfile.desktop;\n");
