@@ -13,6 +13,7 @@
 #include "AboutDetails.h"
 #include "jpegqt.h"
 #include "shellopen.h"
+#include "vcl_buttons.h"
 #include "vcl_flash.h"
 #include "vcl_guard.h"
 
@@ -103,6 +104,7 @@ TAboutForm::TAboutForm(QWidget* owner)
   setMouseTracking(true);
 
   BuildControls();
+  vcl::ReturnClicksFocusedButton(this);
 
   TimerFlesh.SetInterval(300);
   TimerFlesh.SetOnTimer([this] { TimerFleshTimer(); });

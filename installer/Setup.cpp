@@ -18,6 +18,7 @@
 #include "fileops.h"
 #include "jpegqt.h"
 #include "registry.h"
+#include "vcl_buttons.h"
 
 // The pictures are compiled into this static library: make sure its resources are registered.
 static void InitInstallerResources() { Q_INIT_RESOURCE(installer); }
@@ -122,6 +123,8 @@ void TFormSetup::BuildControls() {
   SpeedButtonGotcha->setGeometry(586, 168, 82, 26);
   SpeedButtonGotcha->setVisible(false);
   connect(SpeedButtonGotcha, &QToolButton::clicked, this, [this] { SpeedButtonGotchaClick(); });
+
+  vcl::ReturnClicksFocusedButton(this);
 }
 
 void TFormSetup::FormCreate() {
@@ -210,13 +213,15 @@ void TFormSetup::RunStep(int step) {
         LabelCopingFile->setText(QString::fromUtf8("Директория ") + L(BaseDir) + QString::fromUtf8(" не ") +
                                  Created());
         setupErrors_ += 1;
+        baseDirFailed_ = true;
         timer_->SetInterval(ErrorDelay);
       }
       break;
     case 2: {
       const int rc = CopyWithDir();
-      // Mend 1: a copy that fails or is aborted is an error of the installation.
-      if (rc != 0 || lastCopyAborted_) setupErrors_ += 1;
+      // Mend 1: a copy that fails or is aborted is an error of the installation. Into a base
+      // folder that could not be made the copy fails for that same cause, already counted.
+      if ((rc != 0 || lastCopyAborted_) && !baseDirFailed_) setupErrors_ += 1;
       if (shell::FileOrLinkExists(OwnCopy)) {
         LabelCopingFile->setText(QString::fromUtf8("Удаление установочных файлов..."));
         shell::DeleteFile(OwnCopy);
@@ -242,8 +247,7 @@ void TFormSetup::RunStep(int step) {
         LabelCopingFile->setText(QString::fromUtf8("Установка не выполнена. Ошибок: ") +
                                  QString::number(setupErrors_));
         SpeedButtonGotcha->setText(QString::fromUtf8("Выход"));
-        // Mend 3 and the choice left to the implementer: Cancel is disabled, so the report stays,
-        // and the Exit button is shown.
+        // Mend 3: Cancel is disabled, so the report stays, and the Exit button is shown.
         SpeedButtonGotcha->setVisible(true);
         SpeedButtonCancel->setEnabled(false);
       }

@@ -99,6 +99,7 @@ class TFormSetup : public QWidget {
   bool closeInStep_ = false;      // a close arrived while a step ran
   bool closing_ = false;
   bool lastCopyAborted_ = false;
+  bool baseDirFailed_ = false;    // step 1 could not create the base folder
 };
 
 }  // namespace setup

@@ -282,7 +282,9 @@ bool ProgramManager::AddItem(const Command& c) {
       "Type=Application\n"
       "Version=1.0\n"
       "Name=" + xdg::EscapeValue(name) + "\n"
-      "Exec=" + xdg::ExecValue(argv) + "\n";
+      "Exec=" + xdg::ExecValue(argv) + "\n"
+      // Desktops hide the item while its program is missing (a copy that failed or was aborted).
+      "TryExec=" + xdg::EscapeValue(argv[0]) + "\n";
   if (!icon.empty()) entry += "Icon=" + xdg::EscapeValue(icon) + "\n";
   const std::string workDir = Arg(c, 6);
   if (!workDir.empty()) {
@@ -290,7 +292,9 @@ bool ProgramManager::AddItem(const Command& c) {
   }
   entry +=
       "Terminal=false\n"
-      "Categories=X-Progman-" + slugGroup + ";\n"
+      // The group's own category for the merged sub-menu, and a main category for the desktops
+      // that do not read menu merge files.
+      "Categories=Utility;X-Progman-" + slugGroup + ";\n"
       "X-Progman-Group=" + xdg::EscapeValue(currentGroup_) + "\n"
       "X-Progman-Command=" + xdg::EscapeValue(ToUtf8(commandLine)) + "\n";
   return xdg::WriteTextFile(DesktopFile(currentGroup_, name), entry);

@@ -8,8 +8,8 @@
 // - ShowGroup(name[,cmd]): makes an existing group current.
 // - AddItem(cmdline[,name[,iconpath[,iconindex[,x,y[,workdir[,hotkey[,minimize]]]]]]]): a desktop
 //   entry $XDG_DATA_HOME/applications/progman-<g>-<item>.desktop in the current group (Name, Exec
-//   with the mapped program path quoted, Icon, Path from the working folder). An item of the same
-//   name replaces the old one.
+//   with the mapped program path quoted, TryExec with that path, Icon, Path from the working
+//   folder, Categories Utility and the group's own). An item of the same name replaces the old one.
 // - DeleteItem(name): removes an item of the current group.
 // Windows paths in the commands map through winpath. <g> and <item> are xdg::Slug of the names.
 // The log: the in-memory list, and $XDG_DATA_HOME/orvelina/progman.log, one record per macro:

@@ -172,7 +172,9 @@ void ProjectOne(const Store& store, const std::string& ext, const std::string& t
       "Version=1.0\n"
       "Name=" + xdg::EscapeValue(fs::path(cmd.argv[0]).stem().string()) + "\n"
       "Comment=" + xdg::EscapeValue("Opens " + (comment.empty() ? type : comment) + " (*." + ext + ")") + "\n"
-      "Exec=" + xdg::ExecValue(cmd.argv, cmd.takesFile ? "%f" : "") + "\n";
+      "Exec=" + xdg::ExecValue(cmd.argv, cmd.takesFile ? "%f" : "") + "\n"
+      // No "Open with" entry for a program that is not there.
+      "TryExec=" + xdg::EscapeValue(cmd.argv[0]) + "\n";
   if (!handlerIcon.empty()) entry += "Icon=" + handlerIcon + "\n";
   entry +=
       "Terminal=false\n"

@@ -12,7 +12,8 @@
 // "shell\open\command" has a default value), it is made real for the desktop:
 // - $XDG_DATA_HOME/mime/packages/registry-<type>.xml: MIME type application/x-<type>, glob "*.ext";
 // - $XDG_DATA_HOME/applications/registry-<type>.desktop: the handler (Exec from the open command,
-//   "%1" as %f), Icon from "DefaultIcon" (a program's icon is the ".ico" beside it);
+//   "%1" as %f, TryExec with its program), Icon from "DefaultIcon" (a program's icon is the ".ico"
+//   beside it);
 // - the icons in $XDG_DATA_HOME/icons/hicolor (apps and mimetypes);
 // - the key "application/x-<type>" of [Default Applications] in $XDG_CONFIG_HOME/mimeapps.list,
 //   merged without touching the file's other lines;

@@ -1,6 +1,7 @@
 // The whole window layer in one include.
 #pragma once
 
+#include "vcl_buttons.h"
 #include "vcl_dialogs.h"
 #include "vcl_guard.h"
 #include "vcl_keys.h"

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "vcl_buttons.h"
+
 namespace vcl {
 
 // ---- Qt implementation ------------------------------------------------------------------
@@ -21,6 +23,7 @@ QString CleanExt(QString ext) {
 
 void Box(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
   QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+  ReturnClicksFocusedButton(&box);
   box.exec();
 }
 
@@ -59,6 +62,7 @@ Answer QtDialogs::AskYesNo(QWidget* parent, const QString& text, BoxKind kind) {
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
+  ReturnClicksFocusedButton(&box);
   return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 

@@ -1,11 +1,13 @@
 // Runs the real installer window on the current display (xvfb-run in scripts/screenshot-installer),
-// clicks "Установка", waits for the final report and saves a grab of the window from the screen.
+// clicks "Установка" once it is on the screen, waits for the final report and saves a grab of the
+// window from the screen.
 // Usage: installer_screenshot OUT.png  (run from the medium's folder, with throwaway drive C and
 // XDG folders in the environment).
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 
 #include "Setup.h"
@@ -26,19 +28,26 @@ int main(int argc, char** argv) {
   form.move(20, 20);
   form.show();
 
-  QTimer::singleShot(500, &form, [&] { form.findChild<QPushButton*>("ButtonSetup")->click(); });
+  // "Установка" is clicked once the window is mapped and exposed; the picture is taken once the
+  // final report has been painted (a synchronous repaint reaches the screen before the grab).
   QTimer poll;
   int rc = 1;
+  bool clicked = false;
   QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!clicked) {
+      if (!form.windowHandle() || !form.windowHandle()->isExposed()) return;
+      form.findChild<QPushButton*>("ButtonSetup")->click();
+      clicked = true;
+      return;
+    }
     if (form.SetupStep() < 6) return;
     poll.stop();
-    QTimer::singleShot(400, &form, [&] {
-      const QRect frame = form.frameGeometry();
-      QPixmap shot = form.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-      rc = shot.save(out) ? 0 : 1;
-      std::fprintf(stderr, "saved %s (%dx%d)\n", argv[1], shot.width(), shot.height());
-      app.quit();
-    });
+    form.repaint();
+    const QRect frame = form.frameGeometry();
+    QPixmap shot = form.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    rc = shot.save(out) ? 0 : 1;
+    std::fprintf(stderr, "saved %s (%dx%d)\n", argv[1], shot.width(), shot.height());
+    app.quit();
   });
   poll.start(50);
   QTimer::singleShot(30000, &app, [&] {

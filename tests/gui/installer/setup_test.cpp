@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "FakeClock.h"
@@ -170,6 +172,32 @@ TEST_F(Installer, SuccessfulRunTimingProgressAndTexts) {
   EXPECT_FALSE(form->isVisible());
 }
 
+// The operator's Return or keypad Enter on the focused button acts as a click: it starts the
+// installation, cancels it, and closes the window.
+TEST_F(Installer, ReturnAndEnterClickTheFocusedButton) {
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                       std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+    form.reset();
+    snaps.clear();
+    Make();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), SetupButton()) << key;  // the button the window opens with
+    QTest::keyClick(form->windowHandle(), key, modifiers);
+    EXPECT_FALSE(SetupButton()->isEnabled()) << key;
+    RunThroughStep(1);
+    Cancel()->setFocus();
+    QTest::keyClick(form->windowHandle(), key, modifiers);
+    EXPECT_EQ(Status(), U("Установка прервана пользователем")) << key;
+    clock.Advance(20000);
+    EXPECT_EQ(form->SetupStep(), 2) << key;
+    ASSERT_TRUE(Gotcha()->isVisible());
+    Gotcha()->setFocus();
+    QTest::keyClick(form->windowHandle(), key, modifiers);
+    EXPECT_FALSE(form->isVisible()) << key;
+  }
+}
+
 TEST_F(Installer, BaseFolderAlreadyPresentIsNoError) {
   fs::create_directories(env.driveC / "DAWNEX");
   Make();
@@ -193,9 +221,10 @@ TEST_F(Installer, BaseFolderBlockedByAFile) {
   // The one counted error of step 1, and the next step 2100 ms later; the steps still run.
   const std::int64_t at[] = {1000, 1210, 3310, 3520, 3730, 3940};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(snaps[i].at, at[i]) << i;
-  // Mend 1: the copy into the blocked folder fails too, and counts: nothing was installed.
-  EXPECT_EQ(form->SetupErrors(), 2);
-  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 2"));
+  // The copy into the folder that could not be made fails too, for the same cause: one error.
+  EXPECT_NE(shell::LastFileOperation().result, 0);
+  EXPECT_EQ(form->SetupErrors(), 1);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1"));
   EXPECT_EQ(Read(Dawnex()), "a file named Dawnex");
   // Mend 3: Cancel is disabled, so the report stays; the Exit button is shown.
   EXPECT_FALSE(Cancel()->isEnabled());
@@ -215,6 +244,12 @@ TEST_F(Installer, AFailedCopyIsCountedAsAnError) {
   EXPECT_EQ(shell::LastFileOperation().result, shell::kErrorNoFiles);
   // The Program Manager results stay uncounted: the commands were sent all the same.
   EXPECT_EQ(Macros().size(), 2u);
+  // The item and the file association name the console that is not there, as TryExec too, so
+  // desktops hide them instead of offering a program that cannot start.
+  const std::string exe = (Dawnex() / "Orvelina" / "orvi43.exe").string();
+  EXPECT_FALSE(fs::exists(exe));
+  for (const char* entry : {"progman-orvelina-orvelina-4-3.desktop", "registry-orvfile.desktop"})
+    EXPECT_NE(Read(env.data / "applications" / entry).find("\nTryExec=" + exe + "\n"), std::string::npos) << entry;
 }
 
 TEST_F(Installer, AnAbortedCopyIsCountedAsAnError) {
@@ -425,16 +460,19 @@ TEST_F(Installer, TheDesktopSeesTheInstallation) {
       int status = -1;
       std::string out = testenv::Capture("desktop-file-validate '" + e.path().string() + "' 2>&1", &status);
       EXPECT_EQ(status, 0) << e.path() << "\n" << out;
+      EXPECT_EQ(out, "") << e.path();  // no warning or hint either
       ++checked;
     }
   }
   EXPECT_EQ(checked, 3);  // the item, the handler, the group's directory entry
 
   ASSERT_FALSE(testenv::Which("xdg-mime").empty()) << "xdg-utils is needed";
-  EXPECT_EQ(testenv::Capture("xdg-mime query default application/x-orvfile 2>/dev/null"), "registry-orvfile.desktop\n");
+  EXPECT_EQ(testenv::DefaultApplication("application/x-orvfile"), "registry-orvfile.desktop\n");
+  // The shared MIME database of the user's data folder, read as every desktop reads it; this
+  // process has not asked it before, so it reads the database that the installation just built.
   testenv::Write(env.root / "show.orv", std::string(81920, '\0'));
-  EXPECT_EQ(testenv::Capture("xdg-mime query filetype '" + (env.root / "show.orv").string() + "' 2>/dev/null"),
-            "application/x-orvfile\n");
+  const QString show = QString::fromStdString((env.root / "show.orv").string());
+  EXPECT_EQ(QMimeDatabase().mimeTypeForFile(show).name(), QStringLiteral("application/x-orvfile"));
 }
 
 TEST_F(Installer, ASecondInstallLeavesOneMenuEntryAndOneMimeEntry) {
@@ -446,7 +484,7 @@ TEST_F(Installer, ASecondInstallLeavesOneMenuEntryAndOneMimeEntry) {
     clock.Advance(20000);
     ASSERT_EQ(Status(), U("Установка прошла успешно")) << round;
   }
-  // The second copy went beside the first, as the Part's copy does.
+  // The second copy went beside the first: a name that exists is never overwritten.
   EXPECT_TRUE(fs::exists(Dawnex() / "Orvelina - Copy" / "orvi43.exe"));
   int items = 0;
   for (const auto& e : fs::directory_iterator(env.data / "applications"))

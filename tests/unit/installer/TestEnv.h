@@ -62,6 +62,12 @@ inline std::string Capture(const std::string& cmd, int* status = nullptr) {
   return out;
 }
 
+// The default application for a MIME type as the MIME applications lists name it, asked through
+// xdg-mime's generic reader, so the answer does not depend on which desktop (if any) runs the tests.
+inline std::string DefaultApplication(const std::string& mimeType) {
+  return Capture("env XDG_CURRENT_DESKTOP=X-Generic xdg-mime query default '" + mimeType + "' 2>/dev/null");
+}
+
 class Folders {
  public:
   Folders() {

@@ -64,9 +64,12 @@ TEST_F(ProgramManager, MakesTheGroupAndItemRealAsAFreedesktopMenu) {
   const std::string exe = (env.driveC / "Dawnex" / "Orvelina" / "orvi43.exe").string();
   EXPECT_NE(entry.find("Name=Orvelina 4.3\n"), std::string::npos);
   EXPECT_NE(entry.find("Exec=\"" + exe + "\"\n"), std::string::npos) << entry;
+  // Desktops hide the item while that program is missing.
+  EXPECT_NE(entry.find("TryExec=" + exe + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Path=" + (env.driveC / "Dawnex").string() + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Icon=progman-orvelina-orvelina-4-3\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("Categories=X-Progman-orvelina;\n"), std::string::npos);
+  // A registered main category for desktops that do not read the merged menu.
+  EXPECT_NE(entry.find("Categories=Utility;X-Progman-orvelina;\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(env.data / "icons" / "hicolor" / "256x256" / "apps" / "progman-orvelina-orvelina-4-3.png"));
 
   const std::string validator = testenv::Which("desktop-file-validate");
@@ -75,7 +78,7 @@ TEST_F(ProgramManager, MakesTheGroupAndItemRealAsAFreedesktopMenu) {
     int status = -1;
     std::string out = testenv::Capture(validator + " '" + f.string() + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(out.find("error"), std::string::npos) << out;
+    EXPECT_EQ(out, "") << f;  // no error, warning or hint
   }
 }
 
@@ -133,6 +136,7 @@ TEST_F(ProgramManager, QuotesExecAsDesktopEntriesRequire) {
   std::string out =
       testenv::Capture("desktop-file-validate '" + pm.DesktopFile("Orvelina", "Odd").string() + "' 2>&1", &status);
   EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "");
 }
 
 class Conversation : public ::testing::Test {

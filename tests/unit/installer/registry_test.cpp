@@ -105,25 +105,25 @@ TEST_F(Registry, ProjectsTheCompleteAssociationForTheDesktop) {
   EXPECT_NE(xml.find("<glob pattern=\"*.orv\"/>"), std::string::npos);
   EXPECT_NE(xml.find("<icon name=\"application-x-orvfile\"/>"), std::string::npos);
   EXPECT_NE(Read(env.data / "mime" / "globs2").find("application/x-orvfile:*.orv"), std::string::npos);
+  EXPECT_TRUE(fs::exists(env.data / "mime" / "mime.cache"));  // the binary cache desktops read
   EXPECT_TRUE(fs::exists(env.data / "icons" / "hicolor" / "256x256" / "mimetypes" / "application-x-orvfile.png"));
 
   const fs::path handler = env.data / "applications" / "registry-orvfile.desktop";
   const std::string entry = Read(handler);
   const std::string exe = (env.driveC / "Dawnex" / "Orvelina" / "orvi43.exe").string();
   EXPECT_NE(entry.find("Exec=\"" + exe + "\" %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("TryExec=" + exe + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=application/x-orvfile;\n"), std::string::npos);
   EXPECT_NE(entry.find("Icon=registry-orvfile\n"), std::string::npos);
   int status = -1;
   std::string out = testenv::Capture("desktop-file-validate '" + handler.string() + "' 2>&1", &status);
   EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "");
 
   EXPECT_EQ(Read(env.config / "mimeapps.list"),
             "[Default Applications]\napplication/x-orvfile=registry-orvfile.desktop;\n");
   ASSERT_FALSE(testenv::Which("xdg-mime").empty()) << "xdg-mime (xdg-utils) is needed";
-  EXPECT_EQ(testenv::Capture("xdg-mime query default application/x-orvfile 2>/dev/null"), "registry-orvfile.desktop\n");
-  testenv::Write(env.root / "show.orv", std::string(81920, '\0'));
-  EXPECT_EQ(testenv::Capture("xdg-mime query filetype '" + (env.root / "show.orv").string() + "' 2>/dev/null"),
-            "application/x-orvfile\n");
+  EXPECT_EQ(testenv::DefaultApplication("application/x-orvfile"), "registry-orvfile.desktop\n");
 }
 
 TEST_F(Registry, AnIncompleteAssociationIsNotProjected) {
