@@ -19,6 +19,15 @@ constexpr std::array<RateRow, 8> Rates = {{{1, "15"},
 
 std::size_t RecordOfs(int channel) { return static_cast<std::size_t>(ChannelNamesOfs + ChannelNameSize * channel); }
 
+// A record as the name boxes show it: every NUL byte reads as the blank it stands for, trailing
+// blanks are dropped.
+std::string ShownName(const std::uint8_t* rec) {
+  std::string name(rec, rec + NameLength);
+  std::replace(name.begin(), name.end(), '\0', ' ');
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
 }  // namespace
 
 RateRow TabRate(int position) { return Rates[static_cast<std::size_t>(std::clamp(position, 0, 7))]; }
@@ -34,8 +43,7 @@ std::string LoadEdit(ShowImage& show, int channel) {
   auto* rec = show.data() + ofs;
   std::replace(rec, rec + NameLength, std::uint8_t{0}, std::uint8_t{' '});
   for (int i = NameLength - 1; i >= 0 && rec[i] == ' '; --i) rec[i] = 0;
-  const auto end = std::find(rec, rec + NameLength, std::uint8_t{0});
-  return std::string(rec, end);
+  return ShownName(rec);
 }
 
 void SaveEdit(ShowImage& show, int channel, std::string_view name) {
@@ -45,9 +53,7 @@ void SaveEdit(ShowImage& show, int channel, std::string_view name) {
 }
 
 std::string ChannelName(const ShowImage& show, int channel) {
-  const auto* rec = show.data() + RecordOfs(std::clamp(channel, 0, 255));
-  const auto* end = std::find(rec, rec + NameLength, std::uint8_t{0});
-  return Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(rec), static_cast<std::size_t>(end - rec)));
+  return Cp1251ToUtf8(ShownName(show.data() + RecordOfs(std::clamp(channel, 0, 255))));
 }
 
 void SpacesToNul(ShowImage& show) {

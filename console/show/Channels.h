@@ -31,8 +31,8 @@ constexpr int NameLength = 16;
 std::string LoadEdit(ShowImage& show, int channel);
 // Stores a typed name (Windows-1251, first 16 bytes) into record `channel`, padded with spaces.
 void SaveEdit(ShowImage& show, int channel, std::string_view name);
-// The name of `channel` (limited to 0..255) as the pages show it: its record up to the first NUL,
-// in UTF-8.
+// The name of `channel` (limited to 0..255) as the name boxes show it, in UTF-8, without changing
+// the record: an inner NUL reads as a blank, trailing NULs and blanks are dropped.
 std::string ChannelName(const ShowImage& show, int channel);
 // Every space of the whole names region becomes NUL.
 void SpacesToNul(ShowImage& show);

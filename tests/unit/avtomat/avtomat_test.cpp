@@ -130,11 +130,11 @@ TEST(AvtomatLabels, ChannelsAndFirstChannelName) {
   auto name = [&show](int channel, const char* bytes, std::size_t n) {
     std::memcpy(show.data() + ChannelNamesOfs + ChannelNameSize * channel, bytes, n);
   };
-  name(1, "Spot\0left", 9);              // up to the first NUL
+  name(1, "Spot\0left", 9);              // an inner NUL is the blank it stands for
   name(11, "ABCDEFGHIJKLMNOP", 16);      // no NUL: all 16 bytes, not the next record
   name(12, "next", 4);
   name(251, "\xCF\xF3\xF8\xEA\xE0", 5);  // "Пушка" in Windows-1251
-  EXPECT_EQ(AvtomatNameLabel(show, 0), " Начиная от - Spot");
+  EXPECT_EQ(AvtomatNameLabel(show, 0), " Начиная от - Spot left");
   EXPECT_EQ(AvtomatNameLabel(show, 10), " Начиная от - ABCDEFGHIJKLMNOP");
   EXPECT_EQ(AvtomatNameLabel(show, 250), " Начиная от - Пушка");
   EXPECT_EQ(AvtomatNameLabel(show, 5), " Начиная от - ");

@@ -187,9 +187,9 @@ TEST(GraphDrawing, AnchorSquareAtTheCornersIsClipped) {
   }
 }
 
-TEST(GraphNames, NameUpToItsFirstNulInUtf8) {
+TEST(GraphNames, NameWithItsStoredBlanksInUtf8) {
   ShowImage m{};
-  const char cp1251[] = "\xCF\xE0\xF0 1\0zz";  // "Пар 1", then bytes after the NUL
+  const char cp1251[] = "\xCF\xE0\xF0\0" "1";  // "Пар 1" with its blank stored as NUL
   std::copy_n(cp1251, sizeof cp1251, m.begin() + ChannelNamesOfs + ChannelNameSize * 5);
   std::fill_n(m.begin() + ChannelNamesOfs + ChannelNameSize * 255, ChannelNameSize, 'A');
   EXPECT_EQ(ChannelName(m, 5), "Пар 1");

@@ -51,6 +51,24 @@ TEST(Names, StoredWithNulBlanksAndShownWithoutTrailingOnes) {
   EXPECT_EQ(LoadEdit(m, 9), "");
 }
 
+TEST(Names, LabelsReadTheStoredRecordAsTheBoxesShowItAndLeaveItAlone) {
+  // A record as typed and stored: every blank a NUL; as loaded from a file: blanks or NULs.
+  const struct { const char* bytes; const char* shown; } cases[] = {
+      {"Pan\0" "1\0\0\0\0\0\0\0\0\0\0\0", "Pan 1"},
+      {"\0\0Spot\0\0" "30\0\0\0\0\0\0", "  Spot  30"},  // leading and inner blanks stay
+      {"Dim 2   \0\0\0\0\0\0\0\0", "Dim 2"},              // trailing ones go
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+      {"\0\0\0  \0\0\0\0\0\0\0\0\0\0\0", ""},
+  };
+  for (const auto& c : cases) {
+    ShowImage m{};
+    Name(m, 30, std::string(c.bytes, 16));
+    EXPECT_EQ(ChannelName(m, 30), c.shown) << c.shown;
+    EXPECT_EQ(Record(m, 30), std::string(c.bytes, 16)) << c.shown;  // the stored bytes stay
+    EXPECT_EQ(Cp1251ToUtf8(LoadEdit(m, 30)), c.shown) << c.shown;   // the same as the name box
+  }
+}
+
 TEST(Names, RussianNamesKeepOneBytePerCharacter) {
   const std::string utf8 = "Прожектор №1 ё?";
   const std::string cp = Utf8ToCp1251(utf8);

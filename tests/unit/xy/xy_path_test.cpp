@@ -170,13 +170,13 @@ TEST(XYSearch, FindsTheLowestSceneWithinThreeLevels) {
   for (const Case& c : cases) EXPECT_EQ(SearchScena(*m, {0, 1, 32}, c.x, c.y), c.scene) << c.x << "," << c.y;
 }
 
-TEST(XYNames, TheRecordUpToItsFirstNul) {
+TEST(XYNames, TheRecordWithItsStoredBlanks) {
   auto m = std::make_unique<ShowImage>();
   const char full[] = "Scan1-pan-ABCDEF";  // 16 bytes, no NUL
   std::copy(full, full + 16, m->begin() + ChannelNamesOfs + 16 * 255);
-  const char part[] = "\xCF\xE0\xED\0tail";  // "Пан" in Windows-1251, then a NUL
+  const char part[] = "\xCF\xE0\xED\0tail";  // "Пан tail" in Windows-1251, the blank stored as NUL
   std::copy(part, part + 8, m->begin() + ChannelNamesOfs + 16 * 3);
   EXPECT_EQ(ChannelName(*m, 255), "Scan1-pan-ABCDEF");
-  EXPECT_EQ(ChannelName(*m, 3), "Пан");
+  EXPECT_EQ(ChannelName(*m, 3), "Пан tail");
   EXPECT_EQ(ChannelName(*m, 4), "");
 }
