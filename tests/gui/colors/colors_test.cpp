@@ -1,11 +1,13 @@
 // Channel colours, hint pictures, the colour file and the window colour, in the running window.
 #include <QApplication>
 #include <QGroupBox>
+#include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 #include "ColorFile.h"
 #include "base/ColorEditPage.h"
@@ -239,21 +241,40 @@ TEST_F(Colors, OpeningAShowWithTheColourSwitchOffUnticksItAndShowsTheFace) {
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 }
 
-TEST_F(Colors, ThePictureListIsFixedDistinctAndStripsIgnoreOutOfRangeCalls) {
+TEST_F(Colors, ThePictureListIsFixedDistinctToTheEyeAndStripsIgnoreOutOfRangeCalls) {
   const std::vector<QImage>& list = ImageListGobo();
   ASSERT_EQ(list.size(), std::size_t(HintImageCount));
   const QImage& disc = list[0];
   EXPECT_EQ(disc.size(), QSize(16, 16));
   EXPECT_EQ(disc.pixelColor(8, 8), QColor(255, 255, 255));
   EXPECT_EQ(disc.pixelColor(0, 0).alpha(), 0);  // transparent outside the disc
-  std::set<QByteArray> seen;
+  // Each picture as a strip shows it, over the page's white.
+  std::vector<QImage> shown;
   for (std::size_t n = 0; n < list.size(); ++n) {
-    const QImage& p = list[n];
-    ASSERT_EQ(p.size(), QSize(16, 16)) << n;
-    ASSERT_TRUE(p.hasAlphaChannel()) << n;
-    EXPECT_TRUE(seen.insert(QByteArray(reinterpret_cast<const char*>(p.constBits()), p.sizeInBytes())).second)
-        << "picture " << n << " repeats an earlier one";
+    ASSERT_EQ(list[n].size(), QSize(16, 16)) << n;
+    ASSERT_TRUE(list[n].hasAlphaChannel()) << n;
+    QImage over(16, 16, QImage::Format_RGB32);
+    over.fill(Qt::white);
+    QPainter(&over).drawImage(0, 0, list[n]);
+    shown.push_back(over);
   }
+  // Two pictures tell apart at a glance when a good number of their pixels differ clearly, not
+  // when only a few edge pixels or faint shades do.
+  constexpr int ClearStep = 64, PixelsAtAGlance = 12;
+  auto clearlyDifferent = [&](const QImage& a, const QImage& b) {
+    int pixels = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+        const int step = std::max({std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()),
+                                   std::abs(ca.blue() - cb.blue())});
+        pixels += step >= ClearStep;
+      }
+    return pixels;
+  };
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_GE(clearlyDifferent(shown[i], shown[j]), PixelsAtAGlance) << "pictures " << i << " and " << j;
 
   TBaseForm& f = Start();
   for (int k : {0, 28, -1, 1000}) {
