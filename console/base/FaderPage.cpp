@@ -13,7 +13,26 @@
 #include "IniFile.h"
 #include "vcl_guard.h"
 
+// The strip's button pictures are compiled into this static library: make sure they are registered.
+static void InitButtonPictures() { Q_INIT_RESOURCE(buttons); }
+
 namespace orvi {
+namespace {
+
+// A picture button's picture, drawn at 1x and at 2x for high-density screens.
+QIcon ButtonPicture(const QString& name) {
+  QIcon icon;
+  icon.addFile(":/buttons/" + name + ".xpm");
+  icon.addFile(":/buttons/" + name + "@2x.xpm");
+  return icon;
+}
+
+void SetPicture(vcl::SpeedButton* button, const QString& name, const QSize& size = {16, 16}) {
+  button->setIcon(ButtonPicture(name));
+  button->setIconSize(size);
+}
+
+}  // namespace
 
 std::uint8_t LevelForDisplay(std::uint8_t level, bool percent) {
   return percent ? LevelToPercent(level) : level;
@@ -21,6 +40,7 @@ std::uint8_t LevelForDisplay(std::uint8_t level, bool percent) {
 
 FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     : QWidget(parent), form_(form), st_(state) {
+  InitButtonPictures();
   setObjectName("TabSheetScroll");
   auto* page = new QVBoxLayout(this);
   page->addWidget(new QLabel("Канал             Уровень             Выход    Тип   Границы   Имя  канала   "
@@ -108,11 +128,13 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     RateBars[k - 1] = rate;
     CheckBoxes[k - 1] = box;
   }
-  // The invert buttons, each as tall as the five rows it inverts (boxes 26 and 27 have none).
+  // The invert buttons, each as tall as the five rows it inverts (boxes 26 and 27 have none); a
+  // raised panel shows how far each one reaches.
   for (int first = 1; first <= 21; first += 5) {
     auto* inv = new vcl::SpeedButton(this);
     inv->setObjectName(QString("SpeedButtonInv%1").arg(first));
-    inv->setText("~");
+    SetPicture(inv, "invert", {9, 16});
+    inv->setAutoRaise(false);
     inv->setToolTip("Инвертирует состояние флажков в поле  Выбор ");
     inv->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     inv->SetOnClick([this, first] { SpeedButtonInvClick(first); });
@@ -145,7 +167,8 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   displayGroup->Add(SpeedButtonOutLevel255);
   displayGroup->Add(SpeedButtonOutLevel100);
   SpeedButtonOutLevel255->SetDown(true);
-  SpeedButtonLevel255 = makeButton("SpeedButtonLevel255", "»", "Скорость презаписи данных на мониторе");
+  SpeedButtonLevel255 = makeButton("SpeedButtonLevel255", {}, "Скорость презаписи данных на мониторе");
+  SetPicture(SpeedButtonLevel255, "monitorfast");
   vcl::SpeedButtonGroup::MakeToggle(SpeedButtonLevel255);
   SpeedButtonLevel255->SetDown(true);
   SpeedButtonMem1 = makeButton("SpeedButtonMem1", "M+", "Запомнить Сцену");
@@ -156,21 +179,23 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   side->addWidget(SpeedButtonMem1);
   side->addWidget(SpeedButtonUndo1);
   side->addSpacing(16);
-  struct Command { const char* name; const char* text; const char* hint; std::function<void()> click; };
+  // Picture buttons without captions.
+  struct Command { const char* name; const char* picture; const char* hint; std::function<void()> click; };
   const Command selection[] = {
-      {"SpeedButtonOffAllCheck", "☐☐", "Сбросить все флажки в столбце Выбор ", [this] { SpeedButtonOffAllCheckClick(); }},
-      {"SpeedButtonOffVisCheck", "☐", "Сбросить все видимые флажки в столбце Выбор ", [this] { ButtonResetFlagVyborClick(); }},
-      {"SpeedButtonOnVisCheck", "☑", "Включить все видимые флажки в столбце Выбор ", [this] { SpeedButtonOnVisCheckClick(); }},
+      {"SpeedButtonOffAllCheck", "offallcheck", "Сбросить все флажки в столбце Выбор ", [this] { SpeedButtonOffAllCheckClick(); }},
+      {"SpeedButtonOffVisCheck", "offvischeck", "Сбросить все видимые флажки в столбце Выбор ", [this] { ButtonResetFlagVyborClick(); }},
+      {"SpeedButtonOnVisCheck", "onvischeck", "Включить все видимые флажки в столбце Выбор ", [this] { SpeedButtonOnVisCheckClick(); }},
   };
   const Command presets[] = {
-      {"SpeedButtonAllScrl0", "0..", "Установить уровни все каналов сцены  в '0'", [this] { SpeedButtonAllScrl0Click(); }},
-      {"SpeedButtonVis0", "0", "Установить уровни видимых каналов в '0' ", [this] { SpeedButtonVisClick(0); }},
-      {"SpeedButtonVis127", "127", "Установить уровни видимых каналов в '127' ", [this] { SpeedButtonVisClick(127); }},
-      {"SpeedButtonVis255", "255", "Установить уровни видимых каналов в '255' ", [this] { SpeedButtonVisClick(255); }},
+      {"SpeedButtonAllScrl0", "allscrl0", "Установить уровни все каналов сцены  в '0'", [this] { SpeedButtonAllScrl0Click(); }},
+      {"SpeedButtonVis0", "vis0", "Установить уровни видимых каналов в '0' ", [this] { SpeedButtonVisClick(0); }},
+      {"SpeedButtonVis127", "vis127", "Установить уровни видимых каналов в '127' ", [this] { SpeedButtonVisClick(127); }},
+      {"SpeedButtonVis255", "vis255", "Установить уровни видимых каналов в '255' ", [this] { SpeedButtonVisClick(255); }},
   };
   auto addCommands = [&](const auto& commands) {
     for (const Command& c : commands) {
-      vcl::SpeedButton* b = makeButton(c.name, QString::fromUtf8(c.text), QString::fromUtf8(c.hint));
+      vcl::SpeedButton* b = makeButton(c.name, {}, QString::fromUtf8(c.hint));
+      SetPicture(b, c.picture);
       b->SetOnClick(c.click);
       side->addWidget(b);
     }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <set>
 
 #include "base/BlocCopyPage.h"
 #include "base/FaderPage.h"
@@ -51,6 +52,43 @@ TEST_F(Strips, RateBarsStoreTheTableStepAndReloadFromTheShow) {
   EXPECT_EQ(Step(f, 255), 1);
   EXPECT_EQ(Step(f, 229), 100);
   EXPECT_EQ(Step(f, 10), 3);
+}
+
+TEST_F(Strips, PictureButtonsShowTheirPictureAtOneAndTwoTimesAndTheInvertButtonsSpanTheirRows) {
+  TBaseForm& f = StartShown();
+  const char* const pictureButtons[] = {"SpeedButtonOffAllCheck", "SpeedButtonOffVisCheck", "SpeedButtonOnVisCheck",
+                                        "SpeedButtonAllScrl0",    "SpeedButtonVis0",        "SpeedButtonVis127",
+                                        "SpeedButtonVis255",      "SpeedButtonLevel255",    "SpeedButtonInv1",
+                                        "SpeedButtonInv6",        "SpeedButtonInv11",       "SpeedButtonInv16",
+                                        "SpeedButtonInv21"};
+  std::set<QByteArray> pictures;
+  for (const char* name : pictureButtons) {
+    auto* b = f.Faders->findChild<vcl::SpeedButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_TRUE(b->text().isEmpty()) << name;  // a picture, no caption
+    for (qreal ratio : {1.0, 2.0}) {
+      // Drawn for this density, not scaled up from the other one.
+      const QPixmap picture = b->icon().pixmap(b->iconSize(), ratio);
+      ASSERT_FALSE(picture.isNull()) << name << " at " << ratio;
+      EXPECT_EQ(picture.size(), b->iconSize() * ratio) << name << " at " << ratio;
+      const QImage image = picture.toImage();
+      if (ratio == 2.0 && QByteArray(name).startsWith("SpeedButtonInv")) continue;  // one picture for the five
+      if (ratio == 2.0)
+        EXPECT_TRUE(pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()))
+                        .second)
+            << name << " looks like another button";
+    }
+  }
+  // Each invert button reaches from the first to the last of its five rows.
+  for (int first : {1, 6, 11, 16, 21}) {
+    auto* inv = f.Faders->findChild<vcl::SpeedButton*>(QString("SpeedButtonInv%1").arg(first));
+    const QRect button(inv->mapTo(f.Faders, QPoint(0, 0)), inv->size());
+    const QWidget* top = f.Faders->CheckBoxes[std::size_t(first - 1)];
+    const QWidget* bottom = f.Faders->CheckBoxes[std::size_t(first + 3)];
+    EXPECT_LE(button.top(), top->mapTo(f.Faders, QPoint(0, 0)).y()) << first;
+    EXPECT_GE(button.bottom(), bottom->mapTo(f.Faders, QPoint(0, bottom->height() - 1)).y()) << first;
+    EXPECT_FALSE(inv->autoRaise()) << first;  // its panel shows that extent
+  }
 }
 
 TEST_F(Strips, RateForAllSetsEverySelectedChannelAlsoOutsideTheWindow) {
