@@ -54,8 +54,12 @@ void AvtomatLamp::paintEvent(QPaintEvent*) {
 
 AvtomatPage::AvtomatPage(ConsoleState& state, QWidget* parent) : QWidget(parent), st_(state) {
   setObjectName("PanelAvtomat");
-  auto* row = new QHBoxLayout(this);
-  for (int a = 0; a < AvtomatCount; ++a) row->addWidget(BuildAutomat(a), 1);
+  // The two automats side by side at their natural height; the rest of the page stays free.
+  auto* page = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  for (int a = 0; a < AvtomatCount; ++a) row->addWidget(BuildAutomat(a), 1, Qt::AlignTop);
+  page->addLayout(row);
+  page->addStretch(1);
 
   TimerTempAvtomat1.SetOnTimer([this] { TimerTempAvtomat1Timer(); });
   TimerTempAvtomat2.SetOnTimer([this] { TimerTempAvtomat2Timer(); });
@@ -94,6 +98,7 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
 
   auto* body = new QHBoxLayout;
   auto* lamps = new QVBoxLayout;
+  lamps->setSpacing(6);
   const QColor outline = a == 0 ? Red : Blue;
   for (int i = 0; i < AvtomatChannels; ++i) {
     auto* lamp = new AvtomatLamp(i == AvtomatChannels - 1 ? Blue : Grey, outline, box);
@@ -131,17 +136,31 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   middle->addStretch(1);
   body->addLayout(middle, 1);
 
+  // The two level bars under "Яркость": a scale beside them shows the top end as bright (255)
+  // and the bottom end as dark (0); the captions under them name the dark and the bright level.
   auto* levels = new QGridLayout;
-  levels->addWidget(new QLabel("Яркость", box), 0, 0, 1, 2);
+  levels->setVerticalSpacing(2);
+  levels->addWidget(new QLabel("Яркость", box), 0, 0, 1, 4, Qt::AlignHCenter);
   c.ScrollBarDark = Bar(box, QString("ScrollBarDarkAvtomat%1").arg(n), Qt::Vertical, 0, 255, AvtomatLevelBarStart);
   c.ScrollBarBright = Bar(box, QString("ScrollBarBrightAvtomat%1").arg(n), Qt::Vertical, 0, 255,
                           AvtomatLevelBarStart);
-  c.ScrollBarDark->setMinimumHeight(120);
-  c.ScrollBarBright->setMinimumHeight(120);
-  levels->addWidget(c.ScrollBarDark, 1, 0);
-  levels->addWidget(c.ScrollBarBright, 1, 1);
+  auto* scale = new QLabel(box);
+  scale->setObjectName(QString("LevelScaleAvtomat%1").arg(n));
+  scale->setFixedWidth(8);
+  scale->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 black);"
+                       "border: 1px solid gray;");
+  auto* top = new QLabel("255", box);
+  auto* bottom = new QLabel("0", box);
+  for (QScrollBar* bar : {c.ScrollBarDark, c.ScrollBarBright}) bar->setFixedHeight(128);
+  levels->addWidget(top, 1, 0, Qt::AlignRight | Qt::AlignTop);
+  levels->addWidget(bottom, 1, 0, Qt::AlignRight | Qt::AlignBottom);
+  levels->addWidget(scale, 1, 1);
+  levels->addWidget(c.ScrollBarDark, 1, 2, Qt::AlignHCenter);
+  levels->addWidget(c.ScrollBarBright, 1, 3, Qt::AlignHCenter);
+  levels->addWidget(new QLabel("Тень", box), 2, 2, Qt::AlignHCenter);
+  levels->addWidget(new QLabel("Огонь", box), 2, 3, Qt::AlignHCenter);
   body->addLayout(levels);
-  v->addLayout(body, 1);
+  v->addLayout(body);
 
   // Handlers last, so building the controls writes no cell.
   const auto onChange = [this](QScrollBar* bar, void (AvtomatPage::*handler)(int), int automat) {

@@ -1,6 +1,7 @@
 // The automats page in the window: its controls and cells, the refresh when the page is shown,
 // the timer events with their run switches, and the overlay that reaches the output line. Timer
 // handlers are called directly; the page's own timers are stopped so they cannot tick in between.
+#include <QApplication>
 #include <QTest>
 
 #include <cstring>
@@ -72,6 +73,27 @@ TEST_F(Avtomats, PageStartsWithItsControlsAndTimersAndLeavesTheCellsAlone) {
   // Start-up gives both tempi 50; building the page wrote none of the other cells.
   const std::uint8_t cells[] = {50, 0, 0, 0, 0, 50, 0, 0, 0, 0};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(f.State().Cell(HdrAvt1TempoPos + i), cells[i]) << i;
+}
+
+TEST_F(Avtomats, TheLevelBarsStandBesideTheSwitchesAndTheirScaleIsBrightAtTheTop) {
+  TBaseForm& f = StartShown();
+  f.PageControlInput->setCurrentIndex(AutomatsPageIndex);
+  QApplication::processEvents();
+  for (int a = 0; a < AvtomatCount; ++a) {
+    AvtomatControls& c = Ctl(f, a);
+    auto top = [&](const QWidget* w) { return w->mapTo(f.Avtomat, QPoint(0, 0)).y(); };
+    // No gap: the bars begin no lower than the run switches beside them.
+    EXPECT_LE(top(c.ScrollBarDark), top(c.CheckBoxAvtomat)) << a;
+    EXPECT_EQ(top(c.ScrollBarDark), top(c.ScrollBarBright)) << a;
+    // The scale beside the bars: the top end (level 255) bright, the bottom end (level 0) dark.
+    auto* scale = f.Avtomat->findChild<QLabel*>(QString("LevelScaleAvtomat%1").arg(a + 1));
+    ASSERT_NE(scale, nullptr) << a;
+    EXPECT_EQ(scale->geometry().height(), c.ScrollBarDark->height()) << a;
+    const QImage shown = scale->grab().toImage();
+    const int x = shown.width() / 2;
+    EXPECT_GT(qGray(shown.pixel(x, 2)), 200) << a;
+    EXPECT_LT(qGray(shown.pixel(x, shown.height() - 3)), 55) << a;
+  }
 }
 
 TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCellsAsTheBarsBounds) {
