@@ -43,8 +43,14 @@ ColorEditPage::ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* pare
   ScrollBar35 = MakeBar(this, "ScrollBar35", Qt::Horizontal, 1, 255, 1, "Выбор канала для графической подсказки");
   ScrollBar36 = MakeBar(this, "ScrollBar36", Qt::Horizontal, 0, 255, 0,
                         "Установка типа изображения сопоставимого с типом регулировки прибора");
-  layout->addWidget(ScrollBar35);
-  layout->addWidget(ScrollBar36);
+  // The two bars named by what they choose.
+  auto* choice = new QGridLayout;
+  choice->addWidget(new QLabel("Канал", this), 0, 0);
+  choice->addWidget(ScrollBar35, 0, 1);
+  choice->addWidget(new QLabel("Картинка", this), 1, 0);
+  choice->addWidget(ScrollBar36, 1, 1);
+  choice->setColumnStretch(1, 1);
+  layout->addLayout(choice);
 
   auto* mixer = new QGridLayout;
   const char* names[] = {"ScrollBar31", "ScrollBar32", "ScrollBar33"};
@@ -79,11 +85,13 @@ ColorEditPage::ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* pare
   red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
   SpeedButton21->setPalette(red);
   SpeedButton21->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButton21Click(); }); });
+  SpeedButton21->setAutoRaise(false);  // raised, so both read as buttons
   SpeedButton22 = new vcl::SpeedButton(this);
   SpeedButton22->setObjectName("SpeedButton22");
   SpeedButton22->setText("setColor");
   SpeedButton22->setToolTip("Устанвить выбранный Цвет группы");
   SpeedButton22->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButton22Click(); }); });
+  SpeedButton22->setAutoRaise(false);
   row->addWidget(SpeedButton21);
   row->addWidget(SpeedButton22);
   layout->addLayout(row);
@@ -160,12 +168,21 @@ WindowColorGroup::WindowColorGroup(TBaseForm& form, ConsoleState& state, QGroupB
   const char* names[] = {"ScrollBarRed", "ScrollBarGreen", "ScrollBarBlue"};
   const char* hints[] = {"Красная компонента цвета базовой формы", "Зеленая компонента цвета базовой формы",
                          "Синяя компонента цвета базовой формы"};
+  // Each bar under its component's letter, in that component's colour.
+  const char* letters[] = {"R", "G", "B"};
+  const char* letterColours[] = {"color: rgb(200, 0, 0);", "color: rgb(0, 140, 0);", "color: rgb(0, 0, 220);"};
   for (int i = 0; i < 3; ++i) {
     Bars[i] = MakeBar(this, names[i], Qt::Vertical, 0, 255, 180, hints[i]);
     Bars[i]->setPageStep(30);
-    Bars[i]->setMinimumHeight(90);
+    Bars[i]->setMinimumHeight(160);
     connect(Bars[i], &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, i](int) { ComponentChange(i); }));
-    bars->addWidget(Bars[i]);
+    auto* column = new QVBoxLayout;
+    auto* letter = new QLabel(letters[i], this);
+    letter->setObjectName(QString("LabelComponent") + letters[i]);
+    letter->setStyleSheet(QString(letterColours[i]) + " font-weight: bold;");
+    column->addWidget(letter, 0, Qt::AlignHCenter);
+    column->addWidget(Bars[i], 1, Qt::AlignHCenter);
+    bars->addLayout(column);
   }
   CheckBoxColorZamok = new QCheckBox("Вкл. цвет", this);
   CheckBoxColorZamok->setObjectName("CheckBoxColorZamok");

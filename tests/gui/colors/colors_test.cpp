@@ -13,6 +13,7 @@
 #include "base/ColorEditPage.h"
 #include "base/FaderPage.h"
 #include "base/HintPictures.h"
+#include "base/OptionsPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;
@@ -185,6 +186,42 @@ TEST_F(Colors, TheClearsAskFirstAndOnYesRewriteTheirPlanes) {
   f.TimerDataDmxToDspTimer();
   EXPECT_EQ(f.Faders->Images[6]->Picture(), -1);
   EXPECT_EQ(f.Faders->Shapes[6]->Color(), QColor(190, 197, 190));
+}
+
+TEST_F(Colors, TheEditorsBarsAreNamedAndTheirButtonsLookLikeButtons) {
+  TBaseForm& f = StartShown();
+  f.PageControlInput->setCurrentWidget(f.Options);
+  f.PageControlTemp->setCurrentWidget(f.ColorEdit);
+  QApplication::processEvents();
+  // Each window-colour bar stands under its component's letter and is tall enough to aim with.
+  const char* letters[] = {"R", "G", "B"};
+  for (int i = 0; i < 3; ++i) {
+    QScrollBar* bar = f.WindowColor->Bars[std::size_t(i)];
+    EXPECT_GE(bar->height(), 160) << letters[i];
+    auto* letter = Group(f)->findChild<QLabel*>(QString("LabelComponent") + letters[i]);
+    ASSERT_NE(letter, nullptr) << letters[i];
+    EXPECT_EQ(letter->text(), letters[i]);
+    const QRect l(letter->mapTo(Group(f), QPoint(0, 0)), letter->size());
+    const QRect b(bar->mapTo(Group(f), QPoint(0, 0)), bar->size());
+    EXPECT_LE(l.bottom(), b.top()) << letters[i];
+    EXPECT_TRUE(l.left() <= b.center().x() && b.center().x() <= l.right()) << letters[i];
+  }
+  // On the channel-colour page, a caption before each of the two choice bars.
+  auto captionBefore = [&](QScrollBar* bar) {
+    for (QLabel* label : f.ColorEdit->findChildren<QLabel*>()) {
+      const QRect lr(label->mapTo(f.ColorEdit, QPoint(0, 0)), label->size());
+      const QRect br(bar->mapTo(f.ColorEdit, QPoint(0, 0)), bar->size());
+      if (lr.right() < br.left() && lr.top() <= br.center().y() && br.center().y() <= lr.bottom())
+        return label->text();
+    }
+    return QString();
+  };
+  EXPECT_EQ(captionBefore(f.ColorEdit->ScrollBar35), "Канал");
+  EXPECT_EQ(captionBefore(f.ColorEdit->ScrollBar36), "Картинка");
+  for (vcl::SpeedButton* b : {f.ColorEdit->SpeedButton21, f.ColorEdit->SpeedButton22})
+    EXPECT_FALSE(b->autoRaise()) << b->text().toStdString();  // a raised panel, not flat text
+  EXPECT_EQ(f.ColorEdit->SpeedButton21->text(), "OFF");
+  EXPECT_EQ(f.ColorEdit->SpeedButton22->text(), "setColor");
 }
 
 TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
