@@ -73,10 +73,11 @@ TEST_F(Strips, PictureButtonsShowTheirPictureAtOneAndTwoTimesAndTheInvertButtons
       EXPECT_EQ(picture.size(), b->iconSize() * ratio) << name << " at " << ratio;
       const QImage image = picture.toImage();
       if (ratio == 2.0 && QByteArray(name).startsWith("SpeedButtonInv")) continue;  // one picture for the five
-      if (ratio == 2.0)
+      if (ratio == 2.0) {
         EXPECT_TRUE(pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()))
                         .second)
             << name << " looks like another button";
+      }
     }
   }
   // Each invert button reaches from the first to the last of its five rows.
