@@ -41,12 +41,6 @@ std::string LoadEdit(ShowImage& show, int channel) {
 std::optional<std::string> NameRecordText(std::string_view utf8) {
   std::optional<std::string> bytes = Utf8ToCp1251(utf8);
   if (!bytes || bytes->size() > NameLength) return std::nullopt;
-  // Control characters cannot be typed as a name; a NUL would read back as a blank.
-  const auto control = [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c < 0x20 || c == 0x7F || c == 0x98;
-  };
-  if (std::any_of(bytes->begin(), bytes->end(), control)) return std::nullopt;
   return bytes;
 }
 

@@ -31,7 +31,7 @@ constexpr int NameLength = 16;
 // NUL) and gives the name as shown: the bytes up to the first NUL, Windows-1251.
 std::string LoadEdit(ShowImage& show, int channel);
 // A name as typed (UTF-8) in the record's code page, when a record holds it: at most 16
-// characters, each one that Windows-1251 has and none a control character. Nothing otherwise.
+// characters, each one that Windows-1251 has. Nothing otherwise.
 std::optional<std::string> NameRecordText(std::string_view utf8);
 // Stores a typed name (Windows-1251, first 16 bytes) into record `channel`, padded with spaces.
 void SaveEdit(ShowImage& show, int channel, std::string_view name);

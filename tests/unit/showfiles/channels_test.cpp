@@ -61,7 +61,7 @@ TEST(Names, RussianNamesKeepOneBytePerCharacterAndOthersAreRefusedWhole) {
   EXPECT_EQ(NameRecordText("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLMNOP");
   EXPECT_EQ(NameRecordText(""), "");
   // Nothing is stored in place of a character the record cannot hold: the text is refused.
-  for (const char* refused : {"Äöü€", "a\xF0\x9F\x98\x80" "b", "Wash\tL", "a\xC3", "ABCDEFGHIJKLMNOPQ",
+  for (const char* refused : {"Äöü€", "a\xF0\x9F\x98\x80" "b", "a\xC3", "ABCDEFGHIJKLMNOPQ",
                               "Прожектор ПрожекторX"}) {
     EXPECT_EQ(NameRecordText(refused), std::nullopt) << refused;
   }
