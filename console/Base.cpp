@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "vcl_scrollbar.h"
 #include "About.h"
@@ -322,6 +324,10 @@ void TBaseForm::ConnectSequencer() {
   };
   onChange(ScrollBarTemp, &TBaseForm::ScrollBarTempChange);
   onChange(ScrollBarStep, &TBaseForm::ScrollBarStepChange);
+  // Mouse, wheel and keys on the scene bar come as actions before the value follows; only such a
+  // move of the operator's may add a scene.
+  connect(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
+          [this](int) { operatorSceneMove_ = ScrollBarStep->sliderPosition() != ScrollBarStep->value(); });
   onChange(Sequencer->ScrollBarScenHand, &TBaseForm::ScrollBarScenHandChange);
   SpeedButtonPlay->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayClick(); }); });
   SpeedButtonPlay->SetOnDoubleClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayDblClick(); }); });
@@ -608,10 +614,18 @@ void TBaseForm::ReturnDataSystem() {
   else if (!OpenDialogShou.FileName.isEmpty()) SetCaptionName(OpenDialogShou.FileName);
   ScrollBarTemp->setValue(st_.Cell(HdrTempoPos));
   TempStatus();
-  LabelStep->setText(QString::number(st_.Cell(HdrCurScenePos) + 1));
-  // The maximum first, so a stored current scene within 0..last + 1 survives the refresh.
-  ScrollBarStep->setMaximum(std::min(st_.Cell(HdrLastScenePos) + 1, 255));
-  ScrollBarStep->setValue(st_.Cell(HdrCurScenePos));
+  // The scene bar shows the stored scenes without running its change operation, so no refresh
+  // moves the current scene or adds one. A stored scene past the bar's reach (one past the last
+  // scene) is taken as that place, so the bar and the scene that is edited and played agree.
+  const int maximum = std::min(st_.Cell(HdrLastScenePos) + 1, 255);
+  const auto current = static_cast<std::uint8_t>(std::min<int>(st_.Cell(HdrCurScenePos), maximum));
+  st_.Cell(HdrCurScenePos) = current;
+  LabelStep->setText(QString::number(current + 1));
+  {
+    const QSignalBlocker quiet(ScrollBarStep);
+    ScrollBarStep->setMaximum(maximum);
+    ScrollBarStep->setValue(current);
+  }
   LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
 }
 
@@ -655,10 +669,11 @@ void TBaseForm::TempStatus() {
 }
 
 void TBaseForm::ScrollBarStepChange() {
+  const bool byOperator = std::exchange(operatorSceneMove_, false);
   // While playing the refresh only puts the bar back on the playing scene.
   if (!st_.data.PlayMode) {
     st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
-    if (AvtoDobScenaItem->isChecked() && AutoAddScene(st_.ShowMemory())) {
+    if (byOperator && AvtoDobScenaItem->isChecked() && AutoAddScene(st_.ShowMemory())) {
       LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
       if (st_.Cell(HdrLastScenePos) <= 254) ScrollBarStep->setMaximum(st_.Cell(HdrLastScenePos) + 1);
     }

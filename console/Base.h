@@ -291,4 +291,5 @@ class TBaseForm : public QMainWindow {
   // The settings file was read (its values are in memory), so writing it loses nothing.
   bool settingsRead_ = false;
   bool keyPreview_ = true;  // "Включить клавиатуру"
+  bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
 };

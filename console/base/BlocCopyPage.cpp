@@ -191,6 +191,7 @@ void BlocCopyPage::ButtonScenaBlocCopyClick() {
     return SceneBlockCopy(st_.ShowMemory(), SpinEditScenaFirst->Value(), SpinEditScenaLast->Value(),
                           SpinEditScenaFrom->Value()) == BlockRefusal::None;
   }, ScenesRefused);
+  form_.ReturnPageControlAll();  // the copy may grow the show: the scene bar and labels follow
 }
 
 }  // namespace orvi

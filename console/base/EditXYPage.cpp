@@ -1,6 +1,7 @@
 #include "EditXYPage.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -206,7 +207,10 @@ QWidget* EditXYPage::BuildOperations() {
   };
   auto repeating = [this](QWidget* parent, const Repeating& r) {
     vcl::SpeedButton* b = MakeButton(parent, r.name, QString::fromUtf8(r.text), r.hint);
-    b->SetOnMouseDown([this, op = r.op](Qt::MouseButton) { RepeatButtonMouseDown(op); });
+    b->SetOnMouseDown([this, op = r.op](Qt::MouseButton button) {
+      repeatMouseButton_ = button;
+      RepeatButtonMouseDown(op);
+    });
     b->installEventFilter(this);
     b->setProperty("xyRepeat", true);
     return b;
@@ -475,12 +479,17 @@ void EditXYPage::ButtonRepeat(int op) {
 
 void EditXYPage::RepeatButtonMouseDown(int op) {
   RepeatCode = op;
+  // While held, the whole application is watched: a release that does not reach the button (it
+  // went to another window or widget) and the main window's deactivation (another window, a box
+  // opening mid-hold) end the repeat as the button's own release does.
+  qApp->installEventFilter(this);
   ButtonRepeat(op);
 }
 
 void EditXYPage::SpeedButtonEditPosLeftMouseUp() {
   RepeatCode = 0;
   TimerRepeatButton.SetInterval(1000);
+  qApp->removeEventFilter(this);
 }
 
 void EditXYPage::MirrorButtonMouseDown(int op) {
@@ -495,8 +504,14 @@ void EditXYPage::TimerRepeatButtonTimer() {
 }
 
 bool EditXYPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && watched->property("xyRepeat").toBool())
-    vcl::Guard(this, [this] { SpeedButtonEditPosLeftMouseUp(); });
+  const QEvent::Type type = event->type();
+  bool ends = type == QEvent::MouseButtonRelease && watched->property("xyRepeat").toBool();
+  if (RepeatCode != 0) {
+    ends = ends || (type == QEvent::WindowDeactivate && watched == window()) ||
+           (type == QEvent::MouseButtonRelease &&
+            static_cast<const QMouseEvent*>(event)->button() == repeatMouseButton_);
+  }
+  if (ends) vcl::Guard(this, [this] { SpeedButtonEditPosLeftMouseUp(); });
   return QWidget::eventFilter(watched, event);
 }
 

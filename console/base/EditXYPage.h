@@ -118,6 +118,7 @@ class EditXYPage : public QWidget {
  private:
   QWidget* BuildPad();
   QWidget* BuildOperations();
+  Qt::MouseButton repeatMouseButton_ = Qt::LeftButton;  // the mouse button holding the repeat
   QWidget* BuildPairs();
   QWidget* BuildFigures();
   QPoint PadLevel(QPoint pos) const;

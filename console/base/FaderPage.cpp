@@ -1,11 +1,14 @@
 #include "FaderPage.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "Base.h"
 #include "Channels.h"
@@ -31,6 +34,16 @@ void SetPicture(vcl::SpeedButton* button, const QString& name, const QSize& size
   button->setIcon(ButtonPicture(name));
   button->setIconSize(size);
 }
+
+// A name box takes only what its record can hold: characters of the record's code page, at most
+// 16 of them. A typed or pasted text with anything else is refused as a whole.
+class NameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return NameRecordText(input.toStdString()) ? Acceptable : Invalid;
+  }
+};
 
 }  // namespace
 
@@ -86,7 +99,12 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     name->setToolTip("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик");
     name->setFixedWidth(name->fontMetrics().horizontalAdvance("WWWWWWWWWWWW"));
     name->setFixedHeight(name->fontMetrics().height() + 4);  // strip rows stay compact
+    name->setValidator(new NameValidator(name));
+    // Only a click puts the focus into a name box: a box that took it on its own would type the
+    // keys that the keyboard map also plays.
+    name->setFocusPolicy(Qt::ClickFocus);
     name->installEventFilter(this);
+    connect(name, &QLineEdit::textEdited, this, vcl::Guarded(this, [this, k](const QString&) { StoreTypedName(k); }));
 
     auto* rate = new QScrollBar(Qt::Horizontal, this);
     rate->setObjectName(QString("ScrollBarRate%1").arg(k, 2, 10, QChar('0')));
@@ -125,6 +143,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     Faders[k - 1] = fader;
     Figures[k - 1] = figure;
     NameEdits[k - 1] = name;
+    NameChannels[k - 1] = k;
     RateBars[k - 1] = rate;
     CheckBoxes[k - 1] = box;
   }
@@ -350,13 +369,31 @@ void FaderPage::SpeedButtonVisClick(std::uint8_t level) {
 // ---- name boxes ---------------------------------------------------------------------------
 
 void FaderPage::ReturnName() {
-  for (int k = 1; k <= 27; ++k)
-    NameEdits[k - 1]->setText(QString::fromStdString(Cp1251ToUtf8(LoadEdit(st_.ShowMemory(), st_.StripOffset + k))));
+  for (int k = 1; k <= 27; ++k) {
+    QLineEdit* box = NameEdits[static_cast<std::size_t>(k - 1)];
+    int& loaded = NameChannels[static_cast<std::size_t>(k - 1)];
+    const int channel = st_.StripOffset + k;
+    const QString name = QString::fromStdString(Cp1251ToUtf8(LoadEdit(st_.ShowMemory(), channel)));
+    // The box being typed in keeps its text and cursor while its record holds what it shows.
+    QString typed = box->text();
+    while (typed.endsWith(' ')) typed.chop(1);
+    if (box->hasFocus() && loaded == channel && typed == name) continue;
+    box->setText(name);
+    // A long name shows its start, where a block copy puts its number; the box being typed in
+    // keeps the cursor at the end.
+    if (!box->hasFocus()) box->setCursorPosition(0);
+    loaded = channel;
+  }
+}
+
+void FaderPage::StoreTypedName(int k) {
+  const auto i = static_cast<std::size_t>(k - 1);
+  if (const std::optional<std::string> name = NameRecordText(NameEdits[i]->text().toStdString()))
+    StoreName(st_.ShowMemory(), NameChannels[i], *name);
 }
 
 void FaderPage::SaveEditAll() {
-  for (int k = 1; k <= 27; ++k)
-    SaveEdit(st_.ShowMemory(), st_.StripOffset + k, Utf8ToCp1251(NameEdits[k - 1]->text().toStdString()));
+  for (int k = 1; k <= 27; ++k) StoreTypedName(k);
 }
 
 void FaderPage::Edit2Exit() {
@@ -369,6 +406,20 @@ void FaderPage::Edit1Click() {
   form_.HotKeysOff();
 }
 
+bool FaderPage::NewNameFocus(const QFocusEvent& event) {
+  // Focus given back to the box it left (window switch, menu, popup) is no new focus; any other
+  // way into a name box than the click switches the hot keys off as the click does.
+  switch (event.reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+      return false;
+    default:
+      return true;
+  }
+}
+
 bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     // `Edit1DblClick` .. `Edit27DblClick`: the colour bars take the box's channel.
@@ -378,11 +429,13 @@ bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
       vcl::Guard(this, [this, k] { form_.Edit1DblClick(k); });
     }
   }
-  if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
+  if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress ||
+      event->type() == QEvent::FocusIn) {
     for (QLineEdit* e : NameEdits) {
       if (watched != e) continue;
       if (event->type() == QEvent::FocusOut) vcl::Guard(this, [this] { Edit2Exit(); });
-      else vcl::Guard(this, [this] { Edit1Click(); });
+      else if (event->type() == QEvent::MouseButtonPress || NewNameFocus(static_cast<QFocusEvent&>(*event)))
+        vcl::Guard(this, [this] { Edit1Click(); });
       break;
     }
   }

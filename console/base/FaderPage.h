@@ -13,6 +13,7 @@
 #include "HintPictures.h"
 #include "vcl_speedbutton.h"
 
+class QFocusEvent;
 class TBaseForm;
 
 namespace orvi {
@@ -54,14 +55,22 @@ class FaderPage : public QWidget {
   // Level presets of the current scene: all channels to 0, the visible ones to 0, 127, 255.
   void SpeedButtonAllScrl0Click();
   void SpeedButtonVisClick(std::uint8_t level);
-  // Name boxes: show the visible names; store all 27 when the focus leaves one.
+  // Name boxes: show the visible names; store all 27 when the focus leaves one. Each box stores
+  // what is typed into it at once, into the record of the channel it was loaded with, so no
+  // reload of the boxes loses a name being typed.
   void ReturnName();
+  void StoreTypedName(int k);
   void SaveEditAll();
   void Edit2Exit();
   void Edit1Click();
+  // The channel whose name box k (index k - 1) shows, as the last reload set it.
+  std::array<int, 27> NameChannels{};
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  static bool NewNameFocus(const QFocusEvent& event);
 
  public:
 

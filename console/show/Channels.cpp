@@ -46,10 +46,22 @@ std::string LoadEdit(ShowImage& show, int channel) {
   return ShownName(rec);
 }
 
+std::optional<std::string> NameRecordText(std::string_view utf8) {
+  std::optional<std::string> bytes = Utf8ToCp1251(utf8);
+  if (!bytes || bytes->size() > NameLength) return std::nullopt;
+  return bytes;
+}
+
 void SaveEdit(ShowImage& show, int channel, std::string_view name) {
   auto* rec = show.data() + RecordOfs(channel);
   std::fill(rec, rec + NameLength, std::uint8_t{' '});
   std::copy_n(name.begin(), std::min<std::size_t>(name.size(), NameLength), rec);
+}
+
+void StoreName(ShowImage& show, int channel, std::string_view name) {
+  SaveEdit(show, channel, name);
+  auto* rec = show.data() + RecordOfs(channel);
+  std::replace(rec, rec + NameLength, std::uint8_t{' '}, std::uint8_t{0});
 }
 
 std::string ChannelName(const ShowImage& show, int channel) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,13 @@ constexpr int NameLength = 16;
 // Brings record `channel` into its shown form (NUL bytes become spaces, trailing spaces become
 // NUL) and gives the name as shown: the bytes up to the first NUL, Windows-1251.
 std::string LoadEdit(ShowImage& show, int channel);
+// A name as typed (UTF-8) in the record's code page, when a record holds it: at most 16
+// characters, each one that Windows-1251 has. Nothing otherwise.
+std::optional<std::string> NameRecordText(std::string_view utf8);
 // Stores a typed name (Windows-1251, first 16 bytes) into record `channel`, padded with spaces.
 void SaveEdit(ShowImage& show, int channel, std::string_view name);
+// A typed name stored as leaving its box stores it: each space as NUL, NUL bytes up to 16.
+void StoreName(ShowImage& show, int channel, std::string_view name);
 // The name of `channel` (limited to 0..255) as the name boxes show it, in UTF-8, without changing
 // the record: an inner NUL reads as a blank, trailing NULs and blanks are dropped.
 std::string ChannelName(const ShowImage& show, int channel);

@@ -57,23 +57,23 @@ void GraphToolWrite(ShowImage& show, GraphTool tool, std::uint8_t channel, int s
     SetLevel(show, scene, channel, level);
     return;
   }
-  for (int s = scene; s < LastSceneIndex; ++s) SetLevel(show, s, channel, level);
+  for (int s = scene; s <= LastSceneIndex; ++s) SetLevel(show, s, channel, level);
 }
 
 void GraphRamp(ShowImage& show, std::uint8_t channel, int anchor, int scene) {
   if (!IsScene(anchor) || !IsScene(scene)) return;
   const int n = std::abs(scene - anchor);
   if (n == 0) return;
-  const int step = std::abs(Level(show, anchor, channel) - Level(show, scene, channel)) / n;
   const int lo = std::min(anchor, scene);
   const int hi = std::max(anchor, scene);
   const int from = Level(show, lo, channel);
-  const int to = Level(show, hi, channel);
-  const int delta = to > from ? step : to < from ? -step : 0;
-  int value = from;
-  for (int s = lo + 1; s <= hi; ++s) {
-    value += delta;
-    SetLevel(show, s, channel, value);
+  const int rise = Level(show, hi, channel) - from;
+  // Each scene between the two ends lies on the straight line, rounded to the nearest level
+  // (halves away from the lower-numbered end's level); both ends keep their own levels.
+  for (int s = lo + 1; s < hi; ++s) {
+    const int twice = 2 * std::abs(rise) * (s - lo);
+    const int offset = (twice + n) / (2 * n);
+    SetLevel(show, s, channel, rise < 0 ? from - offset : from + offset);
   }
 }
 

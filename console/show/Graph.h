@@ -42,13 +42,12 @@ struct GraphPoint {
 GraphPoint GraphPointAt(GraphZoom zoom, int block, int x, int y);
 
 // The tool's write at one point: arrow and line set `scene`, the pen sets every scene from
-// `scene` to 254 (scene 255 is never written by the pen). A scene outside 0..255 writes nothing.
+// `scene` to 255. A scene outside 0..255 writes nothing.
 void GraphToolWrite(ShowImage& show, GraphTool tool, std::uint8_t channel, int scene, std::uint8_t level);
 
-// The line tool's ramp between `anchor` and `scene`: the lower-numbered scene keeps its level and
-// each following scene up to the higher-numbered one moves by |difference| div distance toward
-// the other end's level, so the far end falls short of it by |difference| mod distance. Equal or
-// out-of-range scenes write nothing.
+// The line tool's ramp between `anchor` and `scene`: both ends keep their levels and each scene
+// between them takes the level of the straight line joining them, rounded to the nearest level.
+// Equal or out-of-range scenes write nothing.
 void GraphRamp(ShowImage& show, std::uint8_t channel, int anchor, int scene);
 
 // What one drawing of the graph shows.

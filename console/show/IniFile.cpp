@@ -147,17 +147,13 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp1251(std::string_view utf8) {
+std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     const auto c = static_cast<unsigned char>(utf8[i]);
     const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > utf8.size() || !IsValidUtf8(utf8.substr(i, len))) {
-      out += '?';
-      ++i;
-      continue;
-    }
+    if (len == 0 || i + len > utf8.size() || !IsValidUtf8(utf8.substr(i, len))) return std::nullopt;
     unsigned cp = len == 1 ? c : c & (0xFFu >> (len + 1));
     for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
     i += len;
@@ -167,7 +163,8 @@ std::string Utf8ToCp1251(std::string_view utf8) {
       out += static_cast<char>(0xC0 + (cp - 0x410));
     } else {
       const auto* hit = std::find(Cp1251High.begin(), Cp1251High.end(), cp);
-      out += hit == Cp1251High.end() ? '?' : static_cast<char>(0x80 + (hit - Cp1251High.begin()));
+      if (hit == Cp1251High.end()) return std::nullopt;
+      out += static_cast<char>(0x80 + (hit - Cp1251High.begin()));
     }
   }
   return out;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +61,9 @@ class IniFile {
 
 // Windows-1251 bytes to UTF-8.
 std::string Cp1251ToUtf8(std::string_view bytes);
-// UTF-8 text to Windows-1251 bytes, one byte per character; a character the code page lacks (or a
-// malformed sequence) becomes "?".
-std::string Utf8ToCp1251(std::string_view utf8);
+// UTF-8 text to Windows-1251 bytes, one byte per character; nothing when the code page lacks one
+// of its characters or the text is not well-formed UTF-8.
+std::optional<std::string> Utf8ToCp1251(std::string_view utf8);
 // True when `bytes` are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 

@@ -1,6 +1,7 @@
 #include "SceneList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace orvi {
@@ -56,8 +57,10 @@ bool AutoAddScene(ShowImage& show) {
 
 bool ChannelBlockCopy(ShowImage& show, int scene, int first, int last, int target) {
   if (target + (last - first) > 255) return false;
+  if (last < first) return true;
+  // The whole block is read before it is written, so a target inside it gets the block itself.
   std::uint8_t* s = Scene(show, scene);
-  for (int i = first; i <= last; ++i) s[target + (i - first)] = s[i];
+  std::memmove(s + target, s + first, static_cast<std::size_t>(last - first + 1));
   return true;
 }
 

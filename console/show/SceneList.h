@@ -22,9 +22,9 @@ void LoadFromPaste(ShowData& data);
 // the one before it and the show grows by it. True when the show grew.
 bool AutoAddScene(ShowImage& show);
 
-// Levels of channels first..last of scene `scene` copied to target.. one channel at a time
-// upwards (a target inside the block repeats its first channels). False, writing nothing, when
-// the last target would pass channel 255; last < first copies nothing.
+// Levels of channels first..last of scene `scene` copied to target..; the block is read whole
+// before it is written, so an overlapping target gets the block as it was. False, writing
+// nothing, when the last target would pass channel 255; last < first copies nothing.
 bool ChannelBlockCopy(ShowImage& show, int scene, int first, int last, int target);
 // The same in every scene 0..255.
 bool ChannelBlockCopyAllScenes(ShowImage& show, int first, int last, int target);

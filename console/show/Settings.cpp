@@ -64,9 +64,14 @@ std::string KonveyrClearedCaption(int slot) {
 
 KonveyrChoice KonveyrNextSlot(int position, const std::array<bool, KonveyrSlotCount>& selected,
                               const std::array<bool, KonveyrSlotCount>& assigned) {
-  for (int p = std::max(position, 1); p <= KonveyrSlotCount; ++p)
+  // From the position up to slot 20, then on from slot 1 within the same step, so the last
+  // selected show is followed by the first one and not played twice.
+  const int start = std::clamp(position, 1, KonveyrSlotCount);
+  for (int i = 0; i < KonveyrSlotCount; ++i) {
+    const int p = (start - 1 + i) % KonveyrSlotCount + 1;
     if (selected[static_cast<std::size_t>(p - 1)] && assigned[static_cast<std::size_t>(p - 1)])
       return {p, p == KonveyrSlotCount ? 1 : p + 1};
+  }
   return {0, 1};
 }
 

@@ -55,6 +55,13 @@ class Console : public SimFolder {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
     return f;
   }
+  // Shows `w` and makes it the active window (another window of the program, or the console's
+  // own again).
+  static void Activate(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+  }
   // Processes events until `done` or the time-out.
   template <class F>
   bool WaitFor(F done, int ms = 10000) {  // generous: a loaded machine may be slow, never wrong

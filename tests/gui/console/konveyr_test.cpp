@@ -45,17 +45,19 @@ TEST_F(Konveyr, RunFromTheFirstSlotPlaysTheSelectedShowsInTurnAtEachWrap) {
   EXPECT_TRUE(f.State().data.PlayMode);
   EXPECT_EQ(Mark(f), 20);
   EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "2 show2");
-  for (int expected : {50, 90}) {
-    f.TimerSeqveserTimer();  // one-scene shows wrap at every tick
+  // One-scene shows wrap at every tick: 2, 5, 9, then straight on with 2, 5, 9 again.
+  for (int expected : {50, 90, 20, 50, 90, 20}) {
+    f.TimerSeqveserTimer();
     EXPECT_EQ(Mark(f), expected);
     EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
+    EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), QString("%1 show%1").arg(expected / 10));
   }
-  // Past the last selected slot nothing loads: the same show plays again, then the list restarts.
-  f.TimerSeqveserTimer();
-  EXPECT_EQ(Mark(f), 90);
-  EXPECT_EQ(f.KonveyrPos, 1);
-  f.TimerSeqveserTimer();
-  EXPECT_EQ(Mark(f), 20);
+  // A single selected show keeps playing.
+  for (int n : {2, 9}) Slot(f, n)->SetDown(false);
+  for (int round = 0; round < 2; ++round) {
+    f.TimerSeqveserTimer();
+    EXPECT_EQ(Mark(f), 50);
+  }
 
   // Stop keeps the run mode; the manual button stops.
   QTest::mouseClick(f.Konveyr->SpeedButtonKonvHand, Qt::LeftButton);

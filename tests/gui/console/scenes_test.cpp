@@ -1,14 +1,23 @@
 // The scene list in the window: the scene bar with auto-add, the list commands and their
 // refusal while playing, the paste buffer's commands and the block copies of the page
 // "Копирование".
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
 #include "base/BlocCopyPage.h"
+#include "base/GraphPage.h"
+#include "base/KonveyrPanel.h"
 #include "base/SequencerPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;
 using Kind = vcl::ScriptedDialogs::Kind;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -20,6 +29,22 @@ class Scenes : public Console {
     f.show();
     return f;
   }
+  // A mouse click on the scene bar's arrow at its right (add) or left end.
+  static void ClickArrow(TBaseForm& f, bool add) {
+    QScrollBar* bar = f.ScrollBarStep;
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = bar->style()->subControlRect(
+        QStyle::CC_ScrollBar, &opt, add ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, bar);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+  }
   static std::uint8_t& Level(TBaseForm& f, int scene, int channel) {
     return f.State().ShowMemory()[static_cast<std::size_t>(RaschetAdr(static_cast<std::uint8_t>(scene)) + channel)];
   }
@@ -27,23 +52,133 @@ class Scenes : public Console {
 
 }  // namespace
 
-TEST_F(Scenes, TheSceneBarAppendsACopyPastTheLastSceneOnlyWithAutoAdd) {
+namespace {
+
+enum class Change { New, Open, Restore, ConveyorLoad, Refresh, GraphLastScene };
+
+// A show image with `cur` / `last` stored, levels in every scene (so a stray copy shows) and fade
+// steps the rate bars keep.
+std::unique_ptr<ShowImage> Stored(int cur, int last) {
+  auto m = std::make_unique<ShowImage>();
+  std::fill_n(m->begin() + FadeStepsOfs, 256, std::uint8_t{255});
+  (*m)[HdrTempoPos] = 44;
+  (*m)[HdrCurScenePos] = static_cast<std::uint8_t>(cur);
+  (*m)[HdrLastScenePos] = static_cast<std::uint8_t>(last);
+  for (int s = 0; s < 256; ++s)
+    for (int c = 1; c <= 255; ++c) (*m)[RaschetAdr(static_cast<std::uint8_t>(s)) + c] = static_cast<std::uint8_t>(s * 7 + c);
+  return m;
+}
+
+}  // namespace
+
+TEST_F(Scenes, RefreshesAndLoadsKeepTheStoredScenesAndAddNone) {
+  TBaseForm& f = StartStill();
+  ConsoleState& st = f.State();
+  struct Case { Change change; int oldCur, oldLast, newCur, newLast; bool autoAdd; };
+  const Case cases[] = {
+      {Change::New, 31, 40, 0, 1, false},            {Change::New, 31, 40, 0, 1, true},
+      {Change::Open, 7, 10, 3, 5, false},            {Change::Open, 7, 10, 3, 5, true},
+      {Change::Open, 10, 12, 0, 3, true},            {Change::Open, 0, 1, 4, 3, true},  // one past the last
+      {Change::Open, 2, 3, 200, 230, true},          {Change::Open, 200, 230, 255, 255, true},
+      {Change::Restore, 40, 50, 6, 8, true},         {Change::Restore, 1, 1, 30, 40, false},
+      {Change::ConveyorLoad, 20, 30, 9, 12, true},   {Change::ConveyorLoad, 2, 2, 9, 0, false},
+      {Change::Refresh, 10, 20, 2, 1, true},         {Change::Refresh, 10, 20, 0, 0, true},
+      {Change::Refresh, 10, 20, 255, 255, false},    {Change::Refresh, 3, 4, 25, 24, true},
+      {Change::GraphLastScene, 8, 10, 6, 5, true},   // the current scene follows the shorter show
+  };
+  const fs::path file = dir_ / "s.orv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.change) << ": " << c.oldCur << "/" << c.oldLast << " -> " << c.newCur
+                                    << "/" << c.newLast << " auto-add " << c.autoAdd);
+    st.ShowMemory() = *Stored(c.oldCur, c.oldLast);
+    f.ReturnPageControlAll();
+    ASSERT_EQ(f.ScrollBarStep->value(), c.oldCur);
+    f.AvtoDobScenaItem->setChecked(c.autoAdd);
+    auto expected = Stored(c.newCur, c.newLast);
+    switch (c.change) {
+      case Change::New: {
+        ShowData cleared = st.data;
+        ClearShowData(cleared);
+        *expected = cleared.ShowMemory;
+        dialogs.AnswerYesNo(vcl::Answer::Yes);
+        dialogs.AnswerFile(std::nullopt);  // the save offered first is cancelled
+        f.NewItemClick();
+        break;
+      }
+      case Change::Open:
+      case Change::ConveyorLoad: {
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(expected->data()), ShowFileSize);
+        dialogs.AnswerFile(QString::fromStdString(file.string()));
+        if (c.change == Change::Open) {
+          f.OpenItemClick();
+        } else {
+          QTest::mousePress(f.Konveyr->Slots[0], Qt::RightButton);  // assign, then load in manual mode
+          QTest::mouseRelease(f.Konveyr->Slots[0], Qt::RightButton);
+          QTest::mouseClick(f.Konveyr->Slots[0], Qt::LeftButton);
+          (*expected)[HdrCurScenePos] = 0;  // a conveyor load plays from scene 0
+        }
+        break;
+      }
+      case Change::Restore: {
+        const ShowImage now = st.ShowMemory();
+        st.ShowMemory() = *expected;
+        f.ToMemoryUndo();
+        st.ShowMemory() = now;
+        f.ReturnPageControlAll();
+        f.SpeedButtonUndo1Click();
+        break;
+      }
+      case Change::Refresh:
+        st.ShowMemory() = *expected;
+        f.ReturnPageControlAll();
+        break;
+      case Change::GraphLastScene:
+        *expected = st.ShowMemory();
+        (*expected)[HdrLastScenePos] = static_cast<std::uint8_t>(c.newLast);
+        (*expected)[HdrCurScenePos] = static_cast<std::uint8_t>(c.newCur);
+        f.PageControlInput->setCurrentIndex(1);
+        f.Grafik->ScrollBarMaxScenaGrafic->setValue(c.newLast);
+        f.PageControlInput->setCurrentIndex(0);
+        break;
+    }
+    EXPECT_EQ(st.Cell(HdrCurScenePos), c.change == Change::ConveyorLoad ? 0 : c.newCur);
+    EXPECT_EQ(st.Cell(HdrLastScenePos), c.newLast);
+    EXPECT_TRUE(st.ShowMemory() == *expected);
+    // The window shows what is stored.
+    EXPECT_EQ(f.ScrollBarStep->value(), st.Cell(HdrCurScenePos));
+    EXPECT_EQ(f.ScrollBarStep->maximum(), std::min(c.newLast + 1, 255));
+    EXPECT_EQ(f.LabelStep->text(), QString::number(st.Cell(HdrCurScenePos) + 1));
+    EXPECT_EQ(f.LabelCoda->text(), QString::number(c.newLast + 1));
+  }
+  EXPECT_EQ(dialogs.Unanswered(), 0);
+}
+
+TEST_F(Scenes, TheOperatorsOwnSceneBarMovePastTheLastSceneAddsACopyOnlyWithAutoAdd) {
   TBaseForm& f = StartStill();
   Level(f, 1, 4) = 44;
-  f.ScrollBarStep->setValue(2);  // auto-add off: the empty scene 3 is current, the show keeps two
+  ClickArrow(f, true);  // auto-add off: scene 2 as shown is current
+  ClickArrow(f, true);  // the empty scene 3 is current, the show keeps two
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
   EXPECT_EQ(Level(f, 2, 4), 0);
-  f.ScrollBarStep->setValue(1);
+  ClickArrow(f, false);
 
   f.AvtoDobScenaItem->trigger();
   EXPECT_TRUE(f.AvtoDobScenaItem->isChecked());
   EXPECT_TRUE(f.StatusPanel0->text().endsWith(" Автодобавление сцен "));
-  f.ScrollBarStep->setValue(2);
+  f.ScrollBarStep->setValue(2);  // a move made by code adds nothing
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
+  EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
+  f.ScrollBarStep->setValue(1);
+  ClickArrow(f, true);
+  EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 2);
   EXPECT_EQ(Level(f, 2, 4), 44);
   EXPECT_EQ(f.LabelCoda->text(), "3");
   EXPECT_EQ(f.ScrollBarStep->maximum(), 3);
+  f.ScrollBarStep->triggerAction(QAbstractSlider::SliderToMaximum);  // as a drag to the end
+  EXPECT_EQ(f.State().Cell(HdrLastScenePos), 3);
+  EXPECT_EQ(Level(f, 3, 4), 44);
   QTest::mouseClick(f.findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS"), Qt::LeftButton);
   EXPECT_FALSE(f.AvtoDobScenaItem->isChecked());
 }
@@ -150,4 +285,6 @@ TEST_F(Scenes, BlockCopiesRefusePast255AfterTakingTheUndoCopy) {
   p.ButtonScenaBlocCopyClick();  // whole scenes 1..2 onto 5..6: the show grows to six scenes
   EXPECT_EQ(Level(f, 4, 246), 1);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 5);
+  EXPECT_EQ(f.LabelCoda->text(), "6");  // and the scene display follows at once
+  EXPECT_EQ(f.ScrollBarStep->maximum(), 6);
 }

@@ -1,6 +1,7 @@
 // The strip columns of the fader bank beside the faders: rate bars and the rate for all, the
 // selection column with its buttons, the level presets and the name boxes with the block copy.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <cstring>
@@ -8,6 +9,8 @@
 
 #include "base/BlocCopyPage.h"
 #include "base/FaderPage.h"
+#include "base/KonveyrPanel.h"
+#include "base/StaticPicturesPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;
@@ -206,6 +209,92 @@ TEST_F(Strips, NameBoxesStoreAllVisibleNamesWhenTheFocusLeaves) {
   EXPECT_EQ(dialogs.Texts(Kind::AskYesNo).back(), "Очистить имена каналов?");
   EXPECT_EQ(box->text(), "");
   EXPECT_EQ(Record(f, 1), std::string(16, '\0'));
+}
+
+TEST_F(Strips, ANameBeingTypedIsKeptAcrossEveryReloadOfTheBoxes) {
+  TBaseForm& f = StartShown(true);
+  QLineEdit* box = f.Faders->NameEdits[0];
+  QTest::mouseClick(box, Qt::LeftButton);
+  ASSERT_TRUE(box->hasFocus());
+  QTest::keyClicks(box, "Spot ");
+  EXPECT_EQ(Record(f, 1), "Spot" + std::string(12, '\0'));  // stored as typed, the focus still in the box
+  f.ReturnPageControlAll();                                  // as any edit's refresh
+  QTest::keyClicks(box, "1");
+  EXPECT_EQ(box->text(), "Spot 1");  // the typed blank stayed where it was
+  // While playing, every advance refreshes the page; typing goes on.
+  f.ModePlay();
+  f.TimerSeqveserTimer();
+  QTest::keyClicks(box, "A");
+  f.TimerSeqveserTimer();
+  EXPECT_EQ(box->text(), "Spot 1A");
+  EXPECT_EQ(Record(f, 1), "Spot 1A" + std::string(9, '\0'));  // in the shown form the refresh gives it
+  f.ModeStop();
+  // A wheel notch scrolls the strips: the box shows the next channel, the typed name stays with
+  // channel 1 and comes back with it.
+  f.FormMouseWheel(120);
+  EXPECT_EQ(f.State().StripOffset, 1);
+  EXPECT_EQ(box->text(), "");
+  EXPECT_EQ(Record(f, 1), "Spot 1A" + std::string(9, '\0'));
+  f.FormMouseWheel(-120);
+  EXPECT_EQ(box->text(), "Spot 1A");
+  // A page switch and back.
+  QTest::keyClicks(box, "B");
+  f.PageControlInput->setCurrentIndex(3);
+  f.PageControlInput->setCurrentIndex(0);
+  EXPECT_EQ(box->text(), "Spot 1AB");
+  EXPECT_EQ(Record(f, 1), "Spot 1AB" + std::string(8, '\0'));
+}
+
+TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
+  TBaseForm& f = StartShown(true);
+  QLineEdit* box = f.Faders->NameEdits[2];
+  QTest::mouseClick(box, Qt::LeftButton);
+  for (const QChar ch : QString("Äöü€")) {  // typed one by one; only the euro sign is in the code page
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(box, &press);
+  }
+  EXPECT_EQ(box->text(), "€");
+  EXPECT_EQ(Record(f, 3), "\x88" + std::string(15, '\0'));
+  box->insert("Lamp Ä");  // a paste with one such character is refused whole
+  EXPECT_EQ(box->text(), "€");
+  box->insert("Лампа №1");
+  EXPECT_EQ(box->text(), "€Лампа №1");
+  box->insert("ABCDEFGHIJ");  // 16 characters at most, one byte each
+  EXPECT_EQ(box->text(), "€Лампа №1ABCDEFG");
+  f.Faders->NameEdits[3]->setFocus();
+  f.ReturnPageControlAll();
+  EXPECT_EQ(box->text(), "€Лампа №1ABCDEFG");
+  EXPECT_EQ(Record(f, 3).size(), 16u);
+  EXPECT_EQ(static_cast<unsigned char>(Record(f, 3)[1]), 0xCB);  // "Л"
+}
+
+TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
+  TBaseForm& f = StartShown(true);
+  QCheckBox* keys = f.StaticPage->CheckBoxFlashOn;
+  QCheckBox* conveyorKeys = f.Konveyr->CheckBoxKeyKonveyr;
+  // A spin field on "Копирование" had the focus; the fader page shown again gives it to no name box.
+  f.PageControlInput->setCurrentIndex(3);
+  QTest::mouseClick(f.BlocCopy->SpinEditLevelFirst, Qt::LeftButton);
+  f.PageControlInput->setCurrentIndex(0);
+  for (QLineEdit* box : f.Faders->NameEdits) EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+  EXPECT_TRUE(keys->isChecked());
+
+  // A long name shows its start, where a block copy puts the fixture's digit.
+  std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + 16 * 5, "2Moving head lef", 16);
+  f.ReturnPageControlAll();
+  EXPECT_EQ(f.Faders->NameEdits[4]->cursorPosition(), 0);
+
+  // A name box that gets the focus another way switches the hot keys off as a click does.
+  EXPECT_TRUE(conveyorKeys->isChecked());
+  f.Faders->NameEdits[4]->setFocus(Qt::OtherFocusReason);
+  EXPECT_FALSE(keys->isChecked());
+  EXPECT_FALSE(conveyorKeys->isChecked());
+  // Focus given back after another window was active is not a new focus.
+  keys->setChecked(true);
+  QWidget other;
+  Activate(other);
+  Activate(f);
+  EXPECT_TRUE(keys->isChecked());
 }
 
 TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {

@@ -126,8 +126,14 @@ TEST_F(Graph, LineToolRampsFromTheLeftClickToTheRightClick) {
   QTest::mouseClick(box, Qt::LeftButton, {}, Zoom3(1, 0));
   QTest::mouseClick(box, Qt::RightButton, {}, Zoom3(11, 205));
   EXPECT_EQ(g.GrafAnchor, 1);
-  for (int s = 1; s <= 11; ++s) EXPECT_EQ(Level(s), 20 * (s - 1)) << s;  // 205 falls short to 200
+  const int ramp[] = {0, 21, 41, 62, 82, 103, 123, 144, 164, 185, 205};  // both clicked ends exact
+  for (int s = 1; s <= 11; ++s) EXPECT_EQ(Level(s), ramp[s - 1]) << s;
   EXPECT_EQ(Level(12), 0);
+  // A rise of less than one level a scene still ends on the clicked level.
+  QTest::mouseClick(box, Qt::LeftButton, {}, Zoom3(1, 0));
+  QTest::mouseClick(box, Qt::RightButton, {}, Zoom3(11, 5));
+  EXPECT_EQ(Level(11), 5);
+  EXPECT_EQ(Level(6), 3);
 
   // The arrow's right click writes its one scene and ramps nothing.
   QTest::mouseClick(g.SpeedButtonGrafArrow, Qt::LeftButton);
@@ -136,7 +142,7 @@ TEST_F(Graph, LineToolRampsFromTheLeftClickToTheRightClick) {
   EXPECT_EQ(Level(19), 0);
 }
 
-TEST_F(Graph, PenWritesToScene254AlsoWhilePlaying) {
+TEST_F(Graph, PenWritesThroughTheLastSceneAlsoWhilePlaying) {
   TBaseForm& f = StartOnGraph();
   GraphPage& g = *f.Grafik;
   g.ScrollBarGrafikArea->setValue(7);  // scenes 224..255
@@ -145,9 +151,13 @@ TEST_F(Graph, PenWritesToScene254AlsoWhilePlaying) {
   f.State().data.PlayMode = true;
   QTest::mouseClick(g.SpeedButtonGrafPen, Qt::LeftButton);
   QTest::mouseClick(g.PaintBoxGrafik, Qt::LeftButton, {}, Zoom3(26, 200));  // scene index 250
-  for (int s = 250; s <= 254; ++s) EXPECT_EQ(Level(s, 10), 200) << s;
+  for (int s = 250; s <= 255; ++s) EXPECT_EQ(Level(s, 10), 200) << s;
   EXPECT_EQ(Level(249, 10), 0);
-  EXPECT_EQ(Level(255, 10), 33);
+  // In scene 255 itself the pen stores the level its label shows.
+  QTest::mouseClick(g.PaintBoxGrafik, Qt::LeftButton, {}, Zoom3(31, 40));
+  EXPECT_EQ(Level(255, 10), 40);
+  EXPECT_EQ(Level(254, 10), 200);
+  EXPECT_EQ(g.LabelScenaGrafik->text(), " Сцена = 256");
 }
 
 TEST_F(Graph, DrawingShowsBarsAndTheCurrentScene) {

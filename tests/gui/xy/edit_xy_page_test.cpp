@@ -264,6 +264,42 @@ TEST_F(EditXY, ShiftAndSizeButtonsRepeatWhileHeldMirrorsActOnce) {
   EXPECT_TRUE(xy.TimerRepeatButton.Enabled());
 }
 
+TEST_F(EditXY, ARepeatEndsWhenItsReleaseIsLostOrTheWindowIsLeft) {
+  // The real repeat timer; the window shown and active as for the operator.
+  TBaseForm& f = StartShown(true);
+  f.PageControlInput->setCurrentIndex(2);
+  EditXYPage& xy = *f.EditXY;
+  xy.CheckBoxEditXYAllScenes->setChecked(false);
+  xy.SpinEditESSto->SetValue(1);
+  ShowImage& m = St().ShowMemory();
+  vcl::SpeedButton* right = Find("SpeedButtonEditPosRight");
+  auto x = [&] { return int(ReadPoint(m, 0, 0).x); };
+  QWidget other;
+  Activate(other);
+  Activate(f);
+
+  enum class Loss { ReleaseElsewhere, WindowLeft };
+  for (Loss loss : {Loss::ReleaseElsewhere, Loss::WindowLeft}) {
+    SCOPED_TRACE(int(loss));
+    WritePoint(m, 0, 0, P(128, 128));
+    QTest::mousePress(right, Qt::LeftButton);
+    EXPECT_EQ(x(), 129);
+    ASSERT_TRUE(WaitFor([&] { return x() >= 132; }));  // held: repeating
+    if (loss == Loss::ReleaseElsewhere) {
+      QTest::mouseRelease(&other, Qt::LeftButton);  // the button never sees its release
+    } else {
+      Activate(other);  // another window, the button still held
+    }
+    const int stopped = x();
+    QTest::qWait(400);  // eight repeat periods
+    EXPECT_EQ(x(), stopped);
+    EXPECT_EQ(xy.RepeatCode, 0);
+    EXPECT_EQ(xy.TimerRepeatButton.Interval(), 1000);
+    QTest::mouseRelease(right, Qt::LeftButton);
+    Activate(f);
+  }
+}
+
 TEST_F(EditXY, RotationCopyAndFigureButtonsWorkOnTheChosenPairAndRange) {
   EditXYPage& xy = Open();
   ShowImage& m = St().ShowMemory();

@@ -78,11 +78,11 @@ TEST(GraphMouse, PositionGivesSceneAndLevelWithinTheDrawingAndTheBlock) {
   }
 }
 
-TEST(GraphTools, ArrowAndLineWriteOneSceneThePenEveryLaterSceneButTheLast) {
+TEST(GraphTools, ArrowAndLineWriteOneSceneThePenEveryLaterScene) {
   struct Case { GraphTool tool; int scene; int first; int last; };
   for (Case c : {Case{GraphTool::Arrow, 40, 40, 40}, Case{GraphTool::Line, 255, 255, 255},
-                 Case{GraphTool::Pen, 250, 250, 254}, Case{GraphTool::Pen, 0, 0, 254},
-                 Case{GraphTool::Pen, 255, 1, 0},    // the pen never writes scene 255
+                 Case{GraphTool::Pen, 250, 250, 255}, Case{GraphTool::Pen, 0, 0, 255},
+                 Case{GraphTool::Pen, 255, 255, 255},  // the last scene of the drawing too
                  Case{GraphTool::Arrow, 256, 1, 0}, Case{GraphTool::Pen, -1, 1, 0}}) {
     auto m = Show();
     GraphToolWrite(*m, c.tool, Ch, c.scene, 200);
@@ -92,17 +92,19 @@ TEST(GraphTools, ArrowAndLineWriteOneSceneThePenEveryLaterSceneButTheLast) {
   }
 }
 
-TEST(GraphTools, RampStepsFromTheLowerSceneTowardTheOtherEnd) {
+TEST(GraphTools, RampKeepsBothEndsAndRoundsTheLineBetweenThem) {
   struct Case {
     int anchor, anchorLevel, scene, sceneLevel;
     std::vector<int> expected;  // levels of min(anchor, scene) .. max(anchor, scene)
   };
   const Case cases[] = {
       {1, 0, 11, 200, {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}},
-      {1, 0, 11, 205, {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200}},  // falls short by 5
-      {4, 200, 1, 10, {10, 73, 136, 199}},   // left of the anchor: the anchor steps toward its old level
-      {2, 90, 5, 0, {90, 60, 30, 0}},        // falling
-      {3, 50, 6, 50, {50, 50, 50, 50}},      // equal levels
+      {1, 0, 11, 205, {0, 21, 41, 62, 82, 103, 123, 144, 164, 185, 205}},  // 20.5 a scene, rounded
+      {1, 0, 11, 5, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}},                     // less than one a scene
+      {1, 200, 11, 0, {200, 180, 160, 140, 120, 100, 80, 60, 40, 20, 0}},  // falling
+      {4, 200, 1, 10, {10, 73, 137, 200}},  // left of the anchor: both clicked levels stay
+      {2, 90, 5, 0, {90, 60, 30, 0}},
+      {3, 50, 6, 50, {50, 50, 50, 50}},     // equal levels
       {0, 0, 255, 255, [] { std::vector<int> v; for (int i = 0; i < 256; ++i) v.push_back(i); return v; }()},
   };
   for (const Case& c : cases) {

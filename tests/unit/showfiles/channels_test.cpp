@@ -69,12 +69,22 @@ TEST(Names, LabelsReadTheStoredRecordAsTheBoxesShowItAndLeaveItAlone) {
   }
 }
 
-TEST(Names, RussianNamesKeepOneBytePerCharacter) {
+TEST(Names, RussianNamesKeepOneBytePerCharacterAndOthersAreRefusedWhole) {
   const std::string utf8 = "Прожектор №1 ё?";
-  const std::string cp = Utf8ToCp1251(utf8);
-  EXPECT_EQ(cp.size(), 15u);
-  EXPECT_EQ(Cp1251ToUtf8(cp), utf8);
-  EXPECT_EQ(Utf8ToCp1251("a\xF0\x9F\x98\x80" "b"), "a?b");  // not in the code page
+  const std::optional<std::string> cp = NameRecordText(utf8);
+  ASSERT_TRUE(cp);
+  EXPECT_EQ(cp->size(), 15u);
+  EXPECT_EQ(Cp1251ToUtf8(*cp), utf8);
+  EXPECT_EQ(NameRecordText("Spot €"), "Spot \x88");
+  EXPECT_EQ(NameRecordText("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(NameRecordText(""), "");
+  // Nothing is stored in place of a character the record cannot hold: the text is refused.
+  for (const char* refused : {"Äöü€", "a\xF0\x9F\x98\x80" "b", "a\xC3", "ABCDEFGHIJKLMNOPQ",
+                              "Прожектор ПрожекторX"}) {
+    EXPECT_EQ(NameRecordText(refused), std::nullopt) << refused;
+  }
+  EXPECT_EQ(Utf8ToCp1251("Äöü€"), std::nullopt);
+  EXPECT_EQ(Utf8ToCp1251("Ё€"), "\xA8\x88");
 }
 
 TEST(NameBlock, CopiesNumbersAndMarksOneRepetition) {

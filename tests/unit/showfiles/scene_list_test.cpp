@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SceneList.h"
 
 using namespace orvi;
@@ -78,37 +80,48 @@ TEST(SceneList, PreviousCopyClearPasteAndAutoAdd) {
   EXPECT_FALSE(AutoAddScene(m));
 }
 
-TEST(SceneList, ChannelBlockCopiesTheNamedChannelsAndRefusesPast255) {
+TEST(SceneList, ChannelBlockCopiesTheNamedChannelsAsTheyWereAndRefusesPast255) {
   struct Case { int first, last, target; bool done; std::vector<int> from; };
   // from[i]: the source channel whose level lands on channel target + i (levels = channel numbers).
   const Case cases[] = {
       {1, 10, 245, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {1, 10, 246, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {1, 10, 247, false, {}},
-      {1, 10, 5, true, {1, 2, 3, 4, 1, 2, 3, 4, 1, 2}},  // a target inside the block repeats its start
+      {1, 10, 5, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},    // a target inside the block, above it
+      {5, 14, 1, true, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},  // and below it
       {5, 4, 9, true, {}},
   };
-  for (const Case& c : cases) {
-    ShowImage m{};
-    for (int ch = 1; ch <= 255; ++ch) m[RaschetAdr(3) + ch] = static_cast<std::uint8_t>(ch);
-    const ShowImage before = m;
-    EXPECT_EQ(ChannelBlockCopy(m, 3, c.first, c.last, c.target), c.done) << c.target;
-    for (std::size_t i = 0; i < c.from.size(); ++i)
-      EXPECT_EQ(Level(m, 3, c.target + static_cast<int>(i)), c.from[i]) << c.target << " +" << i;
-    if (c.from.empty()) {
-      EXPECT_TRUE(m == before);
-    }
-    // The channel after the block keeps its level: the last named channel is the last copied.
-    const int past = c.target + static_cast<int>(c.from.size());
-    if (c.done && past <= 255) {
-      EXPECT_EQ(Level(m, 3, past), past) << c.target;
+  // Both copies: in one scene, and in every scene (also past the last scene of the show).
+  for (bool allScenes : {false, true}) {
+    for (const Case& c : cases) {
+      ShowImage m{};
+      for (int scene : {3, 200})
+        for (int ch = 1; ch <= 255; ++ch) m[RaschetAdr(static_cast<std::uint8_t>(scene)) + ch] = static_cast<std::uint8_t>(ch);
+      const ShowImage before = m;
+      const bool done = allScenes ? ChannelBlockCopyAllScenes(m, c.first, c.last, c.target)
+                                  : ChannelBlockCopy(m, 3, c.first, c.last, c.target);
+      EXPECT_EQ(done, c.done) << c.target;
+      for (int scene : allScenes ? std::vector<int>{3, 200} : std::vector<int>{3}) {
+        SCOPED_TRACE(testing::Message() << "all " << allScenes << " scene " << scene << " target " << c.target);
+        for (std::size_t i = 0; i < c.from.size(); ++i)
+          EXPECT_EQ(Level(m, scene, c.target + static_cast<int>(i)), c.from[i]) << "+" << i;
+        // The channels around the target block keep their levels.
+        const int past = c.target + static_cast<int>(c.from.size());
+        if (c.done && past <= 255) {
+          EXPECT_EQ(Level(m, scene, past), past);
+        }
+        if (c.done && c.target > 1) {
+          EXPECT_EQ(Level(m, scene, c.target - 1), c.target - 1);
+        }
+      }
+      if (c.from.empty()) {
+        EXPECT_TRUE(m == before);
+      }
+      if (!allScenes) {
+        EXPECT_EQ(Level(m, 200, c.target), c.target);  // one scene only
+      }
     }
   }
-  ShowImage all = Numbered(2, 0);
-  all[RaschetAdr(200) + 1] = 77;  // beyond the last scene too
-  ASSERT_TRUE(ChannelBlockCopyAllScenes(all, 1, 1, 9));
-  EXPECT_EQ(Level(all, 200, 9), 77);
-  EXPECT_EQ(Level(all, 1, 9), 2);
 }
 
 TEST(SceneList, BlocksAcrossScenes) {
