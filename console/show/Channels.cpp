@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "IniFile.h"
 
@@ -79,18 +80,22 @@ void ClearNames(ShowImage& show) {
 bool NameBlockCopyOnce(ConsoleState& state, const NameBlock& b, int repetition) {
   if (b.last - b.first + b.from > 255) return false;
   ShowImage& m = state.ShowMemory();
-  // Byte by byte upwards: a destination that starts inside the source repeats the block's start.
+  // The source block is read whole before anything is written, so a target that overlaps it
+  // still receives the block as it was.
   const std::size_t bytes = static_cast<std::size_t>(b.last - b.first + 1) * NameLength;
-  for (std::size_t i = 0; i < bytes; ++i) m[RecordOfs(b.from) + i] = m[RecordOfs(b.first) + i];
+  std::memmove(&m[RecordOfs(b.from)], &m[RecordOfs(b.first)], bytes);
+  const auto plane = [&](auto& p) {
+    std::memmove(&p[static_cast<std::size_t>(b.from)], &p[static_cast<std::size_t>(b.first)],
+                 static_cast<std::size_t>(b.last - b.first + 1) * sizeof p[0]);
+  };
+  plane(state.HintImage);
+  plane(state.NameColorR);
+  plane(state.NameColorG);
+  plane(state.NameColorB);
   const std::uint8_t grey = repetition % 2 == 1 ? 170 : 200;
   for (int src = b.first; src <= b.last; ++src) {
     const auto d = static_cast<std::size_t>(src + b.from - b.first);
-    const auto s = static_cast<std::size_t>(src);
     if (b.numberName) m[RecordOfs(static_cast<int>(d))] = static_cast<std::uint8_t>('0' + b.digit);
-    state.HintImage[d] = state.HintImage[s];
-    state.NameColorR[d] = state.NameColorR[s];
-    state.NameColorG[d] = state.NameColorG[s];
-    state.NameColorB[d] = state.NameColorB[s];
     const bool green = b.markFirst && src == b.first;
     state.SplitColorR[d] = green ? 50 : grey;
     state.SplitColorG[d] = green ? 250 : grey;

@@ -111,13 +111,28 @@ TEST(NameBlock, CopiesNumbersAndMarksOneRepetition) {
   EXPECT_EQ(st.SplitColorR[9], 200);
 }
 
-TEST(NameBlock, OverlapRepeatsTheStartAndTheEndOfTheChannelsRefuses) {
+TEST(NameBlock, AnOverlappingTargetGetsTheBlockAsItWasAndTheEndOfTheChannelsRefuses) {
+  // Targets after and before the source, both overlapping it.
+  for (const int from : {3, 1}) {
+    ConsoleState st;
+    const int first = from == 3 ? 1 : 3;
+    for (int c = first; c <= first + 3; ++c) {
+      Name(st.ShowMemory(), c, std::string(1, char('a' + c - first)) + std::string(15, '\0'));
+      st.HintImage[c] = static_cast<std::uint8_t>(c - first + 1);
+      st.NameColorB[c] = static_cast<std::uint8_t>(100 + c - first);
+    }
+    NameBlock b;
+    b.first = first, b.last = first + 3, b.from = from, b.numberName = false;
+    ASSERT_TRUE(NameBlockCopyOnce(st, b, 1));
+    for (int d = from, i = 0; d <= from + 3; ++d, ++i) {
+      EXPECT_EQ(Record(st.ShowMemory(), d)[0], "abcd"[i]) << from << " " << d;
+      EXPECT_EQ(st.HintImage[d], i + 1) << from << " " << d;
+      EXPECT_EQ(st.NameColorB[d], 100 + i) << from << " " << d;
+    }
+  }
+
   ConsoleState st;
-  for (int c = 1; c <= 4; ++c) Name(st.ShowMemory(), c, std::string(1, char('a' + c - 1)) + std::string(15, '\0'));
   NameBlock b;
-  b.first = 1, b.last = 4, b.from = 3, b.numberName = false;
-  ASSERT_TRUE(NameBlockCopyOnce(st, b, 1));
-  for (int d = 3, i = 0; d <= 6; ++d, ++i) EXPECT_EQ(Record(st.ShowMemory(), d)[0], "abab"[i]) << d;
 
   const ShowImage before = st.ShowMemory();
   b.first = 1, b.last = 100, b.from = 157;  // would end at 256
