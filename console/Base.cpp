@@ -488,6 +488,7 @@ void TBaseForm::itemColSplitClick() {
 
 bool TBaseForm::FormClose() {
   if (closed_) return true;
+  EndStaticEditing();  // the operator's show comes back before anything is saved
   // Each step runs unless it failed on an earlier close: a failure shows its message and keeps
   // the window open once, and the next close goes past it.
   const std::array<std::function<void()>, 5> steps = {
@@ -572,10 +573,10 @@ void TBaseForm::TimerStatusTimer() {
 // ---- the empty show and undo --------------------------------------------------------------
 
 void TBaseForm::ClearAll() {
+  EndStaticEditing();
   ClearShowData(st_.data);
   engine_.RequestClear();
-  for (auto* b : UndoButtons)
-    if (b) b->setEnabled(false);
+  DisableRestoreButtons();
   setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
   Faders->CheckBoxFromMemory();
   if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
@@ -584,6 +585,16 @@ void TBaseForm::ClearAll() {
   PageControlTemp->setCurrentIndex(0);
   TempStatus();
   Grafik->SetZoomPosition(GraphZoomEmptyShow);
+}
+
+void TBaseForm::DisableRestoreButtons() {
+  for (auto* b : UndoButtons)
+    if (b) b->setEnabled(false);
+  if (StaticForm) StaticForm->SpeedButtonUndoSt->setEnabled(false);
+}
+
+void TBaseForm::EndStaticEditing() {
+  if (StaticForm && StaticForm->IsOpen()) StaticForm->close();
 }
 
 void TBaseForm::ToMemoryUndo() {
@@ -821,6 +832,7 @@ void TBaseForm::SpeedButtonScenHandClick() { ScrollBarStep->setValue(Sequencer->
 // ---- show file, new show, autosave --------------------------------------------------------
 
 void TBaseForm::BlocOpenFile() {
+  EndStaticEditing();
   const QString name = OpenDialogShou.FileName;
   if (orvi::BlocOpenFile(st_.data, name.toStdString()) == LoadResult::NotFound) {
     OutStatus(ShowNotFoundStatus);
@@ -828,7 +840,7 @@ void TBaseForm::BlocOpenFile() {
     SetCaptionName(name);
     SaveDialogShou.FileName = name;
   }
-  for (auto* b : UndoButtons) b->setEnabled(false);
+  DisableRestoreButtons();
 }
 
 void TBaseForm::OpenItemClick() {
@@ -876,7 +888,7 @@ void TBaseForm::TimerAvtoSaveTimer() {
   WriteAutosaveFile();
 }
 
-void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.ShowMemory()); }
+void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.data); }
 
 // ---- settings file ------------------------------------------------------------------------
 

@@ -76,6 +76,9 @@ class TBaseForm : public QMainWindow {
 
   // The empty show and the undo level.
   void ClearAll();
+  // A load or the empty show: the undo copy belongs to the show before, so neither window's
+  // restore buttons offer it any more.
+  void DisableRestoreButtons();
   void ToMemoryUndo();
   void SpeedButtonMem1Click();
   void SpeedButtonUndo1Click();
@@ -141,8 +144,10 @@ class TBaseForm : public QMainWindow {
   void SpeedButtonMacrosOutClick();
   // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
   void HotKeysOff();
-  // The static-pictures window.
+  // The static-pictures window; its editing ends (the window closes) before the show is replaced
+  // or the program ends.
   void ChaserItemClick();
+  void EndStaticEditing();
 
   // Show conveyor: slot actions (manual mode loads the slot's show), assignment by a right press,
   // the step at each wrap of a run mode, the mode buttons and the clear.

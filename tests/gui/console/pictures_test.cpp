@@ -1,7 +1,10 @@
 // Static pictures: the editing window with its stash, and the keyboard map with the picture
 // switches, blackout and the transport keys.
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
+#include "ShowFile.h"
 #include "Static.h"
 #include "base/FaderPage.h"
 #include "base/KonveyrPanel.h"
@@ -21,6 +24,44 @@ class Pictures : public Console {
   static std::uint8_t& Level(TBaseForm& f, int scene, int c) { return At(f, RaschetAdr(static_cast<std::uint8_t>(scene)) + c); }
   static std::uint8_t& Member(TBaseForm& f, int k, int c) { return At(f, StaticPicturesOfs + 512 * k + c); }
   static bool Box(TBaseForm& f, int picture) { return f.StaticPage->Pictures[static_cast<std::size_t>(picture)]->isChecked(); }
+  static bool SameAsFile(const ShowImage& m, const std::string& file) {
+    return file.size() == std::size_t(ShowFileSize) && std::equal(file.begin(), file.end(), m.begin(),
+                                                                  [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+  }
+  // An operator's show in the regions the window stashes, then the window opened on it and its
+  // edit buffer, selection and steps changed; `before` is the show as it was.
+  ShowImage OpenOnEditedShow(TBaseForm& f) {
+    f.State().Cell(HdrLastScenePos) = 5;
+    f.State().Cell(HdrCurScenePos) = 2;
+    Level(f, 0, 1) = 5;
+    At(f, FadeStepsOfs + 3) = 8;
+    At(f, SelectFlagsOfs + 4) = 1;
+    f.ReturnPageControlAll();
+    const ShowImage before = f.State().ShowMemory();
+    f.ChaserItemClick();
+    f.Faders->Faders[0]->setValue(66);
+    f.Faders->CheckBoxes[5]->setChecked(true);
+    f.Faders->CheckBoxToMemory();
+    f.Faders->RateBars[0]->setValue(2);
+    EXPECT_TRUE(f.StaticForm->IsOpen());
+    EXPECT_FALSE(f.State().ShowMemory() == before);
+    return before;
+  }
+  // A show file as another console wrote it, distinct in every region the window stashes.
+  static std::string OtherShowFile() {
+    ShowData d;
+    ClearShowData(d);
+    ShowImage& m = d.ShowMemory;
+    m[HdrLastScenePos] = 3;
+    m[RaschetAdr(0) + 1] = 11;
+    m[RaschetAdr(1) + 1] = 22;
+    m[FadeStepsOfs + 5] = 20;
+    m[SelectFlagsOfs + 2] = 1;
+    m[StaticPicturesOfs + 1] = 1;
+    m[StaticPicturesOfs + 256 + 1] = 99;
+    return std::string(m.begin(), m.begin() + ShowFileSize);
+  }
+  void Write(const std::filesystem::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 };
 
 }  // namespace
@@ -60,6 +101,111 @@ TEST_F(Pictures, OpeningStashesTheEditStateAndClosingPutsItBack) {
   EXPECT_FALSE(f.SpeedButtonPlay->isHidden());
   EXPECT_FALSE(f.State().data.PlayMode);
   EXPECT_TRUE(f.RadioGroupRate[2]->isChecked());
+}
+
+TEST_F(Pictures, EveryWayOfClosingTheWindowPutsTheStashBackOnce) {
+  const std::filesystem::path atExit = dir_ / "at-exit.orv";
+  const struct Way {
+    const char* name;
+    std::function<void(TBaseForm&)> close;
+  } ways[] = {
+      {"Escape", [](TBaseForm& f) { QTest::keyClick(f.StaticForm.get(), Qt::Key_Escape); }},
+      {"window manager", [](TBaseForm& f) { f.StaticForm->windowHandle()->close(); }},
+      {"program end", [&](TBaseForm& f) {
+         dialogs.AnswerFile(QString::fromStdString(atExit.string()));
+         f.close();
+       }},
+  };
+  for (const Way& way : ways) {
+    TBaseForm& f = StartShown(true);
+    TStaticForm& w = *f.StaticForm;
+    const ShowImage before = OpenOnEditedShow(f);
+    way.close(f);
+    EXPECT_FALSE(w.isVisible()) << way.name;
+    EXPECT_FALSE(w.IsOpen()) << way.name;
+    EXPECT_TRUE(f.State().ShowMemory() == before) << way.name;
+    EXPECT_FALSE(f.SpeedButtonPlay->isHidden()) << way.name;
+    EXPECT_TRUE(f.Faders->CheckBoxes[3]->isChecked()) << way.name;
+    EXPECT_FALSE(f.Faders->CheckBoxes[5]->isChecked()) << way.name;
+    // A second close finds nothing to put back.
+    Level(f, 0, 1) = 77;
+    w.close();
+    EXPECT_EQ(Level(f, 0, 1), 77) << way.name;
+    if (std::string(way.name) == "program end") {
+      EXPECT_TRUE(SameAsFile(before, ReadAll(atExit))) << "the exit's save writes the operator's show";
+      continue;
+    }
+    // The window opens again and takes a fresh stash.
+    f.ChaserItemClick();
+    EXPECT_TRUE(w.isVisible()) << way.name;
+    EXPECT_EQ(Level(f, 0, 1), 0) << way.name;
+    w.close();
+    EXPECT_EQ(Level(f, 0, 1), 77) << way.name;
+  }
+}
+
+TEST_F(Pictures, ANewShowReplacingTheOpenWindowsShowIsExactlyItsFile) {
+  const std::filesystem::path other = dir_ / "other.orv";
+  const std::filesystem::path saved = dir_ / "saved.orv";
+  Write(other, OtherShowFile());
+  enum class Command { Open, New, ConveyorKey };
+  for (Command command : {Command::Open, Command::New, Command::ConveyorKey}) {
+    TBaseForm& f = StartShown(true);
+    TStaticForm& w = *f.StaticForm;
+    const ShowImage before = OpenOnEditedShow(f);
+    dialogs.AnswerYesNo(vcl::Answer::Yes);
+    w.SpeedButtonDel1Click();
+    ASSERT_TRUE(w.SpeedButtonUndoSt->isEnabled());
+    std::string expected = OtherShowFile();
+    switch (command) {
+      case Command::Open:
+        dialogs.AnswerFile(QString::fromStdString(other.string()));
+        f.OpenItemClick();
+        break;
+      case Command::New: {
+        dialogs.AnswerYesNo(vcl::Answer::Yes);
+        dialogs.AnswerFile(QString::fromStdString(saved.string()));  // the save New offers first
+        f.NewItemClick();
+        EXPECT_TRUE(SameAsFile(before, ReadAll(saved)));
+        ShowData empty;
+        empty.ShowMemory = before;
+        ClearShowData(empty);
+        expected.assign(empty.ShowMemory.begin(), empty.ShowMemory.begin() + ShowFileSize);
+        break;
+      }
+      case Command::ConveyorKey:
+        f.State().KonveyrFiles[0] = other.string();
+        f.Konveyr->PaintSlot(1, true, "Q=other");
+        QTest::keyClick(f.windowHandle(), Qt::Key_Q);
+        break;
+    }
+    const int c = static_cast<int>(command);
+    EXPECT_FALSE(w.IsOpen()) << c;
+    EXPECT_FALSE(w.isVisible()) << c;
+    EXPECT_FALSE(f.SpeedButtonPlay->isHidden()) << c;
+    EXPECT_TRUE(SameAsFile(f.State().ShowMemory(), expected)) << c;
+    EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled()) << c << ": the undo copy is the show before";
+    EXPECT_FALSE(f.UndoButtons[0]->isEnabled()) << c;
+  }
+}
+
+TEST_F(Pictures, SavesWhileTheWindowIsOpenWriteTheShowAsClosingWillLeaveIt) {
+  TBaseForm& f = StartShown(true);
+  const ShowImage before = OpenOnEditedShow(f);
+  const ShowImage editing = f.State().ShowMemory();
+  const std::filesystem::path file = dir_ / "open.orv";
+  dialogs.AnswerFile(QString::fromStdString(file.string()));
+  f.SaveAsItemClick();
+  EXPECT_TRUE(SameAsFile(before, ReadAll(file)));
+  std::filesystem::remove(file);
+  f.activateWindow();  // the window does not block the main window and its menu
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QTest::keyClick(f.windowHandle(), Qt::Key_S, Qt::ControlModifier);  // Save under the held name
+  EXPECT_TRUE(SameAsFile(before, ReadAll(file)));
+  f.TimerAvtoSaveTimer();
+  EXPECT_TRUE(SameAsFile(before, ReadAll(drive_ / "Dawnex" / "Orvelina" / "Orvi43.orv")));
+  EXPECT_TRUE(f.State().ShowMemory() == editing) << "memory keeps the edit state";
+  EXPECT_TRUE(f.StaticForm->IsOpen());
 }
 
 TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
@@ -111,9 +257,11 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   EXPECT_EQ(Member(f, 6, 256 + 1), 0);
   EXPECT_EQ(Level(f, 0, 9), 0);
   EXPECT_TRUE(w.SpeedButtonUndoSt->isEnabled());
+  f.PageControlInput->setCurrentIndex(1);  // the undo reloads the faders from any page
   w.SpeedButtonUndoStClick();
   EXPECT_EQ(Member(f, 6, 256 + 1), 5);
   EXPECT_EQ(Level(f, 0, 9), 12);
+  EXPECT_EQ(f.Faders->Faders[8]->value(), 12);
   EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled());
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   w.SpeedButtonDel1Click();
