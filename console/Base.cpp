@@ -1190,15 +1190,39 @@ bool TBaseForm::IsMenuShortcut(const QKeyEvent& e) const {
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-  // Key preview: the map acts, then the control with the focus gets the key as usual.
-  const bool down = event->type() == QEvent::KeyPress;
-  if ((down || event->type() == QEvent::KeyRelease) && keyPreview_ && watched == windowHandle()) {
-    const auto& e = static_cast<const QKeyEvent&>(*event);
-    const vcl::KeyInfo k = vcl::ReadKey(e);
-    if (down && (k.key == vcl::Key::KeyCtrl || !IsMenuShortcut(e))) vcl::Guard(this, [&] { FormKeyDown(k); });
-    if (!down && !k.autoRepeat) vcl::Guard(this, [&] { FormKeyUp(k); });
+  const QEvent::Type type = event->type();
+  if (watched != windowHandle() ||
+      (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+    return QMainWindow::eventFilter(watched, event);
+  const auto& e = static_cast<const QKeyEvent&>(*event);
+  const vcl::KeyInfo k = vcl::ReadKey(e);
+  // A menu shortcut goes to the menu alone, whatever has the focus: no control may claim it as
+  // its own key, and a press the menu did not take (its item disabled) reaches no control either.
+  const bool shortcut = type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl && IsMenuShortcut(e);
+  if (type == QEvent::ShortcutOverride) {
+    if (!shortcut) return QMainWindow::eventFilter(watched, event);
+    event->ignore();
+    return true;
   }
-  return QMainWindow::eventFilter(watched, event);
+  // Key preview: the map acts, then the control with the focus gets the key as usual.
+  if (keyPreview_) {
+    if (type == QEvent::KeyPress) {
+      releases_.Press(k);
+      if (!shortcut) vcl::Guard(this, [&] { FormKeyDown(k); });
+    } else if (!k.autoRepeat) {
+      releases_.Release(k);  // taken as the key going up once no repeat follows
+    }
+  }
+  return shortcut || QMainWindow::eventFilter(watched, event);
+}
+
+void TBaseForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    // Keys go to another window from here on, or came back: the Ctrl latch follows the real key.
+    releases_.Flush();
+    CtrlHeld = isActiveWindow() && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void TBaseForm::ChaserItemClick() { StaticForm->Open(); }

@@ -22,6 +22,8 @@
 #include "Sequencer.h"
 #include "UsbLink.h"
 #include "vcl_dialogs.h"
+#include "vcl_guard.h"
+#include "vcl_keys.h"
 #include "vcl_speedbutton.h"
 #include "vcl_timer.h"
 
@@ -42,9 +44,6 @@ class SequencerPage;
 
 class TStaticForm;
 class THandScanForm;
-namespace vcl {
-struct KeyInfo;
-}
 
 class TBaseForm : public QMainWindow {
   Q_OBJECT
@@ -267,6 +266,7 @@ class TBaseForm : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -297,4 +297,6 @@ class TBaseForm : public QMainWindow {
   bool settingsRead_ = false;
   bool keyPreview_ = true;  // "Включить клавиатуру"
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
+  // Key-ups reach the map only once they are no auto-repeat.
+  vcl::KeyReleases releases_{[this](const vcl::KeyInfo& k) { vcl::Guard(this, [&] { FormKeyUp(k); }); }};
 };
