@@ -488,6 +488,7 @@ void TBaseForm::itemColSplitClick() {
 
 bool TBaseForm::FormClose() {
   if (closed_) return true;
+  EndStaticEditing();  // the operator's show comes back before anything is saved
   // Each step runs unless it failed on an earlier close: a failure shows its message and keeps
   // the window open once, and the next close goes past it.
   const std::array<std::function<void()>, 5> steps = {
@@ -572,10 +573,10 @@ void TBaseForm::TimerStatusTimer() {
 // ---- the empty show and undo --------------------------------------------------------------
 
 void TBaseForm::ClearAll() {
+  EndStaticEditing();
   ClearShowData(st_.data);
   engine_.RequestClear();
-  for (auto* b : UndoButtons)
-    if (b) b->setEnabled(false);
+  DisableRestoreButtons();
   setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
   Faders->CheckBoxFromMemory();
   if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
@@ -584,6 +585,16 @@ void TBaseForm::ClearAll() {
   PageControlTemp->setCurrentIndex(0);
   TempStatus();
   Grafik->SetZoomPosition(GraphZoomEmptyShow);
+}
+
+void TBaseForm::DisableRestoreButtons() {
+  for (auto* b : UndoButtons)
+    if (b) b->setEnabled(false);
+  if (StaticForm) StaticForm->SpeedButtonUndoSt->setEnabled(false);
+}
+
+void TBaseForm::EndStaticEditing() {
+  if (StaticForm && StaticForm->IsOpen()) StaticForm->close();
 }
 
 void TBaseForm::ToMemoryUndo() {
@@ -821,6 +832,7 @@ void TBaseForm::SpeedButtonScenHandClick() { ScrollBarStep->setValue(Sequencer->
 // ---- show file, new show, autosave --------------------------------------------------------
 
 void TBaseForm::BlocOpenFile() {
+  EndStaticEditing();
   const QString name = OpenDialogShou.FileName;
   if (orvi::BlocOpenFile(st_.data, name.toStdString()) == LoadResult::NotFound) {
     OutStatus(ShowNotFoundStatus);
@@ -828,7 +840,7 @@ void TBaseForm::BlocOpenFile() {
     SetCaptionName(name);
     SaveDialogShou.FileName = name;
   }
-  for (auto* b : UndoButtons) b->setEnabled(false);
+  DisableRestoreButtons();
 }
 
 void TBaseForm::OpenItemClick() {
@@ -876,7 +888,7 @@ void TBaseForm::TimerAvtoSaveTimer() {
   WriteAutosaveFile();
 }
 
-void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.ShowMemory()); }
+void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.data); }
 
 // ---- settings file ------------------------------------------------------------------------
 
@@ -1178,15 +1190,39 @@ bool TBaseForm::IsMenuShortcut(const QKeyEvent& e) const {
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-  // Key preview: the map acts, then the control with the focus gets the key as usual.
-  const bool down = event->type() == QEvent::KeyPress;
-  if ((down || event->type() == QEvent::KeyRelease) && keyPreview_ && watched == windowHandle()) {
-    const auto& e = static_cast<const QKeyEvent&>(*event);
-    const vcl::KeyInfo k = vcl::ReadKey(e);
-    if (down && (k.key == vcl::Key::KeyCtrl || !IsMenuShortcut(e))) vcl::Guard(this, [&] { FormKeyDown(k); });
-    if (!down && !k.autoRepeat) vcl::Guard(this, [&] { FormKeyUp(k); });
+  const QEvent::Type type = event->type();
+  if (watched != windowHandle() ||
+      (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+    return QMainWindow::eventFilter(watched, event);
+  const auto& e = static_cast<const QKeyEvent&>(*event);
+  const vcl::KeyInfo k = vcl::ReadKey(e);
+  // A menu shortcut goes to the menu alone, whatever has the focus: no control may claim it as
+  // its own key, and a press the menu did not take (its item disabled) reaches no control either.
+  const bool shortcut = type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl && IsMenuShortcut(e);
+  if (type == QEvent::ShortcutOverride) {
+    if (!shortcut) return QMainWindow::eventFilter(watched, event);
+    event->ignore();
+    return true;
   }
-  return QMainWindow::eventFilter(watched, event);
+  // Key preview: the map acts, then the control with the focus gets the key as usual.
+  if (keyPreview_) {
+    if (type == QEvent::KeyPress) {
+      releases_.Press(k);
+      if (!shortcut) vcl::Guard(this, [&] { FormKeyDown(k); });
+    } else if (!k.autoRepeat) {
+      releases_.Release(k);  // taken as the key going up once no repeat follows
+    }
+  }
+  return shortcut || QMainWindow::eventFilter(watched, event);
+}
+
+void TBaseForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    // Keys go to another window from here on, or came back: the Ctrl latch follows the real key.
+    releases_.Flush();
+    CtrlHeld = isActiveWindow() && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void TBaseForm::ChaserItemClick() { StaticForm->Open(); }

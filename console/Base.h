@@ -22,6 +22,8 @@
 #include "Sequencer.h"
 #include "UsbLink.h"
 #include "vcl_dialogs.h"
+#include "vcl_guard.h"
+#include "vcl_keys.h"
 #include "vcl_speedbutton.h"
 #include "vcl_timer.h"
 
@@ -42,9 +44,6 @@ class SequencerPage;
 
 class TStaticForm;
 class THandScanForm;
-namespace vcl {
-struct KeyInfo;
-}
 
 class TBaseForm : public QMainWindow {
   Q_OBJECT
@@ -76,6 +75,9 @@ class TBaseForm : public QMainWindow {
 
   // The empty show and the undo level.
   void ClearAll();
+  // A load or the empty show: the undo copy belongs to the show before, so neither window's
+  // restore buttons offer it any more.
+  void DisableRestoreButtons();
   void ToMemoryUndo();
   void SpeedButtonMem1Click();
   void SpeedButtonUndo1Click();
@@ -141,8 +143,10 @@ class TBaseForm : public QMainWindow {
   void SpeedButtonMacrosOutClick();
   // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
   void HotKeysOff();
-  // The static-pictures window.
+  // The static-pictures window; its editing ends (the window closes) before the show is replaced
+  // or the program ends.
   void ChaserItemClick();
+  void EndStaticEditing();
 
   // Show conveyor: slot actions (manual mode loads the slot's show), assignment by a right press,
   // the step at each wrap of a run mode, the mode buttons and the clear.
@@ -262,6 +266,7 @@ class TBaseForm : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -292,4 +297,6 @@ class TBaseForm : public QMainWindow {
   bool settingsRead_ = false;
   bool keyPreview_ = true;  // "Включить клавиатуру"
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
+  // Key-ups reach the map only once they are no auto-repeat.
+  vcl::KeyReleases releases_{[this](const vcl::KeyInfo& k) { vcl::Guard(this, [&] { FormKeyUp(k); }); }};
 };

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "Base.h"
 #include "base/FaderPage.h"
@@ -23,12 +24,13 @@ const QColor OpenedColor(200, 200, 255);
 const char* const BevelHint =
     "Положение курсора на поле воздействует на два канала, начиная с первой отметки в столбце =Выбор = ";
 
+// A box at its place, moved left as far as its caption needs to stay whole inside the window.
 QCheckBox* MakeBox(QWidget* parent, const char* name, const char* caption, const char* hint, int left, int top) {
   auto* box = new QCheckBox(caption, parent);
   box->setObjectName(name);
   box->setToolTip(hint);
   box->adjustSize();
-  box->move(left, top);
+  box->move(std::min(left, ClientWidth - box->width()), top);
   return box;
 }
 

@@ -112,38 +112,30 @@ TStaticForm::TStaticForm(TBaseForm& form, ConsoleState& state)
 }
 
 void TStaticForm::Open() {
-  if (open_) {  // the stash is taken once per opening
+  if (IsOpen()) {  // the stash is taken once per opening
     raise();
     activateWindow();
     return;
   }
   ShowImage& m = st_.ShowMemory();
   st_.data.PlayMode = false;
-  const auto scene0 = m.begin() + RaschetAdr(0);
-  std::copy_n(scene0, 256, savedScene_.begin());
-  std::copy_n(m.begin() + FadeStepsOfs, 256, savedSteps_.begin());
-  savedCurScene_ = m[HdrCurScenePos];
+  form_.Faders->CheckBoxToMemory();  // the visible boxes are part of the stashed selection
+  st_.data.StaticEdit = TakeStaticStash(m);
   m[HdrCurScenePos] = 0;
-  std::fill_n(scene0, 256, std::uint8_t{0});
+  std::fill_n(m.begin() + RaschetAdr(0), 256, std::uint8_t{0});
   std::fill_n(m.begin() + FadeStepsOfs, 256, FadeStepJump);
-  form_.Faders->CheckBoxToMemory();
-  std::copy_n(m.begin() + SelectFlagsOfs, 256, savedFlags_.begin());
   ClearSelection();
   form_.SpeedButtonPlay->hide();
   form_.ReturnPageControlAll();
   form_.RadioGroupRate[2]->setChecked(true);
-  open_ = true;
   show();
 }
 
 void TStaticForm::FormClose() {
-  if (!open_) return;
-  open_ = false;
-  ShowImage& m = st_.ShowMemory();
-  std::copy(savedScene_.begin(), savedScene_.end(), m.begin() + RaschetAdr(0));
-  std::copy(savedSteps_.begin(), savedSteps_.end(), m.begin() + FadeStepsOfs);
-  m[HdrCurScenePos] = savedCurScene_;
-  std::copy(savedFlags_.begin(), savedFlags_.end(), m.begin() + SelectFlagsOfs);
+  if (!IsOpen()) return;
+  const StaticStash stash = *st_.data.StaticEdit;
+  st_.data.StaticEdit.reset();
+  PutStaticStashBack(stash, st_.ShowMemory());
   form_.Faders->CheckBoxFromMemory();
   form_.SpeedButtonPlay->show();
   form_.ReturnPageControlAll();
@@ -154,6 +146,8 @@ void TStaticForm::closeEvent(QCloseEvent* event) {
   hide();
   event->accept();
 }
+
+void TStaticForm::done(int) { close(); }
 
 void TStaticForm::ClearSelection() {
   std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
@@ -223,5 +217,7 @@ void TStaticForm::SpeedButtonDelAllClick() {
 void TStaticForm::SpeedButtonUndoStClick() {
   SpeedButtonUndoSt->setEnabled(false);
   st_.ShowMemory() = st_.data.UndoMemory;
-  form_.ReturnPageControlAll();
+  // The edit buffer and its members come back: the boxes and the faders show them on any page.
+  form_.Faders->CheckBoxFromMemory();
+  RefreshFromSceneZero();
 }

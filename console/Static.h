@@ -21,7 +21,7 @@ class TStaticForm : public QDialog {
 
   // The main window's open command; while open it only brings the window to the front.
   void Open();
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return st_.data.StaticEdit.has_value(); }
 
   void ReadChaser(int picture);
   void SaveChaser(int picture);
@@ -29,6 +29,8 @@ class TStaticForm : public QDialog {
   void SpeedButtonDel1Click();
   void SpeedButtonDelAllClick();
   void SpeedButtonUndoStClick();
+  // Escape and every other way a dialog is dismissed close the window like its close button.
+  void done(int result) override;
 
   std::array<vcl::SpeedButton*, 16> ReadButtons{};   // by picture
   std::array<vcl::SpeedButton*, 16> WriteButtons{};  // by picture
@@ -44,14 +46,13 @@ class TStaticForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Ends the editing: scene 0, fade steps, current scene and selection come back from the stash.
+  // Ends the editing, once per opening: scene 0, fade steps, current scene and selection come
+  // back from the stash. Every way of closing the window (close(), Escape, the window manager)
+  // runs it.
   void FormClose();
   void ClearSelection();
   void RefreshFromSceneZero();
 
   TBaseForm& form_;
   orvi::ConsoleState& st_;
-  bool open_ = false;
-  std::array<std::uint8_t, 256> savedScene_{}, savedSteps_{}, savedFlags_{};
-  std::uint8_t savedCurScene_ = 0;
 };

@@ -53,12 +53,14 @@ LoadResult BlocOpenFile(ShowData& data, const std::string& fileName) {
 void SaveShowFile(ShowData& data, const std::string& fileName) {
   std::copy(HeaderTemplate.begin(), HeaderTemplate.end(),
             data.ShowMemory.begin() + ShowHeaderTextOfs);
-  WriteFileChecked(HostPathForWrite(fileName), data.ShowMemory.data(), ShowFileSize);
+  const ShowImage image = ImageAsWritten(data);
+  WriteFileChecked(HostPathForWrite(fileName), image.data(), ShowFileSize);
   data.HasFileName = true;
 }
 
-void WriteAutosave(const ShowImage& show) {
-  WriteFileChecked(AutosaveHostPath(), show.data(), ShowFileSize);
+void WriteAutosave(const ShowData& data) {
+  const ShowImage image = ImageAsWritten(data);
+  WriteFileChecked(AutosaveHostPath(), image.data(), ShowFileSize);
 }
 
 std::string AutosaveStatusText(std::string_view heldFileName) {

@@ -48,14 +48,15 @@ enum class LoadResult {
 LoadResult BlocOpenFile(ShowData& data, const std::string& fileName);
 
 // The write of Save and Save as: the identification text into bytes 0..127, then bytes 0..81919
-// to `fileName`, replacing an existing file only once the new one is complete; HasFileName is set
+// of the show as written (ImageAsWritten) to `fileName`, replacing an existing file only once the new one is complete; HasFileName is set
 // once the file is written. Throws sysutils::EInOutError (the old file stays as it was, HasFileName
 // keeps its value; the identification text has already been copied).
 void SaveShowFile(ShowData& data, const std::string& fileName);
 
-// The autosave: bytes 0..81919 as they stand (header included) to AutosaveFilePath on drive C.
-// Touches nothing in memory. Throws sysutils::EInOutError, e.g. when the folder is missing.
-void WriteAutosave(const ShowImage& show);
+// The autosave: bytes 0..81919 of the show as written (ImageAsWritten; header as it stands) to
+// AutosaveFilePath on drive C. Touches nothing in memory. Throws sysutils::EInOutError, e.g. when
+// the folder is missing.
+void WriteAutosave(const ShowData& data);
 
 // The autosave's status text for the held file name: AutosaveStatusPrefix + its name part;
 // empty when the held name is empty (then nothing is reported).

@@ -51,6 +51,33 @@ void ClearShowData(ShowData& data) {
   m[HdrLastScenePos] = EmptyShowLastScene;
 }
 
+namespace {
+
+// The three stashed regions, in the order of StaticSaveArea.
+constexpr int StashedRegions[3] = {RaschetAdr(0), FadeStepsOfs, SelectFlagsOfs};
+
+}  // namespace
+
+StaticStash TakeStaticStash(const ShowImage& show) {
+  StaticStash stash;
+  for (std::size_t r = 0; r < 3; ++r)
+    std::copy_n(show.begin() + StashedRegions[r], 256, stash.StaticSaveArea.begin() + 256 * r);
+  stash.StaticSaveCurScene = show[HdrCurScenePos];
+  return stash;
+}
+
+void PutStaticStashBack(const StaticStash& stash, ShowImage& show) {
+  for (std::size_t r = 0; r < 3; ++r)
+    std::copy_n(stash.StaticSaveArea.begin() + 256 * r, 256, show.begin() + StashedRegions[r]);
+  show[HdrCurScenePos] = stash.StaticSaveCurScene;
+}
+
+ShowImage ImageAsWritten(const ShowData& data) {
+  ShowImage image = data.ShowMemory;
+  if (data.StaticEdit) PutStaticStashBack(*data.StaticEdit, image);
+  return image;
+}
+
 void TakeUndoCopy(ShowData& data) { data.UndoMemory = data.ShowMemory; }
 
 void RestoreUndoCopy(ShowData& data) { data.ShowMemory = data.UndoMemory; }

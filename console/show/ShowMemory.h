@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace orvi {
 
@@ -70,6 +71,16 @@ void DataWrite(ShowImage& show, std::uint8_t scene, std::uint8_t channel, std::i
 // pairPos is the beam editor's pair selector position (0..253) at the time of the call.
 void DataWriteXY(ShowImage& show, std::uint8_t scene, int pairPos, std::int32_t x, std::int32_t y);
 
+// What the static-pictures window takes over while it is open and puts back when it closes:
+// scene 0, the fade steps and the selection flags (256 bytes each, in this order) and the
+// current scene number.
+struct StaticStash {
+  std::array<std::uint8_t, 3 * 256> StaticSaveArea{};
+  std::uint8_t StaticSaveCurScene = 0;
+};
+StaticStash TakeStaticStash(const ShowImage& show);
+void PutStaticStashBack(const StaticStash& stash, ShowImage& show);
+
 // The show data the windows share: the image, the undo level and the one-scene paste buffer,
 // with the flags the empty show resets.
 struct ShowData {
@@ -78,7 +89,14 @@ struct ShowData {
   std::array<std::uint8_t, 513> PasteScene{};
   bool HasFileName = false;
   bool PlayMode = false;
+  // Held from the opening of the static-pictures window to its closing.
+  std::optional<StaticStash> StaticEdit;
 };
+
+// The show as every save writes it (Save, Save as, the autosave, the exit's save): the image with
+// the static-pictures window's stash put back while that window is open, so a save never stores
+// its edit buffer. Memory stays as it is.
+ShowImage ImageAsWritten(const ShowData& data);
 
 // The data steps of the empty show: paste buffer cleared, every fade step 255, bytes 4608..81920
 // cleared, the identification text, no file name for a plain save, window colour 190/197/190 on,

@@ -180,4 +180,39 @@ int DigitOf(Key key) {
   return d >= 0 && d <= 9 ? d : -1;
 }
 
+KeyReleases::KeyReleases(std::function<void(const KeyInfo&)> onRelease) : onRelease_(std::move(onRelease)) {
+  gap_.setSingleShot(true);
+  gap_.setInterval(GapMs);
+  QObject::connect(&gap_, &QTimer::timeout, [this] { Flush(); });
+}
+
+namespace {
+
+bool SameKey(const KeyInfo& a, const KeyInfo& b) { return a.key == b.key && a.virtualKey == b.virtualKey; }
+
+}  // namespace
+
+void KeyReleases::Press(const KeyInfo& key) {
+  if (pending_ && SameKey(*pending_, key)) {  // the second half of a repeat pair
+    pending_.reset();
+    gap_.stop();
+    return;
+  }
+  Flush();
+}
+
+void KeyReleases::Release(const KeyInfo& key) {
+  Flush();
+  pending_ = key;
+  gap_.start();
+}
+
+void KeyReleases::Flush() {
+  gap_.stop();
+  if (!pending_) return;
+  const KeyInfo key = *pending_;
+  pending_.reset();
+  onRelease_(key);
+}
+
 }  // namespace vcl

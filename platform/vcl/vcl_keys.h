@@ -2,7 +2,10 @@
 // layout still gives Q), the main-row digits told from the keypad, and the auto-repeat flag.
 #pragma once
 
+#include <QTimer>
 #include <QtGlobal>
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -39,5 +42,28 @@ KeyInfo KeyFromX11Keycode(quint32 keycode);
 
 // The main-row digit key of a Key (Key0..Key9), -1 for the others.
 int DigitOf(Key key);
+
+// Tells a key's real release from auto-repeat. The X server repeats a held key as release/press
+// pairs sent together; a release read before its press is not marked as a repeat and would look
+// like the key going up. So a release is held back for the auto-repeat gap and dropped when a
+// press of the same key follows within it. Any other key event lets a held-back release through
+// first, so releases and presses keep the order they were typed in.
+class KeyReleases {
+ public:
+  static constexpr int GapMs = 30;
+
+  explicit KeyReleases(std::function<void(const KeyInfo&)> onRelease);
+  // A press: continues a held key when it follows that key's release within the gap.
+  void Press(const KeyInfo& key);
+  // A release not marked as a repeat; reaches onRelease after the gap unless its press follows.
+  void Release(const KeyInfo& key);
+  // Lets a held-back release through at once (the window loses the keyboard, say).
+  void Flush();
+
+ private:
+  std::function<void(const KeyInfo&)> onRelease_;
+  std::optional<KeyInfo> pending_;
+  QTimer gap_;
+};
 
 }  // namespace vcl

@@ -285,3 +285,40 @@ TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheS
     EXPECT_NE(ini.find("Coder=C:\\DAWNEX\\ORVELINA\\Orvi43.ovc\n"), std::string::npos) << ini;  // written, not kept
   }
 }
+
+TEST_F(ConsoleProcess, AKeyHeldOnTheKeyboardKeepsItsPictureInEveryFrameUntilItsRelease) {
+  // A show whose picture 0 (key 1) puts channel 4 at 90; the settings file reopens it.
+  std::string show(81920, '\0');
+  const std::string header = "it is DMX512 File Orvelina USB Ver 4.3";
+  std::copy(header.begin(), header.end(), show.begin());
+  show[132] = 1;
+  show[133] = 44;
+  std::fill(show.begin() + 256, show.begin() + 512, static_cast<char>(255));
+  show[4608 + 4] = 1;
+  show[4608 + 256 + 4] = 90;
+  std::ofstream(dir_ / "drive_c" / "held.orv", std::ios::binary) << show;
+  std::ofstream(dir_ / "drive_c" / "Dawnex" / "Orvelina" / "Orvi43.ini") << "[LastFile]\nPath=C:\\held.orv\n";
+
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  Launch(display.Name());
+  ASSERT_TRUE(WaitLevel(4, 0, 15s));
+  ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "held.orv", "windowfocus", "--sync"}, display.Name()), 0);
+  // Held for two seconds, the X server repeats the key as release/press pairs.
+  ASSERT_EQ(RunProgram({"xdotool", "keydown", "1"}, display.Name()), 0);
+  ASSERT_TRUE(WaitLevel(4, 90, 10s));
+  std::this_thread::sleep_for(2s);
+  const auto releasedAt = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  ASSERT_EQ(RunProgram({"xdotool", "keyup", "1"}, display.Name()), 0);
+  EXPECT_TRUE(WaitLevel(4, 0, 10s));
+  EXPECT_EQ(Terminate(), 0);
+
+  const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
+  auto frame = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.bytes[2 + 4] == 90; });
+  ASSERT_NE(frame, frames.end());
+  int held = 0;
+  for (; frame != frames.end() && frame->time_ns < releasedAt; ++frame, ++held)
+    ASSERT_EQ(frame->bytes[2 + 4], 90) << "frame " << held << " of the hold dropped the picture";
+  EXPECT_GE(held, 30);
+}

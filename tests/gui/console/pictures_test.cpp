@@ -1,14 +1,27 @@
 // Static pictures: the editing window with its stash, and the keyboard map with the picture
 // switches, blackout and the transport keys.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+#include <QMenuBar>
+#include <chrono>
+#include <functional>
+#include <map>
 
+#include "HandScan.h"
+#include "ShowFile.h"
 #include "Static.h"
+#include "base/BlocCopyPage.h"
 #include "base/FaderPage.h"
 #include "base/KonveyrPanel.h"
 #include "base/OptionsPage.h"
 #include "base/SequencerPage.h"
 #include "base/StaticPicturesPage.h"
 #include "console_fixture.h"
+#include "vcl_spinedit.h"
 
 using namespace orvi;
 using Kind = vcl::ScriptedDialogs::Kind;
@@ -20,7 +33,47 @@ class Pictures : public Console {
   static std::uint8_t& At(TBaseForm& f, int index) { return f.State().ShowMemory()[static_cast<std::size_t>(index)]; }
   static std::uint8_t& Level(TBaseForm& f, int scene, int c) { return At(f, RaschetAdr(static_cast<std::uint8_t>(scene)) + c); }
   static std::uint8_t& Member(TBaseForm& f, int k, int c) { return At(f, StaticPicturesOfs + 512 * k + c); }
+  // A key-up reaches the map once the auto-repeat gap has passed without the key's press.
+  static void KeyUpsTaken() { QTest::qWait(vcl::KeyReleases::GapMs + 20); }
   static bool Box(TBaseForm& f, int picture) { return f.StaticPage->Pictures[static_cast<std::size_t>(picture)]->isChecked(); }
+  static bool SameAsFile(const ShowImage& m, const std::string& file) {
+    return file.size() == std::size_t(ShowFileSize) && std::equal(file.begin(), file.end(), m.begin(),
+                                                                  [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+  }
+  // An operator's show in the regions the window stashes, then the window opened on it and its
+  // edit buffer, selection and steps changed; `before` is the show as it was.
+  ShowImage OpenOnEditedShow(TBaseForm& f) {
+    f.State().Cell(HdrLastScenePos) = 5;
+    f.State().Cell(HdrCurScenePos) = 2;
+    Level(f, 0, 1) = 5;
+    At(f, FadeStepsOfs + 3) = 8;
+    At(f, SelectFlagsOfs + 4) = 1;
+    f.ReturnPageControlAll();
+    const ShowImage before = f.State().ShowMemory();
+    f.ChaserItemClick();
+    f.Faders->Faders[0]->setValue(66);
+    f.Faders->CheckBoxes[5]->setChecked(true);
+    f.Faders->CheckBoxToMemory();
+    f.Faders->RateBars[0]->setValue(2);
+    EXPECT_TRUE(f.StaticForm->IsOpen());
+    EXPECT_FALSE(f.State().ShowMemory() == before);
+    return before;
+  }
+  // A show file as another console wrote it, distinct in every region the window stashes.
+  static std::string OtherShowFile() {
+    ShowData d;
+    ClearShowData(d);
+    ShowImage& m = d.ShowMemory;
+    m[HdrLastScenePos] = 3;
+    m[RaschetAdr(0) + 1] = 11;
+    m[RaschetAdr(1) + 1] = 22;
+    m[FadeStepsOfs + 5] = 20;
+    m[SelectFlagsOfs + 2] = 1;
+    m[StaticPicturesOfs + 1] = 1;
+    m[StaticPicturesOfs + 256 + 1] = 99;
+    return std::string(m.begin(), m.begin() + ShowFileSize);
+  }
+  void Write(const std::filesystem::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 };
 
 }  // namespace
@@ -60,6 +113,111 @@ TEST_F(Pictures, OpeningStashesTheEditStateAndClosingPutsItBack) {
   EXPECT_FALSE(f.SpeedButtonPlay->isHidden());
   EXPECT_FALSE(f.State().data.PlayMode);
   EXPECT_TRUE(f.RadioGroupRate[2]->isChecked());
+}
+
+TEST_F(Pictures, EveryWayOfClosingTheWindowPutsTheStashBackOnce) {
+  const std::filesystem::path atExit = dir_ / "at-exit.orv";
+  const struct Way {
+    const char* name;
+    std::function<void(TBaseForm&)> close;
+  } ways[] = {
+      {"Escape", [](TBaseForm& f) { QTest::keyClick(f.StaticForm.get(), Qt::Key_Escape); }},
+      {"window manager", [](TBaseForm& f) { f.StaticForm->windowHandle()->close(); }},
+      {"program end", [&](TBaseForm& f) {
+         dialogs.AnswerFile(QString::fromStdString(atExit.string()));
+         f.close();
+       }},
+  };
+  for (const Way& way : ways) {
+    TBaseForm& f = StartShown(true);
+    TStaticForm& w = *f.StaticForm;
+    const ShowImage before = OpenOnEditedShow(f);
+    way.close(f);
+    EXPECT_FALSE(w.isVisible()) << way.name;
+    EXPECT_FALSE(w.IsOpen()) << way.name;
+    EXPECT_TRUE(f.State().ShowMemory() == before) << way.name;
+    EXPECT_FALSE(f.SpeedButtonPlay->isHidden()) << way.name;
+    EXPECT_TRUE(f.Faders->CheckBoxes[3]->isChecked()) << way.name;
+    EXPECT_FALSE(f.Faders->CheckBoxes[5]->isChecked()) << way.name;
+    // A second close finds nothing to put back.
+    Level(f, 0, 1) = 77;
+    w.close();
+    EXPECT_EQ(Level(f, 0, 1), 77) << way.name;
+    if (std::string(way.name) == "program end") {
+      EXPECT_TRUE(SameAsFile(before, ReadAll(atExit))) << "the exit's save writes the operator's show";
+      continue;
+    }
+    // The window opens again and takes a fresh stash.
+    f.ChaserItemClick();
+    EXPECT_TRUE(w.isVisible()) << way.name;
+    EXPECT_EQ(Level(f, 0, 1), 0) << way.name;
+    w.close();
+    EXPECT_EQ(Level(f, 0, 1), 77) << way.name;
+  }
+}
+
+TEST_F(Pictures, ANewShowReplacingTheOpenWindowsShowIsExactlyItsFile) {
+  const std::filesystem::path other = dir_ / "other.orv";
+  const std::filesystem::path saved = dir_ / "saved.orv";
+  Write(other, OtherShowFile());
+  enum class Command { Open, New, ConveyorKey };
+  for (Command command : {Command::Open, Command::New, Command::ConveyorKey}) {
+    TBaseForm& f = StartShown(true);
+    TStaticForm& w = *f.StaticForm;
+    const ShowImage before = OpenOnEditedShow(f);
+    dialogs.AnswerYesNo(vcl::Answer::Yes);
+    w.SpeedButtonDel1Click();
+    ASSERT_TRUE(w.SpeedButtonUndoSt->isEnabled());
+    std::string expected = OtherShowFile();
+    switch (command) {
+      case Command::Open:
+        dialogs.AnswerFile(QString::fromStdString(other.string()));
+        f.OpenItemClick();
+        break;
+      case Command::New: {
+        dialogs.AnswerYesNo(vcl::Answer::Yes);
+        dialogs.AnswerFile(QString::fromStdString(saved.string()));  // the save New offers first
+        f.NewItemClick();
+        EXPECT_TRUE(SameAsFile(before, ReadAll(saved)));
+        ShowData empty;
+        empty.ShowMemory = before;
+        ClearShowData(empty);
+        expected.assign(empty.ShowMemory.begin(), empty.ShowMemory.begin() + ShowFileSize);
+        break;
+      }
+      case Command::ConveyorKey:
+        f.State().KonveyrFiles[0] = other.string();
+        f.Konveyr->PaintSlot(1, true, "Q=other");
+        QTest::keyClick(f.windowHandle(), Qt::Key_Q);
+        break;
+    }
+    const int c = static_cast<int>(command);
+    EXPECT_FALSE(w.IsOpen()) << c;
+    EXPECT_FALSE(w.isVisible()) << c;
+    EXPECT_FALSE(f.SpeedButtonPlay->isHidden()) << c;
+    EXPECT_TRUE(SameAsFile(f.State().ShowMemory(), expected)) << c;
+    EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled()) << c << ": the undo copy is the show before";
+    EXPECT_FALSE(f.UndoButtons[0]->isEnabled()) << c;
+  }
+}
+
+TEST_F(Pictures, SavesWhileTheWindowIsOpenWriteTheShowAsClosingWillLeaveIt) {
+  TBaseForm& f = StartShown(true);
+  const ShowImage before = OpenOnEditedShow(f);
+  const ShowImage editing = f.State().ShowMemory();
+  const std::filesystem::path file = dir_ / "open.orv";
+  dialogs.AnswerFile(QString::fromStdString(file.string()));
+  f.SaveAsItemClick();
+  EXPECT_TRUE(SameAsFile(before, ReadAll(file)));
+  std::filesystem::remove(file);
+  f.activateWindow();  // the window does not block the main window and its menu
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QTest::keyClick(f.windowHandle(), Qt::Key_S, Qt::ControlModifier);  // Save under the held name
+  EXPECT_TRUE(SameAsFile(before, ReadAll(file)));
+  f.TimerAvtoSaveTimer();
+  EXPECT_TRUE(SameAsFile(before, ReadAll(drive_ / "Dawnex" / "Orvelina" / "Orvi43.orv")));
+  EXPECT_TRUE(f.State().ShowMemory() == editing) << "memory keeps the edit state";
+  EXPECT_TRUE(f.StaticForm->IsOpen());
 }
 
 TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
@@ -111,9 +269,11 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   EXPECT_EQ(Member(f, 6, 256 + 1), 0);
   EXPECT_EQ(Level(f, 0, 9), 0);
   EXPECT_TRUE(w.SpeedButtonUndoSt->isEnabled());
+  f.PageControlInput->setCurrentIndex(1);  // the undo reloads the faders from any page
   w.SpeedButtonUndoStClick();
   EXPECT_EQ(Member(f, 6, 256 + 1), 5);
   EXPECT_EQ(Level(f, 0, 9), 12);
+  EXPECT_EQ(f.Faders->Faders[8]->value(), 12);
   EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled());
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   w.SpeedButtonDel1Click();
@@ -127,6 +287,7 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   EXPECT_TRUE(Box(f, 0));
   EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 49");
   QTest::keyRelease(f.windowHandle(), Qt::Key_1);
+  KeyUpsTaken();
   EXPECT_FALSE(Box(f, 0));
 
   // Ctrl pressed while the key is down latches the picture.
@@ -134,8 +295,10 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   QTest::keyPress(f.windowHandle(), Qt::Key_Control);
   QTest::keyRelease(f.windowHandle(), Qt::Key_M, Qt::ControlModifier);
   QTest::keyRelease(f.windowHandle(), Qt::Key_Control);
+  KeyUpsTaken();
   EXPECT_TRUE(Box(f, 15));
   QTest::keyClick(f.windowHandle(), Qt::Key_M);
+  KeyUpsTaken();
   EXPECT_FALSE(Box(f, 15));
 
   // The keypad only updates the label; a menu shortcut goes to the menu alone.
@@ -144,6 +307,7 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_FALSE(Box(f, 11));
   EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 17");  // the Ctrl key's own press
+  KeyUpsTaken();
   EXPECT_FALSE(f.CtrlHeld);
 
   // Keys reach the map once whichever control has the focus, also one that passes the key on to
@@ -211,4 +375,125 @@ TEST_F(Pictures, BlackoutAndHeldPicturesReachTheInterfaceAndTheButtonBlinks) {
   ASSERT_TRUE(WaitFor([&] { hidden = hidden || f.Faders->SpeedButtonBlackOut->isHidden(); return hidden; }));
   QTest::mouseClick(f.Faders->SpeedButtonOnScena, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40 && !f.Faders->SpeedButtonBlackOut->isHidden(); }));
+}
+
+TEST_F(Pictures, AHeldKeyKeepsItsPictureInEveryFrameUntilItIsReallyReleased) {
+  Devices("S1\tBox\n");
+  TBaseForm& f = StartShown(true);
+  Member(f, 0, 4) = 1;
+  Member(f, 0, 256 + 4) = 90;
+  auto slot4 = [](const simd2xx::SimFrame& frame) { return frame.bytes[2 + 4]; };
+  ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
+  QWindow* window = f.windowHandle();
+  QTest::keyPress(window, Qt::Key_1);
+  ASSERT_TRUE(WaitFor([&] { return slot4(Frames().back()) == 90; }));
+  // The X server repeats a held key as a release and a press sent together, every 40 ms. When
+  // the client reads both at once they come marked as a repeat; a release read alone does not.
+  for (int i = 0; i < 40; ++i) {
+    const bool marked = i % 2 == 1;
+    QTest::simulateEvent(window, false, Qt::Key_1, Qt::NoModifier, "1", marked);
+    EXPECT_TRUE(Box(f, 0)) << "a release with its press still to come is no key-up";
+    QTest::simulateEvent(window, true, Qt::Key_1, Qt::NoModifier, "1", marked);
+    QTest::qWait(40);
+  }
+  const auto released = std::chrono::steady_clock::now().time_since_epoch();
+  QTest::keyRelease(window, Qt::Key_1);
+  ASSERT_TRUE(WaitFor([&] { return slot4(Frames().back()) == 0; }));
+  EXPECT_FALSE(Box(f, 0));
+  const auto frames = Frames();
+  auto frame = std::find_if(frames.begin(), frames.end(), [&](const auto& fr) { return slot4(fr) == 90; });
+  for (; frame != frames.end() && frame->time_ns < std::uint64_t(std::chrono::nanoseconds(released).count()); ++frame)
+    ASSERT_EQ(slot4(*frame), 90) << "frame " << (frame - frames.begin()) << " dropped the held picture";
+}
+
+TEST_F(Pictures, TheCtrlLatchFollowsTheRealKeyAcrossTheConsolesWindows) {
+  TBaseForm& f = StartShown(true);
+  QWindow* main = f.windowHandle();
+  // Ctrl+A opens the scanner window, which then gets Ctrl's release.
+  QTest::keyPress(main, Qt::Key_Control);
+  QTest::keyPress(main, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.HandScanForm.get()));
+  QWindow* scan = f.HandScanForm->windowHandle();
+  QTest::keyRelease(scan, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyRelease(scan, Qt::Key_Control);
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_FALSE(f.CtrlHeld);
+  QTest::keyClick(main, Qt::Key_1);
+  EXPECT_TRUE(WaitFor([&] { return !Box(f, 0); })) << "a plain press and release latches nothing";
+
+  // Ctrl pressed while another window has the keyboard is held when the main window gets it back.
+  f.HandScanForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.HandScanForm.get()));
+  QTest::keyPress(scan, Qt::Key_Control, Qt::ControlModifier);
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_TRUE(f.CtrlHeld);
+  QTest::keyClick(main, Qt::Key_1, Qt::ControlModifier);
+  QTest::qWait(3 * vcl::KeyReleases::GapMs);
+  EXPECT_TRUE(Box(f, 0));
+}
+
+TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
+  TBaseForm& f = StartShown(true);
+  // The commands are counted, not run: most of them would open a dialog or a window.
+  std::map<QString, int> runs;
+  for (QAction* a : f.menuBar()->findChildren<QAction*>()) {
+    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(a, &QAction::triggered, [&runs, a] { ++runs[a->objectName()]; });
+  }
+  const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char* item; } shortcuts[] = {
+      {Qt::Key_N, Qt::ControlModifier, "NewItem"},           {Qt::Key_O, Qt::ControlModifier, "OpenItem"},
+      {Qt::Key_W, Qt::ControlModifier, "SaveAsItem"},        {Qt::Key_S, Qt::ControlModifier, "SaveItem"},
+      {Qt::Key_Q, Qt::ControlModifier, "ExitItem"},          {Qt::Key_P, Qt::ControlModifier, "CopyPredScenaItem"},
+      {Qt::Key_C, Qt::ControlModifier, "CopyToBufferItem"},  {Qt::Key_V, Qt::ControlModifier, "NewPasteFromBufferItem"},
+      {Qt::Key_E, Qt::ControlModifier, "ClearScenaItem"},    {Qt::Key_Delete, Qt::ControlModifier, "DeleteScenaItem"},
+      {Qt::Key_Insert, Qt::ControlModifier, "InsertScenaItem"}, {Qt::Key_I, Qt::ControlModifier, "ClearNameChannelItem"},
+      {Qt::Key_A, Qt::ControlModifier, "AreaItem"},          {Qt::Key_F1, Qt::NoModifier, "HelpItem"},
+  };
+  // Where the focus sits, and what that control shows (text and selection): a key it took for
+  // itself would change it, or the clipboard.
+  QLineEdit* name = f.Faders->NameEdits[0];
+  vcl::SpinEdit* spin = f.BlocCopy->SpinEditLevelFirst;
+  QLineEdit* spinText = spin->findChild<QLineEdit*>();
+  const struct { const char* place; int page; QWidget* focus; QLineEdit* edit; } places[] = {
+      {"fader bar", 0, f.Faders->ScrolbarVertPos, nullptr},
+      {"name box", 0, name, name},
+      {"spin field", 3, spin, spinText},
+  };
+  name->setText("ab cd");
+  for (const auto& place : places) {
+    f.PageControlInput->setCurrentIndex(place.page);
+    place.focus->setFocus();
+    ASSERT_TRUE(place.focus->hasFocus()) << place.place;
+    for (const auto& s : shortcuts) {
+      QAction* action = f.findChild<QAction*>(s.item);
+      ASSERT_NE(action, nullptr) << s.item;
+      if (place.edit) {
+        place.edit->setCursorPosition(0);
+        place.edit->setSelection(0, 1);
+      }
+      QGuiApplication::clipboard()->setText("clip");
+      const QString text = place.edit ? place.edit->text() : QString();
+      const int value = f.Faders->ScrolbarVertPos->value();
+      runs.clear();
+      f.Options->LabelKeySp->setText("-");
+      QTest::keyClick(f.windowHandle(), s.key, s.mods);
+      const std::string where = std::string(s.item) + " in the " + place.place;
+      EXPECT_EQ(runs[s.item], action->isEnabled() ? 1 : 0) << where;
+      EXPECT_EQ(runs.size(), 1u) << where;
+      EXPECT_TRUE(place.focus->hasFocus()) << where;
+      if (place.edit) {
+        EXPECT_EQ(place.edit->text(), text) << where;
+        EXPECT_EQ(place.edit->selectionStart(), 0) << where;
+        EXPECT_EQ(place.edit->selectedText().size(), 1) << where;
+      }
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), "clip") << where;
+      EXPECT_EQ(f.Faders->ScrolbarVertPos->value(), value) << where;
+      // The keyboard map saw Ctrl at most, never the letter.
+      const QString label = f.Options->LabelKeySp->text();
+      EXPECT_TRUE(label == "-" || label == "NomberKey is 17") << where << ": " << label.toStdString();
+      for (int k = 0; k < 16; ++k) EXPECT_FALSE(Box(f, k)) << where;
+    }
+  }
 }

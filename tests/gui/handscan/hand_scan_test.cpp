@@ -57,6 +57,11 @@ TEST_F(HandScan, OptionsCommandOpensTheHiddenWindowAndResetsTheDrag) {
   // The marker lies below the pad, so the hatching is drawn over it.
   const QObjectList& order = w.GroupBoxXY->children();
   EXPECT_LT(order.indexOf(w.ShapeCentr), order.indexOf(w.ShapeXY));
+  // Every caption shows whole inside the window, the corner boxes included.
+  for (QCheckBox* box : {w.CheckBoxManualArea, w.CheckBoxX, w.CheckBoxY, w.CheckBoxX_Y}) {
+    EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
+    EXPECT_LE(box->geometry().right(), w.width() - 1) << box->objectName().toStdString();
+  }
 
   auto* menu = f.menuBar()->findChild<QMenu*>("MenuOptions");
   ASSERT_NE(menu, nullptr);

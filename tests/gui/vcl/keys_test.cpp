@@ -1,5 +1,9 @@
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "vcl_keys.h"
 
@@ -60,6 +64,34 @@ TEST(Keys, X11KeycodesMapByPosition) {
     const vcl::KeyInfo info = vcl::KeyFromX11Keycode(code);
     EXPECT_EQ(info.key, key) << "keycode " << code;
     EXPECT_EQ(info.virtualKey, vk) << "keycode " << code;
+  }
+}
+
+// Releases held back for the auto-repeat gap: a press of the same key within it makes the pair a
+// repeat; any other key event lets the held-back release through first, in typing order.
+TEST(KeyReleases, ARepeatPairIsNoKeyUpAndOtherKeysKeepTheOrder) {
+  const vcl::KeyInfo one{Key::Key1, 49, false}, two{Key::Key2, 50, false}, ctrl{Key::KeyCtrl, 17, false};
+  struct Event { bool press; vcl::KeyInfo key; };
+  const struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::string atOnce, afterTheGap;  // the keys whose release was taken, by virtual key
+  } cases[] = {
+      {"repeat pair", {{false, one}, {true, one}}, "", ""},
+      {"real release", {{false, one}}, "", "49 "},
+      {"another key's press", {{false, one}, {true, two}}, "49 ", "49 "},
+      {"two releases", {{false, one}, {false, ctrl}}, "49 ", "49 17 "},
+      {"repeat, then release", {{false, one}, {true, one}, {false, one}}, "", "49 "},
+  };
+  for (const Case& c : cases) {
+    std::string taken;
+    vcl::KeyReleases releases([&](const vcl::KeyInfo& k) { taken += std::to_string(k.virtualKey) + " "; });
+    for (const Event& e : c.events) e.press ? releases.Press(e.key) : releases.Release(e.key);
+    EXPECT_EQ(taken, c.atOnce) << c.name;
+    QTest::qWait(vcl::KeyReleases::GapMs + 20);
+    EXPECT_EQ(taken, c.afterTheGap) << c.name;
+    releases.Flush();
+    EXPECT_EQ(taken, c.afterTheGap) << c.name << ": each release is taken once";
   }
 }
 

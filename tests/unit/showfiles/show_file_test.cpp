@@ -106,13 +106,41 @@ TEST_F(ShowFileTest, SaveWritesTheHeaderAndTheAutosaveKeepsIt) {
   ShowData d;
   ASSERT_EQ(BlocOpenFile(d, file.string()), LoadResult::Loaded);
 
-  WriteAutosave(d.ShowMemory);
+  WriteAutosave(d);
   EXPECT_TRUE(SameFilePart(d.ShowMemory, Get(folder / "Orvi43.orv")));
   EXPECT_EQ(Get(folder / "Orvi43.orv").substr(0, 128), Pattern(128));
 
   SaveShowFile(d, file.string());
   EXPECT_EQ(std::memcmp(Get(file).data(), HeaderTemplate.data(), 128), 0);
   EXPECT_EQ(Get(file).substr(128), Pattern(ShowFileSize).substr(128));
+}
+
+TEST_F(ShowFileTest, SavesWhileThePicturesWindowHoldsTheStashWriteTheStashedShow) {
+  const fs::path folder = MakeConsoleFolder();
+  const fs::path file = drive_ / "open.orv";
+  ShowData d = Scrambled();
+  std::copy(HeaderTemplate.begin(), HeaderTemplate.end(), d.ShowMemory.begin());
+  const ShowImage show = d.ShowMemory;
+  // The window's edit state: scene 0 and the selection are the picture, every step jumps.
+  d.StaticEdit = TakeStaticStash(d.ShowMemory);
+  d.ShowMemory[HdrCurScenePos] = 0;
+  std::fill_n(d.ShowMemory.begin() + RaschetAdr(0), 256, std::uint8_t{40});
+  std::fill_n(d.ShowMemory.begin() + FadeStepsOfs, 256, FadeStepJump);
+  std::fill_n(d.ShowMemory.begin() + SelectFlagsOfs, 256, std::uint8_t{1});
+  d.ShowMemory[StaticPicturesOfs + 3] = 1;  // a written picture is part of what is saved
+  ShowImage expected = show;
+  expected[StaticPicturesOfs + 3] = 1;
+  const ShowImage editing = d.ShowMemory;
+
+  SaveShowFile(d, file.string());
+  WriteAutosave(d);
+  EXPECT_TRUE(SameFilePart(expected, Get(file)));
+  EXPECT_TRUE(SameFilePart(expected, Get(folder / "Orvi43.orv")));
+  EXPECT_TRUE(d.ShowMemory == editing) << "memory keeps the edit state";
+
+  d.StaticEdit.reset();
+  WriteAutosave(d);
+  EXPECT_TRUE(SameFilePart(editing, Get(folder / "Orvi43.orv")));
 }
 
 TEST_F(ShowFileTest, FailedSaveKeepsTheOldFile) {
@@ -154,7 +182,7 @@ TEST_F(ShowFileTest, FailedSaveKeepsTheOldFile) {
 TEST_F(ShowFileTest, AutosaveWithoutTheConsoleFolderFails) {
   ShowData d;
   try {
-    WriteAutosave(d.ShowMemory);
+    WriteAutosave(d);
     FAIL() << "the folder is missing";
   } catch (const sysutils::EInOutError& e) {
     EXPECT_EQ(e.Code(), 3);
