@@ -36,6 +36,7 @@
 
 #include "frame_timing.h"
 #include "sim_frames.h"
+#include "virtual_display.h"
 
 namespace {
 
@@ -156,36 +157,6 @@ int Run(const std::vector<std::string>& args, const std::string& display, const 
   return rc;
 }
 
-// Starts Xvfb on the first free display; its name, empty on failure.
-std::string StartDisplay(const fs::path& log) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::setpgid(0, 0);
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) ::dup2(fd, 2);
-    const std::string out = std::to_string(fds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", out.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-             static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  displayPid = pid;
-  // The server writes its number and then a newline; read up to the newline before closing.
-  std::string number;
-  char c = 0;
-  while (true) {
-    const ssize_t n = ::read(fds[0], &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || c == '\n') break;
-    number += c;
-  }
-  ::close(fds[0]);
-  return number.empty() ? std::string() : ":" + number;
-}
-
 // CPU seconds (user + system) so far of a process, from /proc/PID/stat, or of one of its threads,
 // from /proc/PID/task/TID/stat; negative when gone.
 double CpuSeconds(pid_t pid, pid_t tid = 0) {
@@ -266,10 +237,15 @@ int main(int argc, char** argv) {
   std::ofstream(driveC / "Dawnex" / "Orvelina" / "Orvi43.ini") << "[LastFile]\nPath=C:\\Shows\\rig40.orv\n";
 
   int rc = 1;
-  const std::string display = StartDisplay(log);
+  VirtualDisplay server(log.c_str());
+  displayPid = server.Pid();
+  const std::string display = server.Name();
   auto finish = [&] {
-    KillChildren();
-    if (displayPid > 0) ::waitpid(displayPid, nullptr, 0);
+    if (consolePid > 0) {
+      ::kill(consolePid, SIGKILL);
+      ::waitpid(consolePid, nullptr, 0);
+      consolePid = 0;
+    }
     if (!opts->keep) {
       std::error_code ec;
       fs::remove_all(work, ec);
