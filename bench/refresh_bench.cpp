@@ -4,6 +4,8 @@
 // dialog (the exit's Save dialog with Cancel) and ends by itself.
 #include <QApplication>
 #include <QEvent>
+#include <QThread>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
     window.FormCreate();
     window.show();
     form = &window;
+    // Paints happen only once the window is exposed.
+    for (int i = 0; i < 200 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
     Paint();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) rc = 2;
