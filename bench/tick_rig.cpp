@@ -26,6 +26,7 @@
 
 #include "OutputTick.h"
 #include "UsbLink.h"
+#include "frame_timing.h"
 #include "sim_frames.h"
 
 namespace {
@@ -128,24 +129,7 @@ int Analyse(const fs::path& folder) {
     std::printf("too few frames to time\n");
     return 1;
   }
-  constexpr double PeriodUs = 50000.0;
-  std::vector<double> dev;
-  dev.reserve(frames.size() - 1);
-  for (std::size_t i = 1; i < frames.size(); ++i) {
-    const double us = static_cast<double>(frames[i].time_ns - frames[i - 1].time_ns) / 1000.0;
-    dev.push_back(std::fabs(us - PeriodUs));
-  }
-  std::sort(dev.begin(), dev.end());
-  const std::size_t n = dev.size();
-  const double median = n % 2 == 1 ? dev[n / 2] : (dev[n / 2 - 1] + dev[n / 2]) / 2.0;
-  // Nearest rank: the smallest value with at least 99% of the intervals at or below it.
-  const std::size_t rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n)));
-  const double p99 = dev[std::max<std::size_t>(rank, 1) - 1];
-  const double meanMs =
-      static_cast<double>(frames.back().time_ns - frames.front().time_ns) / 1e6 / static_cast<double>(n);
-  std::printf("deviation from 50 ms over %zu intervals (us): median %.1f  p99 %.1f  worst %.1f\n", n, median,
-              p99, dev.back());
-  std::printf("mean period: %.3f ms\n", meanMs);
+  bench::PrintTiming(bench::TimeFrames(frames));
   return 0;
 }
 

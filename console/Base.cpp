@@ -35,6 +35,7 @@
 #include "base/FaderPage.h"
 #include "base/StaticPicturesPage.h"
 #include "vcl_keys.h"
+#include "vcl_pages.h"
 #include "base/GraphPage.h"
 #include "base/KonveyrPanel.h"
 #include "base/OptionsPage.h"
@@ -306,6 +307,8 @@ void TBaseForm::BuildWindow() {
     b->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonUndo1Click(); }); });
     b->setEnabled(false);
   }
+  // A control that changes on a page repaints itself and its page only.
+  for (QTabWidget* tabs : {PageControlInput, PageControlUst, PageControlTemp}) vcl::KeepRepaintsOnPages(tabs);
   ConnectSequencer();
   ConnectKonveyr();
   resize(1240, 760);

@@ -10,6 +10,7 @@
 #include "base/FaderPage.h"
 #include "vcl_dialogs.h"
 #include "vcl_guard.h"
+#include "vcl_scrollbar.h"
 
 using namespace orvi;
 
@@ -76,7 +77,7 @@ TStaticForm::TStaticForm(TBaseForm& form, ConsoleState& state)
   auto* right = new QVBoxLayout;
   auto* scene = new QGroupBox(" Выбор сцены  ", this);
   auto* sceneRow = new QHBoxLayout(scene);
-  ScrollBar1 = new QScrollBar(Qt::Horizontal, scene);
+  ScrollBar1 = new vcl::ScrollBar(Qt::Horizontal, scene);
   ScrollBar1->setObjectName("ScrollBar1");
   ScrollBar1->setRange(0, 255);
   ScrollBar1->setPageStep(10);

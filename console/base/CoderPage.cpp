@@ -9,6 +9,7 @@
 #include "Base.h"
 #include "CoderFile.h"
 #include "vcl_guard.h"
+#include "vcl_scrollbar.h"
 
 namespace orvi {
 namespace {
@@ -39,7 +40,7 @@ CoderPage::CoderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     const QString kkk = QString("%1").arg(k, 3, 10, QChar('0'));
     auto* label = new QLabel("Канал " + kkk + " выводится в канал " + kkk + " ", this);
     label->setObjectName("Labelcoder" + kk);
-    auto* bar = new QScrollBar(Qt::Horizontal, this);
+    auto* bar = new vcl::ScrollBar(Qt::Horizontal, this);
     bar->setObjectName("ScrollBarCoder" + kk);
     bar->setRange(1, 255);
     bar->setSingleStep(1);
@@ -57,7 +58,7 @@ CoderPage::CoderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   rows->setColumnStretch(1, 1);
   top->addLayout(rows, 1);
 
-  ScrollBarCoderPos = new QScrollBar(Qt::Vertical, this);
+  ScrollBarCoderPos = new vcl::ScrollBar(Qt::Vertical, this);
   ScrollBarCoderPos->setObjectName("ScrollBarCoderPos");
   ScrollBarCoderPos->setRange(0, 225);
   ScrollBarCoderPos->setSingleStep(1);

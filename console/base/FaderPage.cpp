@@ -15,6 +15,7 @@
 #include "Graph.h"
 #include "IniFile.h"
 #include "vcl_guard.h"
+#include "vcl_scrollbar.h"
 
 // The strip's button pictures are compiled into this static library: make sure they are registered.
 static void InitButtonPictures() { Q_INIT_RESOURCE(buttons); }
@@ -75,7 +76,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     number->setMinimumWidth(number->fontMetrics().horizontalAdvance("255") + 4);
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* fader = new QScrollBar(Qt::Horizontal, this);
+    auto* fader = new vcl::ScrollBar(Qt::Horizontal, this);
     fader->setObjectName(QString("ScrollBar%1").arg(k));
     fader->setRange(0, 255);
     fader->setPageStep(10);
@@ -106,7 +107,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     name->installEventFilter(this);
     connect(name, &QLineEdit::textEdited, this, vcl::Guarded(this, [this, k](const QString&) { StoreTypedName(k); }));
 
-    auto* rate = new QScrollBar(Qt::Horizontal, this);
+    auto* rate = new vcl::ScrollBar(Qt::Horizontal, this);
     rate->setObjectName(QString("ScrollBarRate%1").arg(k, 2, 10, QChar('0')));
     rate->setRange(0, 7);
     rate->setPageStep(2);
@@ -162,7 +163,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   grid->setColumnStretch(1, 1);
   outer->addLayout(grid, 1);
 
-  ScrolbarVertPos = new QScrollBar(Qt::Vertical, this);
+  ScrolbarVertPos = new vcl::ScrollBar(Qt::Vertical, this);
   ScrolbarVertPos->setObjectName("ScrolbarVertPos");
   ScrolbarVertPos->setRange(0, 228);
   ScrolbarVertPos->setPageStep(20);
@@ -378,6 +379,8 @@ void FaderPage::ReturnName() {
     QString typed = box->text();
     while (typed.endsWith(' ')) typed.chop(1);
     if (box->hasFocus() && loaded == channel && typed == name) continue;
+    // A box that already shows the name from its start is left alone: no repaint.
+    if (!box->hasFocus() && loaded == channel && box->text() == name && box->cursorPosition() == 0) continue;
     box->setText(name);
     // A long name shows its start, where a block copy puts its number; the box being typed in
     // keeps the cursor at the end.

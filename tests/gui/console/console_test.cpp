@@ -2,7 +2,9 @@
 #include <QDialog>
 #include <QTimer>
 #include <QWheelEvent>
+#include <set>
 
+#include "Channels.h"
 #include "base/FaderPage.h"
 #include "base/OptionsPage.h"
 #include "console_fixture.h"
@@ -81,6 +83,51 @@ TEST_F(Console, FadersWriteTheCurrentSceneUnlessPlayingAndReloadOnRefresh) {
   EXPECT_EQ(f.Faders->Faders[1]->value(), 0);
   f.PageControlInput->setCurrentIndex(0);             // showing the fader page brings it up to date
   EXPECT_EQ(f.Faders->Faders[1]->value(), 33);
+}
+
+namespace {
+
+// Records which widgets get a paint event.
+struct PaintLog : QObject {
+  std::set<QObject*> painted;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted.insert(o);
+    return false;
+  }
+};
+
+// Paints what is due, as the window's next update request would, running no timer.
+void FlushPaints(QWidget* window) {
+  QEvent update(QEvent::UpdateRequest);
+  QApplication::sendEvent(window, &update);
+}
+
+}  // namespace
+
+TEST_F(Console, ARefreshAndAMonitorTickThatFindNothingNewRepaintNothingAndAMovedFaderOnlyItself) {
+  TBaseForm& f = StartShown(true);
+  ConsoleState& st = f.State();
+  SaveEdit(st.ShowMemory(), 3, "Spot 3");
+  f.ReturnPageControlAll();
+  const std::array<std::uint8_t, 513> line{};
+  f.Faders->MonitorTick(line);
+  FlushPaints(&f);
+
+  PaintLog log;
+  for (QWidget* w : f.findChildren<QWidget*>()) w->installEventFilter(&log);
+  f.installEventFilter(&log);
+  f.ReturnPageControlAll();
+  f.Faders->MonitorTick(line);
+  FlushPaints(&f);
+  for (QObject* o : log.painted) ADD_FAILURE() << "repainted: " << o->objectName().toStdString();
+
+  // One level changes: its fader and the page beneath it repaint, no other control, nor the
+  // page set's frame or the window.
+  DataWrite(st.ShowMemory(), 0, 5, 200);
+  f.ReturnPageControlAll();
+  FlushPaints(&f);
+  EXPECT_TRUE(log.painted.count(f.Faders->Faders[4]));
+  EXPECT_EQ(log.painted, (std::set<QObject*>{f.Faders->Faders[4], f.Faders}));
 }
 
 TEST_F(Console, NumberLabelsKeepTheirLayoutCaptionsUntilTheBarMoves) {

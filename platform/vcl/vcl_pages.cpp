@@ -1,0 +1,73 @@
+#include "vcl_pages.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabWidget>
+
+namespace vcl {
+
+namespace {
+
+class PageBackground : public QObject {
+ public:
+  explicit PageBackground(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == tabs_) {
+      if (event->type() != QEvent::LayoutRequest) return false;
+      tabs_->updateGeometry();
+      return true;
+    }
+    if (event->type() == QEvent::Paint) {
+      auto* page = static_cast<QWidget*>(watched);
+      QPainter painter(page);
+      const QColor colour = PaneColour();
+      // One fill per rectangle of the region: each lies inside the clip, which keeps it a plain
+      // rectangle fill on this thread.
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) painter.fillRect(r, colour);
+    }
+    return false;
+  }
+
+ private:
+  // What the style paints inside the pane's frame, drawn once per palette and style.
+  QColor PaneColour() {
+    const qint64 key = tabs_->palette().cacheKey();
+    if (key == paletteKey_ && tabs_->style() == style_) return colour_;
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(tabs_->palette().color(QPalette::Window));
+    QPainter painter(&image);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(tabs_);
+    frame.rect = image.rect();
+    tabs_->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, tabs_);
+    painter.end();
+    colour_ = image.pixelColor(8, 8);
+    paletteKey_ = key;
+    style_ = tabs_->style();
+    return colour_;
+  }
+
+  QTabWidget* tabs_;
+  qint64 paletteKey_ = -1;
+  const QStyle* style_ = nullptr;
+  QColor colour_;
+};
+
+}  // namespace
+
+void KeepRepaintsOnPages(QTabWidget* tabs) {
+  auto* background = new PageBackground(tabs);
+  tabs->installEventFilter(background);
+  for (int i = 0; i < tabs->count(); ++i) {
+    QWidget* page = tabs->widget(i);
+    page->setAttribute(Qt::WA_OpaquePaintEvent);
+    page->installEventFilter(background);
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,18 @@
+// Tab widgets whose pages keep the repaints of their controls to themselves. Qt repaints a whole
+// QTabWidget, frame and tab bar, whenever a layout request reaches it, and every label on a page
+// whose text changes sends one up; and since a page is transparent, a control that changes on it
+// also repaints the tab widget's frame and whatever holds the tab widget beneath it. The frame's
+// long edge lines make the raster engine hand the drawing to its thread pool and wait for it.
+#pragma once
+
+class QTabWidget;
+
+namespace vcl {
+
+// For the tab widget and every page it holds now: each page paints the pane's colour beneath
+// itself (the colour the style fills the pane with, so the look stays), and a layout request that
+// reaches the tab widget passes the size change on to its parent without repainting it. The tab
+// widget still lays itself out anew when it is shown, resized or given tabs.
+void KeepRepaintsOnPages(QTabWidget* tabs);
+
+}  // namespace vcl

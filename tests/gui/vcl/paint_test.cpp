@@ -1,0 +1,119 @@
+// The cheap drawing of scroll bars and of tab pages: the same pixels as Qt's own drawing, and a
+// change on a page repaints no more than the page.
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "vcl_pages.h"
+#include "vcl_scrollbar.h"
+
+namespace {
+
+// Paints what is due now, as the window's next update request would.
+void Flush(QWidget* window) {
+  QApplication::processEvents();
+  QEvent update(QEvent::UpdateRequest);
+  QApplication::sendEvent(window, &update);
+}
+
+QImage Look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(ScrollBarLook, EveryPositionLooksAsQtDrawsItAlsoAfterTheThumbMoved) {
+  struct Case { Qt::Orientation o; int max, page, width, height; };
+  const Case cases[] = {{Qt::Horizontal, 255, 10, 360, 16}, {Qt::Horizontal, 7, 2, 70, 16},
+                        {Qt::Vertical, 228, 20, 16, 600}};
+  for (const Case& c : cases) {
+    QScrollBar plain(c.o);
+    vcl::ScrollBar cheap(c.o);
+    for (QScrollBar* b : {&plain, static_cast<QScrollBar*>(&cheap)}) {
+      b->setRange(0, c.max);
+      b->setPageStep(c.page);
+      b->resize(c.width, c.height);
+    }
+    // The groove picture is kept from the first paint on; the thumb goes everywhere after it.
+    for (int v : {0, 1, c.max / 2, c.max - 1, c.max, 0}) {
+      plain.setValue(v);
+      cheap.setValue(v);
+      ASSERT_TRUE(Look(&cheap) == Look(&plain)) << "max " << c.max << " at " << v;
+    }
+    // A new size, palette or state draws the groove anew.
+    for (QScrollBar* b : {&plain, static_cast<QScrollBar*>(&cheap)}) {
+      b->resize(c.width + 20, c.height + 4);
+      QPalette p = b->palette();
+      p.setColor(QPalette::Button, QColor(200, 120, 60));
+      b->setPalette(p);
+    }
+    EXPECT_TRUE(Look(&cheap) == Look(&plain));
+    plain.setEnabled(false);
+    cheap.setEnabled(false);
+    EXPECT_TRUE(Look(&cheap) == Look(&plain));
+  }
+}
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+struct TabWindow {
+  QWidget window;
+  QTabWidget* tabs = new QTabWidget(&window);
+  QWidget* page = new QWidget;
+  QLabel* label = new QLabel("0", page);
+  QScrollBar* bar = new vcl::ScrollBar(Qt::Horizontal, page);
+  explicit TabWindow(bool kept) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(tabs);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(label);
+    pageLayout->addWidget(bar);
+    pageLayout->addStretch(1);
+    tabs->addTab(page, "One");
+    tabs->addTab(new QLabel("other page"), "Two");
+    if (kept) vcl::KeepRepaintsOnPages(tabs);
+    window.resize(400, 300);
+    window.show();
+    Flush(&window);
+  }
+};
+
+TEST(TabPages, LookAsBeforeAndAChangeOnAPageRepaintsNeitherTheTabWidgetNorTheWindow) {
+  TabWindow plain(false), kept(true);
+  EXPECT_TRUE(Look(&kept.window) == Look(&plain.window));
+
+  PaintCounter outside;
+  kept.window.installEventFilter(&outside);
+  kept.tabs->installEventFilter(&outside);
+  for (int i = 1; i <= 5; ++i) {
+    kept.label->setText(QString::number(i * 1000));  // a longer text asks for a new layout
+    kept.bar->setValue(i * 10);
+    Flush(&kept.window);
+  }
+  EXPECT_EQ(outside.paints, 0);
+
+  // The page still follows: the other page, a resize and the first page again look as before.
+  for (TabWindow* w : {&plain, &kept}) {
+    w->label->setText("5000");
+    w->bar->setValue(50);
+    w->tabs->setCurrentIndex(1);
+    w->window.resize(420, 320);
+    Flush(&w->window);
+  }
+  EXPECT_TRUE(Look(&kept.window) == Look(&plain.window));
+  for (TabWindow* w : {&plain, &kept}) {
+    w->tabs->setCurrentIndex(0);
+    Flush(&w->window);
+  }
+  EXPECT_TRUE(Look(&kept.window) == Look(&plain.window));
+}
+
+}  // namespace
