@@ -14,6 +14,7 @@
 #include "Channels.h"
 #include "Graph.h"
 #include "IniFile.h"
+#include "vcl_pages.h"
 #include "vcl_guard.h"
 #include "vcl_scrollbar.h"
 
@@ -71,7 +72,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     auto* number = new QLabel(QString("%1").arg(k, 2, 10, QChar('0')), this);
     number->setObjectName(QString("Label%1c").arg(k, 2, 10, QChar('0')));
     number->setFont(bold);
-    number->setStyleSheet("color: navy;");
+    vcl::SetTextColour(number, Qt::darkBlue);
     number->setToolTip("Номер канала в строке DMX");
     number->setMinimumWidth(number->fontMetrics().horizontalAdvance("255") + 4);
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -89,10 +90,12 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     auto* figure = new QLabel("255", this);
     figure->setObjectName(QString("Label%1").arg(k));
     figure->setFont(bold);
-    figure->setStyleSheet("color: red;");
+    vcl::SetTextColour(figure, Qt::red);
     figure->setToolTip("Реальный уровень канала DMX на выходе");
-    figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance("255") + 6);
+    // A fixed size keeps the 10 Hz figure changes from asking the page for a new layout.
+    figure->setFixedSize(figure->fontMetrics().horizontalAdvance("255") + 6, figure->sizeHint().height());
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figure->setTextFormat(Qt::PlainText);
 
     auto* name = new QLineEdit(this);
     name->setObjectName(QString("Edit%1").arg(k));

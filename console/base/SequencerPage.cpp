@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 
+#include "vcl_pages.h"
 #include "vcl_scrollbar.h"
 #include "Sequencer.h"
 
@@ -19,7 +20,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QStr
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   if (!hint.isEmpty()) label->setToolTip(hint);
-  if (color.isValid()) label->setStyleSheet(QString("color: %1;").arg(color.name()));
+  if (color.isValid()) vcl::SetTextColour(label, color);
   return label;
 }
 

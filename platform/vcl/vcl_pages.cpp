@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPalette>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -68,6 +69,12 @@ void KeepRepaintsOnPages(QTabWidget* tabs) {
     page->setAttribute(Qt::WA_OpaquePaintEvent);
     page->installEventFilter(background);
   }
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette p = widget->palette();
+  p.setColor(QPalette::WindowText, colour);
+  widget->setPalette(p);
 }
 
 }  // namespace vcl

@@ -5,7 +5,9 @@
 // long edge lines make the raster engine hand the drawing to its thread pool and wait for it.
 #pragma once
 
+class QColor;
 class QTabWidget;
+class QWidget;
 
 namespace vcl {
 
@@ -14,5 +16,10 @@ namespace vcl {
 // reaches the tab widget passes the size change on to its parent without repainting it. The tab
 // widget still lays itself out anew when it is shown, resized or given tabs.
 void KeepRepaintsOnPages(QTabWidget* tabs);
+
+// Sets a control's text colour through its palette. A style sheet gives the same look but routes
+// every paint and every text change through the style-sheet machinery, too dear for labels that
+// change several times a second.
+void SetTextColour(QWidget* widget, const QColor& colour);
 
 }  // namespace vcl
