@@ -71,9 +71,9 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seconds" && i + 1 < argc) {
-      char* end = nullptr;
-      o.seconds = std::strtod(argv[++i], &end);
-      if (end == argv[i] || *end != '\0' || !(o.seconds > 0.0) || o.seconds > 600.0) return std::nullopt;
+      const std::optional<double> seconds = bench::ParseSeconds(argv[++i], 600.0);
+      if (!seconds) return std::nullopt;
+      o.seconds = *seconds;
     } else if (a == "--exe" && i + 1 < argc) {
       o.exe = argv[++i];
     } else if (a == "--keep") {

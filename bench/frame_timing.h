@@ -6,11 +6,21 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "sim_frames.h"
 
 namespace bench {
+
+// The value of a rig's --seconds: a number above 0 and at most `max`; nothing for anything else.
+inline std::optional<double> ParseSeconds(const char* text, double max) {
+  char* end = nullptr;
+  const double s = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !(s > 0.0) || s > max) return std::nullopt;
+  return s;
+}
 
 struct FrameTiming {
   std::size_t intervals = 0;
