@@ -14,9 +14,9 @@
 #include <string>
 #include <system_error>
 
-#include "Base.h"
-#include "base/FaderPage.h"
-#include "vcl_dialogs.h"
+#include "window/Base.h"
+#include "pages/FaderPage.h"
+#include "vcl/vcl_dialogs.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "DmxLine.h"
-#include "TickInputs.h"
-#include "UsbFrame.h"
+#include "output/DmxLine.h"
+#include "output/TickInputs.h"
+#include "output/UsbFrame.h"
 
 namespace {
 

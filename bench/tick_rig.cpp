@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "OutputTick.h"
-#include "UsbLink.h"
+#include "output/OutputTick.h"
+#include "output/UsbLink.h"
 #include "frame_timing.h"
 #include "sim_frames.h"
 

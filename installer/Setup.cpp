@@ -14,11 +14,11 @@
 #include <cstring>
 #include <exception>
 
-#include "filecopy.h"
-#include "fileops.h"
-#include "jpegqt.h"
-#include "registry.h"
-#include "vcl_buttons.h"
+#include "shell/filecopy.h"
+#include "shell/fileops.h"
+#include "jpeg/jpegqt.h"
+#include "registry/registry.h"
+#include "vcl/vcl_buttons.h"
 
 // The pictures are compiled into this static library: make sure its resources are registered.
 static void InitInstallerResources() { Q_INIT_RESOURCE(installer); }

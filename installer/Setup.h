@@ -8,7 +8,7 @@
 
 #include "Dialogs.h"
 #include "StepTimer.h"
-#include "dde.h"
+#include "progman/dde.h"
 
 class QGroupBox;
 class QLabel;

@@ -4,7 +4,7 @@
 
 #include "Setup.h"
 #include "Version.h"
-#include "progman.h"
+#include "progman/progman.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "DmxLine.h"
+#include "output/DmxLine.h"
 
 namespace orvi {
 

@@ -2,7 +2,7 @@
 // Pure functions on fixed buffers; the output tick calls them in order.
 #pragma once
 
-#include "TickInputs.h"
+#include "output/TickInputs.h"
 
 namespace orvi {
 

@@ -1,9 +1,9 @@
-#include "OutputTick.h"
+#include "output/OutputTick.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include "DmxLine.h"
+#include "output/DmxLine.h"
 
 namespace orvi {
 namespace {

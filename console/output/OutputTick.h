@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <mutex>
 
-#include "TickInputs.h"
-#include "UsbLink.h"
-#include "mmtimer.h"
+#include "output/TickInputs.h"
+#include "output/UsbLink.h"
+#include "mmtimer/mmtimer.h"
 
 namespace orvi {
 

@@ -1,4 +1,4 @@
-#include "UsbFrame.h"
+#include "output/UsbFrame.h"
 
 namespace orvi {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TickInputs.h"
+#include "output/TickInputs.h"
 
 namespace orvi {
 

@@ -1,9 +1,9 @@
-#include "UsbLink.h"
+#include "output/UsbLink.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "UsbFrame.h"
+#include "output/UsbFrame.h"
 
 namespace orvi {
 

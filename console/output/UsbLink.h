@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "D2XXUnit.h"
-#include "TickInputs.h"
+#include "output/D2XXUnit.h"
+#include "output/TickInputs.h"
 
 namespace orvi {
 

@@ -1,9 +1,9 @@
-#include "Avtomat.h"
+#include "show/Avtomat.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "Channels.h"
+#include "show/Channels.h"
 
 namespace orvi {
 namespace {

@@ -1,10 +1,10 @@
-#include "Channels.h"
+#include "show/Channels.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "IniFile.h"
+#include "show/IniFile.h"
 
 namespace orvi {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ConsoleState.h"
+#include "show/ConsoleState.h"
 
 namespace orvi {
 

@@ -1,8 +1,8 @@
-#include "CoderFile.h"
+#include "show/CoderFile.h"
 
-#include "ShowFile.h"
-#include "sysutils.h"
-#include "winpath.h"
+#include "show/ShowFile.h"
+#include "sysutils/sysutils.h"
+#include "winpath/winpath.h"
 
 namespace orvi {
 

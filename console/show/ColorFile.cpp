@@ -1,10 +1,10 @@
-#include "ColorFile.h"
+#include "show/ColorFile.h"
 
 #include <algorithm>
 
-#include "ShowFile.h"
-#include "sysutils.h"
-#include "winpath.h"
+#include "show/ShowFile.h"
+#include "sysutils/sysutils.h"
+#include "winpath/winpath.h"
 
 namespace orvi {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ConsoleState.h"
+#include "show/ConsoleState.h"
 
 namespace orvi {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 namespace orvi {
 

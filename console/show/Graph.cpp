@@ -1,4 +1,4 @@
-#include "Graph.h"
+#include "show/Graph.h"
 
 #include <algorithm>
 #include <cstdlib>

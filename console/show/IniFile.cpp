@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "show/IniFile.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <system_error>
 
-#include "ShowFile.h"
-#include "winpath.h"
+#include "show/ShowFile.h"
+#include "winpath/winpath.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 namespace orvi {
 

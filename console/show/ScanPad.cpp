@@ -1,4 +1,4 @@
-#include "ScanPad.h"
+#include "show/ScanPad.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 namespace orvi {
 

@@ -1,4 +1,4 @@
-#include "SceneList.h"
+#include "show/SceneList.h"
 
 #include <algorithm>
 #include <cstring>

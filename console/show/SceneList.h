@@ -2,7 +2,7 @@
 // buffer, the auto-add of the scene bar and the block copies of channel levels and scenes.
 #pragma once
 
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 namespace orvi {
 

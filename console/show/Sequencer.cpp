@@ -1,4 +1,4 @@
-#include "Sequencer.h"
+#include "show/Sequencer.h"
 
 #include <algorithm>
 #include <cstdlib>

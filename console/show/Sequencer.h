@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 namespace orvi {
 

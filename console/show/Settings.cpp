@@ -1,12 +1,12 @@
-#include "Settings.h"
+#include "show/Settings.h"
 
 #include <algorithm>
 
 #include <cstdio>
 
-#include "IniFile.h"
-#include "ShowFile.h"
-#include "winpath.h"
+#include "show/IniFile.h"
+#include "show/ShowFile.h"
+#include "winpath/winpath.h"
 
 namespace orvi {
 namespace {

@@ -1,12 +1,12 @@
-#include "ShowFile.h"
+#include "show/ShowFile.h"
 
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "sysutils.h"
-#include "winpath.h"
+#include "sysutils/sysutils.h"
+#include "winpath/winpath.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 namespace orvi {
 

@@ -1,5 +1,6 @@
-# Show, autosave and settings files and the sequencer arithmetic.
-add_library(orvi_showfiles STATIC
+# The show model: show, autosave and settings files, and the arithmetic of scenes, sequencer,
+# automats, pad, graph and recoding.
+add_library(orvi_show_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ShowFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
@@ -12,5 +13,5 @@ add_library(orvi_showfiles STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Graph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanPad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sequencer.cpp)
-target_include_directories(orvi_showfiles PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orvi_showfiles PUBLIC orvi_show orvi_sysutils orvi_winpath)
+target_include_directories(orvi_show_model PUBLIC ${PROJECT_SOURCE_DIR}/console)
+target_link_libraries(orvi_show_model PUBLIC orvi_show_memory orvi_sysutils orvi_winpath)

@@ -1,4 +1,4 @@
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "XYFigures.h"
+#include "show/XYFigures.h"
 
 #include <algorithm>
 

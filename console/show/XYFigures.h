@@ -2,8 +2,8 @@
 // scene of the range, from the figure size and the figure option. Plain C++.
 #pragma once
 
-#include "ShowMemory.h"
-#include "XYPath.h"
+#include "show/ShowMemory.h"
+#include "show/XYPath.h"
 
 namespace orvi {
 

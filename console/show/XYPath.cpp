@@ -1,4 +1,4 @@
-#include "XYPath.h"
+#include "show/XYPath.h"
 
 #include <algorithm>
 #include <cmath>

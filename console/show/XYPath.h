@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 namespace orvi {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ftd2xx.h"
+#include "d2xx/ftd2xx.h"
 
 namespace d2xx {
 

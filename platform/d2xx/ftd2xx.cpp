@@ -11,8 +11,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "backends.h"
-#include "ftd2xx.h"
+#include "d2xx/backends.h"
+#include "d2xx/ftd2xx.h"
 
 namespace d2xx {
 namespace {

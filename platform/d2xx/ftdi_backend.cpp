@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "backends.h"
-#include "ftdi_status.h"
+#include "d2xx/backends.h"
+#include "d2xx/ftdi_status.h"
 
 namespace d2xx {
 

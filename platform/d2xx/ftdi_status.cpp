@@ -1,4 +1,4 @@
-#include "ftdi_status.h"
+#include "d2xx/ftdi_status.h"
 
 namespace d2xx {
 

@@ -2,7 +2,7 @@
 // libftdi1 function, so the mapping is keyed by the function that returned them.
 #pragma once
 
-#include "ftd2xx.h"
+#include "d2xx/ftd2xx.h"
 
 namespace d2xx {
 

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "backends.h"
+#include "d2xx/backends.h"
 
 namespace d2xx {
 

@@ -1,4 +1,4 @@
-#include "help.h"
+#include "help/help.h"
 
 #include <QDialog>
 #include <optional>
@@ -11,8 +11,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "sysutils.h"
-#include "vcl_dialogs.h"
+#include "sysutils/sysutils.h"
+#include "vcl/vcl_dialogs.h"
 
 namespace help {
 

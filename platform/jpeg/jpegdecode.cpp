@@ -1,4 +1,4 @@
-#include "jpegdecode.h"
+#include "jpeg/jpegdecode.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "jpegqt.h"
+#include "jpeg/jpegqt.h"
 
 #include <QFile>
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "jpegdecode.h"
+#include "jpeg/jpegdecode.h"
 
 namespace jpeg {
 

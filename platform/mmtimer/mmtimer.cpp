@@ -3,7 +3,7 @@
 // The thread sleeps on a condition variable until the earliest absolute deadline (steady_clock,
 // i.e. CLOCK_MONOTONIC); creating or killing a timer wakes it. Callbacks run on this thread only,
 // so they never overlap. A callback runs without the lock held, so it may create and kill timers.
-#include "mmtimer.h"
+#include "mmtimer/mmtimer.h"
 
 #include <pthread.h>
 #include <sched.h>

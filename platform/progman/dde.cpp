@@ -1,9 +1,9 @@
-#include "dde.h"
+#include "progman/dde.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "winpath.h"
+#include "winpath/winpath.h"
 
 namespace dde {
 

@@ -1,11 +1,11 @@
-#include "progman.h"
+#include "progman/progman.h"
 
 #include <optional>
 #include <system_error>
 
-#include "icon.h"
-#include "winpath.h"
-#include "xdg.h"
+#include "shell/icon.h"
+#include "winpath/winpath.h"
+#include "shell/xdg.h"
 
 namespace fs = std::filesystem;
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dde.h"
+#include "progman/dde.h"
 
 namespace progman {
 

@@ -1,10 +1,10 @@
 // The desktop projection of complete file associations (see registry.h).
 #include <system_error>
 
-#include "icon.h"
-#include "registry.h"
-#include "winpath.h"
-#include "xdg.h"
+#include "shell/icon.h"
+#include "registry/registry.h"
+#include "winpath/winpath.h"
+#include "shell/xdg.h"
 
 namespace fs = std::filesystem;
 

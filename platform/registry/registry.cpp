@@ -1,10 +1,10 @@
-#include "registry.h"
+#include "registry/registry.h"
 
 #include <cstdlib>
 #include <system_error>
 
-#include "winpath.h"
-#include "xdg.h"
+#include "winpath/winpath.h"
+#include "shell/xdg.h"
 
 namespace fs = std::filesystem;
 

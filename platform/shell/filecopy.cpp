@@ -1,4 +1,4 @@
-#include "filecopy.h"
+#include "shell/filecopy.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "winpath.h"
+#include "winpath/winpath.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "fileops.h"
+#include "shell/fileops.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "winpath.h"
+#include "winpath/winpath.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
-#include "icon.h"
+#include "shell/icon.h"
 
 #include <cstdint>
 
-#include "winpath.h"
-#include "xdg.h"
+#include "winpath/winpath.h"
+#include "shell/xdg.h"
 
 namespace fs = std::filesystem;
 

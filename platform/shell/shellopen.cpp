@@ -1,4 +1,4 @@
-#include "shellopen.h"
+#include "shell/shellopen.h"
 
 #include <QDesktopServices>
 #include <QUrl>

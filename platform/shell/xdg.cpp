@@ -1,6 +1,6 @@
-#include "xdg.h"
+#include "shell/xdg.h"
 
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 #include <cstdlib>
 #include <spawn.h>

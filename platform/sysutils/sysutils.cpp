@@ -1,4 +1,4 @@
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 #include <algorithm>
 #include <cerrno>

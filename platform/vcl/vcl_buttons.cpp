@@ -1,4 +1,4 @@
-#include "vcl_buttons.h"
+#include "vcl/vcl_buttons.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

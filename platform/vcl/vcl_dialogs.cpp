@@ -1,4 +1,4 @@
-#include "vcl_dialogs.h"
+#include "vcl/vcl_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "vcl_buttons.h"
+#include "vcl/vcl_buttons.h"
 
 namespace vcl {
 

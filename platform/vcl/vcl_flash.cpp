@@ -1,4 +1,4 @@
-#include "vcl_flash.h"
+#include "vcl/vcl_flash.h"
 
 #include <QApplication>
 #include <QVariant>

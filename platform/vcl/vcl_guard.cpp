@@ -1,8 +1,8 @@
-#include "vcl_guard.h"
+#include "vcl/vcl_guard.h"
 
 #include <QtGlobal>
 
-#include "vcl_dialogs.h"
+#include "vcl/vcl_dialogs.h"
 
 namespace vcl {
 

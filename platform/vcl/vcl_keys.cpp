@@ -1,4 +1,4 @@
-#include "vcl_keys.h"
+#include "vcl/vcl_keys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

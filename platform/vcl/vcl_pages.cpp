@@ -1,4 +1,4 @@
-#include "vcl_pages.h"
+#include "vcl/vcl_pages.h"
 
 #include <QEvent>
 #include <QImage>

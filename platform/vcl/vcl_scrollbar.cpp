@@ -1,4 +1,4 @@
-#include "vcl_scrollbar.h"
+#include "vcl/vcl_scrollbar.h"
 
 #include <QPainter>
 #include <QStyle>

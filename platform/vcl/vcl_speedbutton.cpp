@@ -1,8 +1,8 @@
-#include "vcl_speedbutton.h"
+#include "vcl/vcl_speedbutton.h"
 
 #include <QMouseEvent>
 
-#include "vcl_guard.h"
+#include "vcl/vcl_guard.h"
 
 namespace vcl {
 

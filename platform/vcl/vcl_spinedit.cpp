@@ -1,10 +1,10 @@
-#include "vcl_spinedit.h"
+#include "vcl/vcl_spinedit.h"
 
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "vcl_guard.h"
+#include "vcl/vcl_guard.h"
 
 namespace vcl {
 

@@ -1,8 +1,8 @@
-#include "vcl_timer.h"
+#include "vcl/vcl_timer.h"
 
 #include <QWidget>
 
-#include "vcl_guard.h"
+#include "vcl/vcl_guard.h"
 
 namespace vcl {
 

@@ -1,4 +1,4 @@
-#include "vcl_wheel.h"
+#include "vcl/vcl_wheel.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>

@@ -1,4 +1,4 @@
-#include "winpath.h"
+#include "winpath/winpath.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -12,10 +12,10 @@
 #include <memory>
 #include <ostream>
 
-#include "About.h"
-#include "AboutDetails.h"
-#include "shellopen.h"
-#include "vcl_flash.h"
+#include "window/About.h"
+#include "window/AboutDetails.h"
+#include "shell/shellopen.h"
+#include "vcl/vcl_flash.h"
 
 // Readable failure messages for texts and lists of texts.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

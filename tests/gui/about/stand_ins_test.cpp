@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "shellopen.h"
-#include "vcl_flash.h"
+#include "shell/shellopen.h"
+#include "vcl/vcl_flash.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "base/AvtomatPage.h"
+#include "pages/AvtomatPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

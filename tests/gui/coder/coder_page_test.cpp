@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "CoderFile.h"
-#include "base/CoderPage.h"
+#include "show/CoderFile.h"
+#include "pages/CoderPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

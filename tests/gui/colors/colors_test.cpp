@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "ColorFile.h"
-#include "base/ColorEditPage.h"
-#include "base/FaderPage.h"
-#include "base/HintPictures.h"
-#include "base/OptionsPage.h"
+#include "show/ColorFile.h"
+#include "pages/ColorEditPage.h"
+#include "pages/FaderPage.h"
+#include "pages/HintPictures.h"
+#include "pages/OptionsPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "Base.h"
+#include "window/Base.h"
 #include "sim_fixture.h"
-#include "vcl_dialogs.h"
+#include "vcl/vcl_dialogs.h"
 
 // A whole file's bytes ("" when it cannot be read).
 inline std::string ReadAll(const std::filesystem::path& p) {

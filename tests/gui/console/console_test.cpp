@@ -4,11 +4,11 @@
 #include <QWheelEvent>
 #include <set>
 
-#include "Channels.h"
-#include "base/FaderPage.h"
-#include "base/OptionsPage.h"
+#include "show/Channels.h"
+#include "pages/FaderPage.h"
+#include "pages/OptionsPage.h"
 #include "console_fixture.h"
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 using namespace orvi;
 

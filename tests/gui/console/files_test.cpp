@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "ShowFile.h"
-#include "base/KonveyrPanel.h"
-#include "base/OptionsPage.h"
+#include "show/ShowFile.h"
+#include "pages/KonveyrPanel.h"
+#include "pages/OptionsPage.h"
 #include "console_fixture.h"
-#include "vcl_guard.h"
+#include "vcl/vcl_guard.h"
 
 using namespace orvi;
 namespace fs = std::filesystem;

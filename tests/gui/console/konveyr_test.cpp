@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "base/KonveyrPanel.h"
+#include "pages/KonveyrPanel.h"
 #include "console_fixture.h"
 
 using namespace orvi;

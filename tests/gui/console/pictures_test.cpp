@@ -11,17 +11,17 @@
 #include <functional>
 #include <map>
 
-#include "HandScan.h"
-#include "ShowFile.h"
-#include "Static.h"
-#include "base/BlocCopyPage.h"
-#include "base/FaderPage.h"
-#include "base/KonveyrPanel.h"
-#include "base/OptionsPage.h"
-#include "base/SequencerPage.h"
-#include "base/StaticPicturesPage.h"
+#include "window/HandScan.h"
+#include "show/ShowFile.h"
+#include "window/Static.h"
+#include "pages/BlocCopyPage.h"
+#include "pages/FaderPage.h"
+#include "pages/KonveyrPanel.h"
+#include "pages/OptionsPage.h"
+#include "pages/SequencerPage.h"
+#include "pages/StaticPicturesPage.h"
 #include "console_fixture.h"
-#include "vcl_spinedit.h"
+#include "vcl/vcl_spinedit.h"
 
 using namespace orvi;
 using Kind = vcl::ScriptedDialogs::Kind;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/OptionsPage.h"
-#include "base/SequencerPage.h"
+#include "pages/OptionsPage.h"
+#include "pages/SequencerPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

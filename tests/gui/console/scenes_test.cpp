@@ -9,10 +9,10 @@
 #include <fstream>
 #include <memory>
 
-#include "base/BlocCopyPage.h"
-#include "base/GraphPage.h"
-#include "base/KonveyrPanel.h"
-#include "base/SequencerPage.h"
+#include "pages/BlocCopyPage.h"
+#include "pages/GraphPage.h"
+#include "pages/KonveyrPanel.h"
+#include "pages/SequencerPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

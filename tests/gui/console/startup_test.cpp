@@ -6,10 +6,10 @@
 #include <cstring>
 #include <functional>
 
-#include "CoderFile.h"
-#include "base/CoderPage.h"
-#include "ColorFile.h"
-#include "ShowMemory.h"
+#include "show/CoderFile.h"
+#include "pages/CoderPage.h"
+#include "show/ColorFile.h"
+#include "show/ShowMemory.h"
 #include "console_fixture.h"
 
 using namespace orvi;

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <set>
 
-#include "base/BlocCopyPage.h"
-#include "base/FaderPage.h"
-#include "base/KonveyrPanel.h"
-#include "base/StaticPicturesPage.h"
+#include "pages/BlocCopyPage.h"
+#include "pages/FaderPage.h"
+#include "pages/KonveyrPanel.h"
+#include "pages/StaticPicturesPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

@@ -7,8 +7,8 @@
 
 #include <fstream>
 
-#include "Graph.h"
-#include "base/GraphPage.h"
+#include "show/Graph.h"
+#include "pages/GraphPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

@@ -1,8 +1,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include "HandScan.h"
-#include "base/FaderPage.h"
+#include "window/HandScan.h"
+#include "pages/FaderPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "Setup.h"
-#include "progman.h"
+#include "progman/progman.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

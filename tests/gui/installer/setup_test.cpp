@@ -15,9 +15,9 @@
 #include "FakeClock.h"
 #include "Setup.h"
 #include "TestEnv.h"
-#include "filecopy.h"
-#include "progman.h"
-#include "registry.h"
+#include "shell/filecopy.h"
+#include "progman/progman.h"
+#include "registry/registry.h"
 
 namespace fs = std::filesystem;
 using testenv::Read;

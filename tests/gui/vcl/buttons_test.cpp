@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include "vcl_buttons.h"
-#include "vcl_dialogs.h"
+#include "vcl/vcl_buttons.h"
+#include "vcl/vcl_dialogs.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "sysutils.h"
-#include "vcl_dialogs.h"
-#include "vcl_guard.h"
+#include "sysutils/sysutils.h"
+#include "vcl/vcl_dialogs.h"
+#include "vcl/vcl_guard.h"
 
 namespace {
 

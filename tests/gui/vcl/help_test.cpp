@@ -11,8 +11,8 @@
 
 #include <QApplication>
 
-#include "help.h"
-#include "vcl_dialogs.h"
+#include "help/help.h"
+#include "vcl/vcl_dialogs.h"
 
 namespace {
 

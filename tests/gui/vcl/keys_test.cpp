@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl_keys.h"
+#include "vcl/vcl_keys.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "vcl_pages.h"
-#include "vcl_scrollbar.h"
+#include "vcl/vcl_pages.h"
+#include "vcl/vcl_scrollbar.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "vcl_speedbutton.h"
+#include "vcl/vcl_speedbutton.h"
 
 namespace {
 

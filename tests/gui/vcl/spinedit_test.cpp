@@ -2,7 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "vcl_spinedit.h"
+#include "vcl/vcl_spinedit.h"
 
 namespace {
 

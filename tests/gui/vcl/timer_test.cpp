@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "sysutils.h"
-#include "vcl_dialogs.h"
-#include "vcl_timer.h"
+#include "sysutils/sysutils.h"
+#include "vcl/vcl_dialogs.h"
+#include "vcl/vcl_timer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "vcl_spinedit.h"
-#include "vcl_wheel.h"
+#include "vcl/vcl_spinedit.h"
+#include "vcl/vcl_wheel.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "base/EditXYPage.h"
+#include "pages/EditXYPage.h"
 #include "console_fixture.h"
 
 using namespace orvi;

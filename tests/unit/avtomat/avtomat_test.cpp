@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Avtomat.h"
+#include "show/Avtomat.h"
 
 using namespace orvi;
 

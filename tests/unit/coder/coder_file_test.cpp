@@ -3,9 +3,9 @@
 
 #include <sys/stat.h>
 
-#include "CoderFile.h"
+#include "show/CoderFile.h"
 #include "TempDriveC.h"
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 using namespace orvi;
 namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "ColorFile.h"
+#include "show/ColorFile.h"
 #include "TempDriveC.h"
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 using namespace orvi;
 namespace fs = std::filesystem;

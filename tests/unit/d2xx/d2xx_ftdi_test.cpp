@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ftd2xx.h"
-#include "ftdi_status.h"
+#include "d2xx/ftd2xx.h"
+#include "d2xx/ftdi_status.h"
 
 namespace {
 

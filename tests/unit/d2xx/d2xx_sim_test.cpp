@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "ftd2xx.h"
+#include "d2xx/ftd2xx.h"
 #include "sim_frames.h"
 
 namespace {

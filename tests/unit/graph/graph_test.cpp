@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "Channels.h"
-#include "Graph.h"
+#include "show/Channels.h"
+#include "show/Graph.h"
 
 using namespace orvi;
 

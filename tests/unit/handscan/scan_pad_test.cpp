@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "ScanPad.h"
+#include "show/ScanPad.h"
 
 using namespace orvi;
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "TestEnv.h"
-#include "filecopy.h"
+#include "shell/filecopy.h"
 
 namespace fs = std::filesystem;
 using testenv::Read;

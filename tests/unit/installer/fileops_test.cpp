@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
-#include "fileops.h"
+#include "shell/fileops.h"
 
 namespace fs = std::filesystem;
 

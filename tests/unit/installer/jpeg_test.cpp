@@ -5,7 +5,7 @@
 #include <jpeglib.h>
 #include <vector>
 
-#include "jpegdecode.h"
+#include "jpeg/jpegdecode.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
-#include "dde.h"
-#include "progman.h"
+#include "progman/dde.h"
+#include "progman/progman.h"
 
 namespace fs = std::filesystem;
 using testenv::Read;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
-#include "registry.h"
+#include "registry/registry.h"
 
 namespace fs = std::filesystem;
 using testenv::Read;

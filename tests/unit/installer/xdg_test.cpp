@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "TestEnv.h"
-#include "icon.h"
-#include "xdg.h"
+#include "shell/icon.h"
+#include "shell/xdg.h"
 
 namespace {
 

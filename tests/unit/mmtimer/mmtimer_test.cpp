@@ -1,6 +1,6 @@
 // The multimedia timer on its own thread. These tests wait on real time; they assert ordering and
 // loose bounds only, so a loaded machine does not make them fail.
-#include "mmtimer.h"
+#include "mmtimer/mmtimer.h"
 
 #include <gtest/gtest.h>
 

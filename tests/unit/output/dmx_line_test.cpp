@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "DmxLine.h"
+#include "output/DmxLine.h"
 
 using namespace orvi;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "UsbFrame.h"
+#include "output/UsbFrame.h"
 
 using namespace orvi;
 

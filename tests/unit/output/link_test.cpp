@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UsbLink.h"
+#include "output/UsbLink.h"
 #include "sim_fixture.h"
 
 using namespace orvi;

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "OutputTick.h"
-#include "UsbFrame.h"
+#include "output/OutputTick.h"
+#include "output/UsbFrame.h"
 #include "sim_fixture.h"
 
 using namespace orvi;

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 namespace fs = std::filesystem;
 using sysutils::EInOutError;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "winpath.h"
+#include "winpath/winpath.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "ShowMemory.h"
+#include "show/ShowMemory.h"
 
 using namespace orvi;
 

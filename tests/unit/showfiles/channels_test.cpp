@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "Channels.h"
-#include "IniFile.h"
+#include "show/Channels.h"
+#include "show/IniFile.h"
 
 using namespace orvi;
 

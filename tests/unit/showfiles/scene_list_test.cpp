@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "SceneList.h"
+#include "show/SceneList.h"
 
 using namespace orvi;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Sequencer.h"
+#include "show/Sequencer.h"
 
 using namespace orvi;
 

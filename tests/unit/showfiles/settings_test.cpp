@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "IniFile.h"
-#include "Settings.h"
+#include "show/IniFile.h"
+#include "show/Settings.h"
 #include "TempDriveC.h"
 
 using namespace orvi;

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "ShowFile.h"
+#include "show/ShowFile.h"
 #include "TempDriveC.h"
-#include "sysutils.h"
+#include "sysutils/sysutils.h"
 
 using namespace orvi;
 namespace fs = std::filesystem;

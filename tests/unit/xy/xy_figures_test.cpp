@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "XYFigures.h"
+#include "show/XYFigures.h"
 
 using namespace orvi;
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "Channels.h"
-#include "XYPath.h"
+#include "show/Channels.h"
+#include "show/XYPath.h"
 
 using namespace orvi;
 

@@ -1,0 +1,283 @@
+#include "pages/AvtomatPage.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "vcl/vcl_scrollbar.h"
+#include "vcl/vcl_guard.h"
+
+namespace orvi {
+namespace {
+
+const QColor Grey(128, 128, 128);
+const QColor Blue(0, 0, 255);
+const QColor Red(255, 0, 0);
+const QColor Lime(0, 255, 0);
+
+const char* const PatternHints[AvtomatPatterns] = {
+    "Выбор эффекта один бегущий огонек", "Выбор эффекта два бегущих огонька", "Выбор эффекта бегущая тень",
+    "Выбор эффекта код с наполнением"};
+
+QScrollBar* Bar(QWidget* parent, const QString& name, Qt::Orientation o, int min, int max, int value) {
+  return vcl::MakeScrollBar(parent, name, o, min, max, 10, value);
+}
+
+QLabel* Label(QWidget* parent, const QString& name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+}  // namespace
+
+AvtomatLamp::AvtomatLamp(const QColor& brush, const QColor& pen, QWidget* parent)
+    : QWidget(parent), brush_(brush), pen_(pen) {}
+
+void AvtomatLamp::SetBrush(const QColor& color) {
+  if (color == brush_) return;
+  brush_ = color;
+  update();
+}
+
+void AvtomatLamp::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(pen_, 1));
+  p.setBrush(brush_);
+  const qreal r = std::min(width(), height()) / 4.0;
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+}
+
+AvtomatPage::AvtomatPage(ConsoleState& state, QWidget* parent) : QWidget(parent), st_(state) {
+  setObjectName("PanelAvtomat");
+  // The two automats side by side at their natural height; the rest of the page stays free.
+  auto* page = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  for (int a = 0; a < AvtomatCount; ++a) row->addWidget(BuildAutomat(a), 1, Qt::AlignTop);
+  page->addLayout(row);
+  page->addStretch(1);
+
+  TimerTempAvtomat1.SetOnTimer([this] { TimerTempAvtomat1Timer(); });
+  TimerTempAvtomat2.SetOnTimer([this] { TimerTempAvtomat2Timer(); });
+  for (int a = 0; a < AvtomatCount; ++a) {
+    Timer(a).SetInterval(AvtomatStartIntervalMs);
+    Timer(a).SetEnabled(true);
+  }
+}
+
+QWidget* AvtomatPage::BuildAutomat(int a) {
+  const int n = a + 1;
+  AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  auto* box = new QGroupBox(QString("Автомат %1  четырех канальный ").arg(n), this);
+  box->setObjectName(QString("GroupBoxAvtomat%1").arg(n));
+  auto* v = new QVBoxLayout(box);
+
+  c.LabelSeqCh = Label(box, QString("LabelSeq%1Ch").arg(n), "Каналы  1+2+3+4");
+  c.LabelSeqChName = Label(box, QString("LabelSeq%1ChName").arg(n), "Каналы  1+2+3+4");
+  c.ScrollBarChannel = Bar(box, QString("ScrollBarChannelAvtomat%1").arg(n), Qt::Horizontal, 0,
+                           AvtomatChannelMax, 0);
+  v->addWidget(c.LabelSeqCh);
+  v->addWidget(c.LabelSeqChName);
+  v->addWidget(c.ScrollBarChannel);
+
+  auto* tempoRow = new QHBoxLayout;
+  c.LabelTemp = Label(box, QString("LabelTempAvtomat%1").arg(n), "Скорость переключения");
+  c.ShapeTempo = new AvtomatLamp(Lime, Qt::black, box);
+  c.ShapeTempo->setObjectName(QString("ShapeAvtomat%1").arg(n));
+  c.ShapeTempo->setFixedSize(40, 5);
+  tempoRow->addWidget(c.LabelTemp, 1);
+  tempoRow->addWidget(c.ShapeTempo);
+  v->addLayout(tempoRow);
+  c.ScrollBarTemp = Bar(box, QString("ScrollBarTempAvtomat%1").arg(n), Qt::Horizontal, AvtomatTempoMin,
+                        AvtomatTempoMax, AvtomatTempoBarStart);
+  v->addWidget(c.ScrollBarTemp);
+
+  auto* body = new QHBoxLayout;
+  auto* lamps = new QVBoxLayout;
+  lamps->setSpacing(6);
+  const QColor outline = a == 0 ? Red : Blue;
+  for (int i = 0; i < AvtomatChannels; ++i) {
+    auto* lamp = new AvtomatLamp(i == AvtomatChannels - 1 ? Blue : Grey, outline, box);
+    lamp->setObjectName(QString("ShapeAvt%1Seq%2").arg(n).arg(i + 1));
+    lamp->setFixedSize(28, 20);
+    lamps->addWidget(lamp);
+    c.Lamps[static_cast<std::size_t>(i)] = lamp;
+  }
+  lamps->addStretch(1);
+  body->addLayout(lamps);
+
+  auto* middle = new QVBoxLayout;
+  auto* buttons = new QHBoxLayout;
+  auto* group = new vcl::SpeedButtonGroup(box);
+  for (int m = 1; m <= AvtomatPatterns; ++m) {
+    auto* b = new vcl::SpeedButton(box);
+    b->setObjectName(QString("SpeedButtonAvto%1Mode%2").arg(n).arg(m));
+    b->setText(QString::number(m));
+    b->setToolTip(PatternHints[m - 1]);
+    group->Add(b);
+    b->SetOnClick([this, a, m] { SpeedButtonAvtoModeClick(a, m); });
+    buttons->addWidget(b);
+    c.ModeButtons[static_cast<std::size_t>(m - 1)] = b;
+  }
+  c.ModeButtons[0]->SetDown(true);
+  middle->addLayout(buttons);
+  c.LabelStep = Label(box, QString("LabelStepAvtomat%1").arg(n), "Step = 1");
+  c.CheckBoxTogethe = new QCheckBox("С основным", box);
+  c.CheckBoxTogethe->setObjectName(QString("CheckBoxTogethe%1").arg(n));
+  c.CheckBoxAvtomat = new QCheckBox("Пуск самостоятельно", box);
+  c.CheckBoxAvtomat->setObjectName(QString("CheckBoxAvtomat%1").arg(n));
+  middle->addWidget(c.LabelStep);
+  middle->addWidget(c.CheckBoxTogethe);
+  middle->addWidget(c.CheckBoxAvtomat);
+  middle->addStretch(1);
+  body->addLayout(middle, 1);
+
+  // The two level bars under "Яркость": a scale beside them shows the top end as bright (255)
+  // and the bottom end as dark (0); the captions under them name the dark and the bright level.
+  auto* levels = new QGridLayout;
+  levels->setVerticalSpacing(2);
+  levels->addWidget(new QLabel("Яркость", box), 0, 0, 1, 4, Qt::AlignHCenter);
+  c.ScrollBarDark = Bar(box, QString("ScrollBarDarkAvtomat%1").arg(n), Qt::Vertical, 0, 255, AvtomatLevelBarStart);
+  c.ScrollBarBright = Bar(box, QString("ScrollBarBrightAvtomat%1").arg(n), Qt::Vertical, 0, 255,
+                          AvtomatLevelBarStart);
+  auto* scale = new QLabel(box);
+  scale->setObjectName(QString("LevelScaleAvtomat%1").arg(n));
+  scale->setFixedWidth(8);
+  scale->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 black);"
+                       "border: 1px solid gray;");
+  auto* top = new QLabel("255", box);
+  auto* bottom = new QLabel("0", box);
+  for (QScrollBar* bar : {c.ScrollBarDark, c.ScrollBarBright}) bar->setFixedHeight(128);
+  levels->addWidget(top, 1, 0, Qt::AlignRight | Qt::AlignTop);
+  levels->addWidget(bottom, 1, 0, Qt::AlignRight | Qt::AlignBottom);
+  levels->addWidget(scale, 1, 1);
+  levels->addWidget(c.ScrollBarDark, 1, 2, Qt::AlignHCenter);
+  levels->addWidget(c.ScrollBarBright, 1, 3, Qt::AlignHCenter);
+  levels->addWidget(new QLabel("Тень", box), 2, 2, Qt::AlignHCenter);
+  levels->addWidget(new QLabel("Огонь", box), 2, 3, Qt::AlignHCenter);
+  body->addLayout(levels);
+  v->addLayout(body);
+
+  // Handlers last, so building the controls writes no cell.
+  const auto onChange = [this](QScrollBar* bar, void (AvtomatPage::*handler)(int), int automat) {
+    connect(bar, &QScrollBar::valueChanged, this,
+            vcl::Guarded(this, [this, handler, automat](int) { (this->*handler)(automat); }));
+  };
+  onChange(c.ScrollBarChannel, &AvtomatPage::ScrollBarChannelAvtomatChange, a);
+  onChange(c.ScrollBarTemp, &AvtomatPage::ScrollBarTempAvtomatChange, a);
+  onChange(c.ScrollBarDark, &AvtomatPage::ScrollBarDarkAvtomatChange, a);
+  onChange(c.ScrollBarBright, &AvtomatPage::ScrollBarBrightAvtomatChange, a);
+  return box;
+}
+
+// ---- control events -----------------------------------------------------------------------
+
+void AvtomatPage::ScrollBarTempAvtomatChange(int a) {
+  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].tempoPos) = static_cast<std::uint8_t>(c.ScrollBarTemp->value());
+  TempAvtomatStatus(a);
+}
+
+void AvtomatPage::ScrollBarChannelAvtomatChange(int a) {
+  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].channelPos) =
+      static_cast<std::uint8_t>(c.ScrollBarChannel->value());
+  ReturnAvtomat();
+}
+
+void AvtomatPage::SpeedButtonAvtoModeClick(int a, int mode) {
+  st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].modePos) = static_cast<std::uint8_t>(mode);
+}
+
+void AvtomatPage::ScrollBarBrightAvtomatChange(int a) {
+  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].brightPos) =
+      static_cast<std::uint8_t>(255 - c.ScrollBarBright->value());
+}
+
+void AvtomatPage::ScrollBarDarkAvtomatChange(int a) {
+  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].darkPos) =
+      static_cast<std::uint8_t>(255 - c.ScrollBarDark->value());
+}
+
+void AvtomatPage::TimerTempAvtomatTimer(int a) {
+  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  // The tempo lamp blinks on every event, whether the automat runs or not.
+  c.ShapeTempo->SetBrush(c.ShapeTempo->Brush() == Red ? Lime : Red);
+  // An automat overlays only while its timer keeps stepping it.
+  automats_[static_cast<std::size_t>(a)].active = false;
+  if (BlackOutTicked()) return;
+  if (c.CheckBoxAvtomat->isChecked() || (c.CheckBoxTogethe->isChecked() && st_.data.PlayMode)) JobAvtomat(a);
+}
+
+// ---- operations ---------------------------------------------------------------------------
+
+void AvtomatPage::TempAvtomatStatus(int a) {
+  const AvtomatTempo tempo = orvi::TempAvtomatStatus(st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].tempoPos));
+  Timer(a).SetInterval(tempo.IntervalMs);  // the same interval does not restart the period
+  Controls[static_cast<std::size_t>(a)].LabelTemp->setText(QString::fromStdString(tempo.Label));
+}
+
+int AvtomatPage::Pattern(int a) const {
+  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  for (int m = 1; m <= AvtomatPatterns; ++m)
+    if (c.ModeButtons[static_cast<std::size_t>(m - 1)]->Down()) return m;
+  return 1;
+}
+
+void AvtomatPage::JobAvtomat(int a) {
+  AvtomatState& s = automats_[static_cast<std::size_t>(a)];
+  orvi::JobAvtomat(s, AvtomatSetups[static_cast<std::size_t>(a)], Pattern(a), st_.ShowMemory());
+  Controls[static_cast<std::size_t>(a)].LabelStep->setText(QString::fromStdString(AvtomatStepLabel(s)));
+  DisplayAvtomat(a);
+}
+
+void AvtomatPage::DisplayAvtomat(int a) {
+  const AvtomatState& s = automats_[static_cast<std::size_t>(a)];
+  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+  for (std::size_t i = 0; i < c.Lamps.size(); ++i) c.Lamps[i]->SetBrush(QColor(s.out[i], s.out[i], s.out[i]));
+}
+
+void AvtomatPage::ReturnAvtomat() {
+  // Every bar moved here runs its change handler, which stores the bar's position (within its
+  // range) back into the cell; the channel bars' handler runs this refresh once more.
+  TempAvtomatStatus(0);
+  TempAvtomatStatus(1);
+  for (int a = 0; a < AvtomatCount; ++a) {
+    const AvtomatSetup& setup = AvtomatSetups[static_cast<std::size_t>(a)];
+    const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+    c.ScrollBarDark->setValue(255 - st_.Cell(setup.darkPos));
+    c.ScrollBarBright->setValue(255 - st_.Cell(setup.brightPos));
+    c.ScrollBarChannel->setValue(st_.Cell(setup.channelPos));
+  }
+  for (int a = 0; a < AvtomatCount; ++a) {
+    // The labels name the channels the automat really drives: those of its channel bar, which
+    // equal the cell unless a loaded cell lies beyond the bar's range.
+    const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+    const int p = c.ScrollBarChannel->value();
+    c.LabelSeqCh->setText(QString::fromStdString(AvtomatChannelsLabel(p)));
+    c.LabelSeqChName->setText(QString::fromStdString(AvtomatNameLabel(st_.ShowMemory(), p)));
+  }
+  for (int a = 0; a < AvtomatCount; ++a) {
+    const AvtomatSetup& setup = AvtomatSetups[static_cast<std::size_t>(a)];
+    const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
+    c.ScrollBarTemp->setValue(st_.Cell(setup.tempoPos));
+    const int mode = st_.Cell(setup.modePos);
+    if (mode >= 1 && mode <= AvtomatPatterns) c.ModeButtons[static_cast<std::size_t>(mode - 1)]->SetDown(true);
+  }
+}
+
+void AvtomatPage::FillTickInputs(std::array<AutomatOutput, 2>& out) const {
+  for (std::size_t a = 0; a < out.size(); ++a) {
+    out[a].active = automats_[a].active;
+    out[a].levels = automats_[a].out;
+    out[a].position = static_cast<std::uint8_t>(Controls[a].ScrollBarChannel->value());
+  }
+}
+
+}  // namespace orvi

@@ -1,0 +1,106 @@
+// The page "Автоматы": two four-channel running-light automats, each with its channel, tempo and
+// level bars, four pattern buttons, four lamps, a tempo lamp, its two run switches and its timer.
+// The stepping arithmetic lives in Avtomat.h; the page keeps each automat's state and hands the
+// output tick what it overlays.
+#pragma once
+
+#include <QCheckBox>
+#include <QColor>
+#include <QLabel>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+
+#include "show/Avtomat.h"
+#include "show/ConsoleState.h"
+#include "output/TickInputs.h"
+#include "vcl/vcl_speedbutton.h"
+#include "vcl/vcl_timer.h"
+
+namespace orvi {
+
+// A lamp: a filled shape with curved corners and a coloured outline.
+class AvtomatLamp : public QWidget {
+ public:
+  AvtomatLamp(const QColor& brush, const QColor& pen, QWidget* parent);
+  QColor Brush() const { return brush_; }
+  void SetBrush(const QColor& color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor brush_;
+  QColor pen_;
+};
+
+// The controls of one automat; their objectNames carry the automat's number.
+struct AvtomatControls {
+  QLabel* LabelSeqCh = nullptr;            // LabelSeq1Ch
+  QLabel* LabelSeqChName = nullptr;        // LabelSeq1ChName
+  QScrollBar* ScrollBarChannel = nullptr;  // ScrollBarChannelAvtomat1
+  QLabel* LabelTemp = nullptr;             // LabelTempAvtomat1
+  AvtomatLamp* ShapeTempo = nullptr;       // ShapeAvtomat1
+  QScrollBar* ScrollBarTemp = nullptr;     // ScrollBarTempAvtomat1
+  std::array<AvtomatLamp*, AvtomatChannels> Lamps{};                 // ShapeAvt1Seq1 .. 4
+  std::array<vcl::SpeedButton*, AvtomatPatterns> ModeButtons{};      // SpeedButtonAvto1Mode1 .. 4
+  QLabel* LabelStep = nullptr;             // LabelStepAvtomat1
+  QCheckBox* CheckBoxTogethe = nullptr;    // CheckBoxTogethe1 "С основным"
+  QCheckBox* CheckBoxAvtomat = nullptr;    // CheckBoxAvtomat1 "Пуск самостоятельно"
+  QScrollBar* ScrollBarDark = nullptr;     // ScrollBarDarkAvtomat1
+  QScrollBar* ScrollBarBright = nullptr;   // ScrollBarBrightAvtomat1
+};
+
+class AvtomatPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit AvtomatPage(ConsoleState& state, QWidget* parent = nullptr);
+
+  // Handlers and operations of automat a (0 or 1); the numbered names below are the same.
+  void ScrollBarTempAvtomatChange(int a);
+  void ScrollBarChannelAvtomatChange(int a);
+  void SpeedButtonAvtoModeClick(int a, int mode);  // mode 1..4
+  void ScrollBarBrightAvtomatChange(int a);
+  void ScrollBarDarkAvtomatChange(int a);
+  void TimerTempAvtomatTimer(int a);
+  void TempAvtomatStatus(int a);
+  void JobAvtomat(int a);
+  void DisplayAvtomat(int a);
+
+  void TimerTempAvtomat1Timer() { TimerTempAvtomatTimer(0); }
+  void TimerTempAvtomat2Timer() { TimerTempAvtomatTimer(1); }
+  void TempAvtomat1Status() { TempAvtomatStatus(0); }
+  void TempAvtomat2Status() { TempAvtomatStatus(1); }
+  void JobAvtomat1() { JobAvtomat(0); }
+  void JobAvtomat2() { JobAvtomat(1); }
+  void DisplayAvtomat1() { DisplayAvtomat(0); }
+  void DisplayAvtomat2() { DisplayAvtomat(1); }
+
+  // Puts the settings cells of both automats on their controls.
+  void ReturnAvtomat();
+
+  // The pattern whose button is down (1..4).
+  int Pattern(int a) const;
+  const AvtomatState& Automat(int a) const { return automats_[static_cast<std::size_t>(a)]; }
+  // What the output tick overlays: each automat's active flag, levels and channel-bar position.
+  void FillTickInputs(std::array<AutomatOutput, 2>& out) const;
+
+  std::array<AvtomatControls, AvtomatCount> Controls{};
+  vcl::VclTimer TimerTempAvtomat1{this};
+  vcl::VclTimer TimerTempAvtomat2{this};
+  vcl::VclTimer& Timer(int a) { return a == 0 ? TimerTempAvtomat1 : TimerTempAvtomat2; }
+
+  // The "BlackOut" box of the keyboard map; set by the main window once that box exists. While
+  // it is ticked the timers step no automat.
+  QCheckBox* BlackOutBox = nullptr;
+
+ private:
+  QWidget* BuildAutomat(int a);
+  bool BlackOutTicked() const { return BlackOutBox && BlackOutBox->isChecked(); }
+
+  ConsoleState& st_;
+  std::array<AvtomatState, AvtomatCount> automats_{};
+};
+
+}  // namespace orvi

@@ -1,0 +1,224 @@
+#include "pages/ColorEditPage.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "vcl/vcl_scrollbar.h"
+#include "window/Base.h"
+#include "show/ColorFile.h"
+#include "pages/FaderPage.h"
+#include "vcl/vcl_guard.h"
+
+namespace orvi {
+namespace {
+
+QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int value,
+                    const char* hint) {
+  return vcl::MakeScrollBar(parent, name, o, min, max, 10, value, hint);
+}
+
+// The colour behind a widget; unchanged colours are not set again (the refresh runs often).
+void SetBackground(QWidget* w, QPalette::ColorRole role, const QColor& color) {
+  if (w->testAttribute(Qt::WA_SetPalette) && w->palette().color(role) == color) return;
+  QPalette p = w->palette();
+  p.setColor(role, color);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+void SetNameBoxColor(QLineEdit* box, const QColor& color) { SetBackground(box, QPalette::Base, color); }
+
+QColor NameBoxColor(const QLineEdit* box) { return box->palette().color(QPalette::Base); }
+
+// ---- the page "Цвет канала" -----------------------------------------------------------------
+
+ColorEditPage::ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), form_(form), st_(state) {
+  setObjectName("TabSheet2");
+  setToolTip("Для установки цвета канала двойной клик на поле измения");
+  auto* layout = new QVBoxLayout(this);
+  ScrollBar35 = MakeBar(this, "ScrollBar35", Qt::Horizontal, 1, 255, 1, "Выбор канала для графической подсказки");
+  ScrollBar36 = MakeBar(this, "ScrollBar36", Qt::Horizontal, 0, 255, 0,
+                        "Установка типа изображения сопоставимого с типом регулировки прибора");
+  // The two bars named by what they choose.
+  auto* choice = new QGridLayout;
+  choice->addWidget(new QLabel("Канал", this), 0, 0);
+  choice->addWidget(ScrollBar35, 0, 1);
+  choice->addWidget(new QLabel("Картинка", this), 1, 0);
+  choice->addWidget(ScrollBar36, 1, 1);
+  choice->setColumnStretch(1, 1);
+  layout->addLayout(choice);
+
+  auto* mixer = new QGridLayout;
+  const char* names[] = {"ScrollBar31", "ScrollBar32", "ScrollBar33"};
+  const char* marks[] = {"ShapeRwr", "ShapeGwr", "ShapeBwr"};
+  const QColor markColours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+  for (int i = 0; i < 3; ++i) {
+    auto* mark = new StripMark(this);
+    mark->setObjectName(marks[i]);
+    mark->SetColor(markColours[i]);
+    ColorBars[i] = MakeBar(this, names[i], Qt::Horizontal, 128, 255, 196, "Цвет пля для ввода имени канала ");
+    connect(ColorBars[i], &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, i](int) { ColorBarChange(i); }));
+    mixer->addWidget(mark, i, 0);
+    mixer->addWidget(ColorBars[i], i, 1);
+  }
+  ShapeCltrey = new StripMark(this);
+  ShapeCltrey->setObjectName("ShapeCltrey");
+  ShapeCltrey->setFixedSize(24, 48);
+  ShapeCltrey->SetColor(QColor(196, 196, 196));
+  mixer->addWidget(ShapeCltrey, 0, 2, 3, 1);
+  mixer->setColumnStretch(1, 1);
+  layout->addLayout(mixer);
+
+  auto* row = new QHBoxLayout;
+  LabelEditColor = new QLabel("Нет выбранного", this);
+  LabelEditColor->setObjectName("LabelEditColor");
+  row->addWidget(LabelEditColor, 1);
+  SpeedButton21 = new vcl::SpeedButton(this);
+  SpeedButton21->setObjectName("SpeedButton21");
+  SpeedButton21->setText("OFF");
+  SpeedButton21->setToolTip("Выключить изменение цвета");
+  QPalette red = SpeedButton21->palette();
+  red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+  SpeedButton21->setPalette(red);
+  SpeedButton21->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButton21Click(); }); });
+  SpeedButton21->setAutoRaise(false);  // raised, so both read as buttons
+  SpeedButton22 = new vcl::SpeedButton(this);
+  SpeedButton22->setObjectName("SpeedButton22");
+  SpeedButton22->setText("setColor");
+  SpeedButton22->setToolTip("Устанвить выбранный Цвет группы");
+  SpeedButton22->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButton22Click(); }); });
+  SpeedButton22->setAutoRaise(false);
+  row->addWidget(SpeedButton21);
+  row->addWidget(SpeedButton22);
+  layout->addLayout(row);
+  layout->addStretch(1);
+
+  connect(ScrollBar35, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ScrollBar35Change(); }));
+  connect(ScrollBar36, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ScrollBar36Change(); }));
+}
+
+void ColorEditPage::UstColorEditOne(int c) {
+  const int k = c - st_.StripOffset;
+  if (k < 1 || k > 27) return;
+  const auto i = static_cast<std::size_t>(c);
+  SetNameBoxColor(form_.Faders->NameEdits[static_cast<std::size_t>(k - 1)],
+                  QColor(st_.NameColorR[i], st_.NameColorG[i], st_.NameColorB[i]));
+}
+
+void ColorEditPage::UpdateColorEditAll() {
+  for (int k = 1; k <= 27; ++k) UstColorEditOne(st_.StripOffset + k);
+}
+
+void ColorEditPage::UpdateScrollRGBtxt(int k) {
+  ColorSel = st_.StripOffset + k;
+  const auto c = static_cast<std::size_t>(ColorSel);
+  // Each bar that moves stores its (range-limited) position back into the channel's colour.
+  ColorBars[0]->setValue(st_.NameColorR[c]);
+  ColorBars[1]->setValue(st_.NameColorG[c]);
+  ColorBars[2]->setValue(st_.NameColorB[c]);
+  LabelEditColor->setText(QString::number(ColorSel));
+}
+
+void ColorEditPage::ColorBarChange(int component) {
+  ShapeCltrey->SetColor(QColor(ColorBars[0]->value(), ColorBars[1]->value(), ColorBars[2]->value()));
+  if (!ColorSelNamesEntry(ColorSel)) return;
+  std::array<std::uint8_t, DisplayPlaneSize>* planes[] = {&st_.NameColorR, &st_.NameColorG, &st_.NameColorB};
+  (*planes[component])[static_cast<std::size_t>(ColorSel)] =
+      static_cast<std::uint8_t>(ColorBars[static_cast<std::size_t>(component)]->value());
+  UstColorEditOne(ColorSel);
+}
+
+void ColorEditPage::SpeedButton21Click() {
+  ColorSel = ColorSelNone;
+  LabelEditColor->setText("Нет выбора");
+}
+
+void ColorEditPage::ShowChannelAndPicture() {
+  LabelEditColor->setText("Канал: " + QString::number(ScrollBar35->value()) + " - N: " +
+                          QString::number(ScrollBar36->value()));
+}
+
+void ColorEditPage::ScrollBar35Change() { ShowChannelAndPicture(); }
+
+void ColorEditPage::ScrollBar36Change() {
+  ShowChannelAndPicture();
+  st_.HintImage[static_cast<std::size_t>(ScrollBar35->value())] = static_cast<std::uint8_t>(ScrollBar36->value());
+}
+
+void ColorEditPage::SpeedButton22Click() {
+  const auto c = static_cast<std::size_t>(ScrollBar35->value());
+  st_.SplitColorR[c] = static_cast<std::uint8_t>(ColorBars[0]->value());
+  st_.SplitColorG[c] = static_cast<std::uint8_t>(ColorBars[1]->value());
+  st_.SplitColorB[c] = static_cast<std::uint8_t>(ColorBars[2]->value());
+}
+
+// ---- the group "Цвет формы" -----------------------------------------------------------------
+
+WindowColorGroup::WindowColorGroup(TBaseForm& form, ConsoleState& state, QGroupBox* group)
+    : QWidget(group), form_(form), st_(state), group_(group) {
+  setObjectName("WindowColorControls");
+  group_->setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* bars = new QHBoxLayout;
+  const char* names[] = {"ScrollBarRed", "ScrollBarGreen", "ScrollBarBlue"};
+  const char* hints[] = {"Красная компонента цвета базовой формы", "Зеленая компонента цвета базовой формы",
+                         "Синяя компонента цвета базовой формы"};
+  // Each bar under its component's letter, in that component's colour.
+  const char* letters[] = {"R", "G", "B"};
+  const char* letterColours[] = {"color: rgb(200, 0, 0);", "color: rgb(0, 140, 0);", "color: rgb(0, 0, 220);"};
+  for (int i = 0; i < 3; ++i) {
+    Bars[i] = MakeBar(this, names[i], Qt::Vertical, 0, 255, 180, hints[i]);
+    Bars[i]->setPageStep(30);
+    Bars[i]->setMinimumHeight(160);
+    connect(Bars[i], &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, i](int) { ComponentChange(i); }));
+    auto* column = new QVBoxLayout;
+    auto* letter = new QLabel(letters[i], this);
+    letter->setObjectName(QString("LabelComponent") + letters[i]);
+    letter->setStyleSheet(QString(letterColours[i]) + " font-weight: bold;");
+    column->addWidget(letter, 0, Qt::AlignHCenter);
+    column->addWidget(Bars[i], 1, Qt::AlignHCenter);
+    bars->addLayout(column);
+  }
+  CheckBoxColorZamok = new QCheckBox("Вкл. цвет", this);
+  CheckBoxColorZamok->setObjectName("CheckBoxColorZamok");
+  CheckBoxColorZamok->setToolTip("Включить цвет");
+  CheckBoxColorZamok->setChecked(true);
+  // Runs on every real change, also from code.
+  connect(CheckBoxColorZamok, &QCheckBox::toggled, this, vcl::Guarded(this, [this](bool) { CheckBoxColorZamokClick(); }));
+  bars->addWidget(CheckBoxColorZamok);
+  bars->addStretch(1);
+  layout->addLayout(bars);
+  // Three bars of the group that drive nothing.
+  for (int i = 1; i <= 3; ++i)
+    layout->addWidget(MakeBar(this, QString("ScrollBarColorSpare%1").arg(i).toUtf8().constData(), Qt::Horizontal,
+                              -255, 255, 0, nullptr));
+  static_cast<QBoxLayout*>(group_->layout())->insertWidget(0, this);
+}
+
+void WindowColorGroup::SetColorAll() {
+  // The check box and the bars run their handlers when they move; those store the same cells back.
+  if (st_.Cell(HdrColorOnPos) == 1) CheckBoxColorZamok->setChecked(true);
+  if (st_.Cell(HdrColorOnPos) == 0) CheckBoxColorZamok->setChecked(false);
+  for (int i = 0; i < 3; ++i) Bars[static_cast<std::size_t>(i)]->setValue(st_.Cell(HdrColorRPos + i));
+  const QColor rgb(st_.Cell(HdrColorRPos), st_.Cell(HdrColorGPos), st_.Cell(HdrColorBPos));
+  SetBackground(group_, QPalette::Window, rgb);
+  SetBackground(&form_, QPalette::Window,
+                st_.Cell(HdrColorOnPos) != 0 ? rgb : QApplication::palette().color(QPalette::Button));
+}
+
+void WindowColorGroup::CheckBoxColorZamokClick() {
+  st_.Cell(HdrColorOnPos) = CheckBoxColorZamok->isChecked() ? 1 : 0;
+  SetColorAll();
+}
+
+void WindowColorGroup::ComponentChange(int component) {
+  st_.Cell(HdrColorRPos + component) = static_cast<std::uint8_t>(Bars[static_cast<std::size_t>(component)]->value());
+  SetColorAll();
+}
+
+}  // namespace orvi

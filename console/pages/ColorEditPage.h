@@ -1,0 +1,92 @@
+// The page "Цвет канала" (name colours, strip colours and hint pictures of the channels) and the
+// group "Цвет формы" of the page "Опции" (the show's window colour, settings cells 138..141).
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+
+#include "show/ConsoleState.h"
+#include "pages/HintPictures.h"
+#include "vcl/vcl_speedbutton.h"
+
+class TBaseForm;
+
+namespace orvi {
+
+// A name box's colour behind its text; unchanged colours are not set again.
+void SetNameBoxColor(QLineEdit* box, const QColor& color);
+QColor NameBoxColor(const QLineEdit* box);
+
+class ColorEditPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
+
+  // Name boxes: all 27 from their channels' name colours, or the one box showing channel c.
+  void UpdateColorEditAll();
+  void UstColorEditOne(int c);
+
+  // Name-colour editor: a double click on name box k makes the bars edit that channel.
+  void UpdateScrollRGBtxt(int k);
+  void ScrollBar31Change() { ColorBarChange(0); }
+  void ScrollBar32Change() { ColorBarChange(1); }
+  void ScrollBar33Change() { ColorBarChange(2); }
+  void SpeedButton21Click();  // "OFF"
+
+  // Strip colour and hint picture of the channel on ScrollBar35.
+  void ScrollBar35Change();
+  void ScrollBar36Change();
+  void SpeedButton22Click();  // "setColor"
+
+  // The channel whose name colour the bars edit; ColorSelNone for none.
+  int ColorSel = 0;
+
+  QScrollBar* ScrollBar35 = nullptr;
+  QScrollBar* ScrollBar36 = nullptr;
+  std::array<QScrollBar*, 3> ColorBars{};  // ScrollBar31, ScrollBar32, ScrollBar33
+  StripMark* ShapeCltrey = nullptr;
+  QLabel* LabelEditColor = nullptr;
+  vcl::SpeedButton* SpeedButton21 = nullptr;
+  vcl::SpeedButton* SpeedButton22 = nullptr;
+
+ private:
+  // Bar 0, 1 or 2 (red, green, blue): the preview, then the name colour of ColorSel.
+  void ColorBarChange(int component);
+  void ShowChannelAndPicture();
+
+  TBaseForm& form_;
+  ConsoleState& st_;
+};
+
+// The window-colour controls, placed at the top of the group "Цвет формы".
+class WindowColorGroup : public QWidget {
+  Q_OBJECT
+
+ public:
+  WindowColorGroup(TBaseForm& form, ConsoleState& state, QGroupBox* group);
+
+  // The controls, the group and the main window in line with cells 138..141.
+  void SetColorAll();
+  void CheckBoxColorZamokClick();
+  void ScrollBarRedChange() { ComponentChange(0); }
+  void ScrollBarGreenChange() { ComponentChange(1); }
+  void ScrollBarBlueChange() { ComponentChange(2); }
+
+  std::array<QScrollBar*, 3> Bars{};  // ScrollBarRed, ScrollBarGreen, ScrollBarBlue
+  QCheckBox* CheckBoxColorZamok = nullptr;
+
+ private:
+  void ComponentChange(int component);
+
+  TBaseForm& form_;
+  ConsoleState& st_;
+  QGroupBox* group_;
+};
+
+}  // namespace orvi

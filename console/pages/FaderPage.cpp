@@ -1,0 +1,451 @@
+#include "pages/FaderPage.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "window/Base.h"
+#include "show/Channels.h"
+#include "show/Graph.h"
+#include "show/IniFile.h"
+#include "vcl/vcl_pages.h"
+#include "vcl/vcl_guard.h"
+#include "vcl/vcl_scrollbar.h"
+
+// The strip's button pictures are compiled into this static library: make sure they are registered.
+static void InitButtonPictures() { Q_INIT_RESOURCE(buttons); }
+
+namespace orvi {
+namespace {
+
+// A picture button's picture, drawn at 1x and at 2x for high-density screens.
+QIcon ButtonPicture(const QString& name) {
+  QIcon icon;
+  icon.addFile(":/buttons/" + name + ".xpm");
+  icon.addFile(":/buttons/" + name + "@2x.xpm");
+  return icon;
+}
+
+void SetPicture(vcl::SpeedButton* button, const QString& name, const QSize& size = {16, 16}) {
+  button->setIcon(ButtonPicture(name));
+  button->setIconSize(size);
+}
+
+// A name box takes only what its record can hold: characters of the record's code page, at most
+// 16 of them. A typed or pasted text with anything else is refused as a whole.
+class NameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return NameRecordText(input.toStdString()) ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
+
+std::uint8_t LevelForDisplay(std::uint8_t level, bool percent) {
+  return percent ? LevelToPercent(level) : level;
+}
+
+FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), form_(form), st_(state) {
+  InitButtonPictures();
+  setObjectName("TabSheetScroll");
+  auto* page = new QVBoxLayout(this);
+  page->addWidget(new QLabel("Канал             Уровень             Выход    Тип   Границы   Имя  канала   "
+                             "           Время изменения     Выбор",
+                             this));
+  auto* outer = new QHBoxLayout;
+  page->addLayout(outer, 1);
+  auto* grid = new QGridLayout;
+  grid->setVerticalSpacing(0);
+  grid->setHorizontalSpacing(6);
+  QFont bold = font();
+  bold.setBold(true);
+  for (int k = 1; k <= 27; ++k) {
+    auto* number = new QLabel(QString("%1").arg(k, 2, 10, QChar('0')), this);
+    number->setObjectName(QString("Label%1c").arg(k, 2, 10, QChar('0')));
+    number->setFont(bold);
+    vcl::SetTextColour(number, Qt::darkBlue);
+    number->setToolTip("Номер канала в строке DMX");
+    number->setMinimumWidth(number->fontMetrics().horizontalAdvance("255") + 4);
+    number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* fader = new vcl::ScrollBar(Qt::Horizontal, this);
+    fader->setObjectName(QString("ScrollBar%1").arg(k));
+    fader->setRange(0, 255);
+    fader->setPageStep(10);
+    fader->setSingleStep(1);
+    fader->setMinimumWidth(200);
+    fader->setToolTip("Уровень канала DMX высттавленный пользователем в текущем шаге");
+    connect(fader, &QScrollBar::valueChanged, this,
+            vcl::Guarded(this, [this, k](int) { ScrollBarChange(k); }));
+
+    auto* figure = new QLabel("255", this);
+    figure->setObjectName(QString("Label%1").arg(k));
+    figure->setFont(bold);
+    vcl::SetTextColour(figure, Qt::red);
+    figure->setToolTip("Реальный уровень канала DMX на выходе");
+    // A fixed size keeps the 10 Hz figure changes from asking the page for a new layout.
+    figure->setFixedSize(figure->fontMetrics().horizontalAdvance("255") + 6, figure->sizeHint().height());
+    figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    figure->setTextFormat(Qt::PlainText);
+
+    auto* name = new QLineEdit(this);
+    name->setObjectName(QString("Edit%1").arg(k));
+    name->setMaxLength(NameLength);
+    name->setToolTip("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик");
+    name->setFixedWidth(name->fontMetrics().horizontalAdvance("WWWWWWWWWWWW"));
+    name->setFixedHeight(name->fontMetrics().height() + 4);  // strip rows stay compact
+    name->setValidator(new NameValidator(name));
+    // Only a click puts the focus into a name box: a box that took it on its own would type the
+    // keys that the keyboard map also plays.
+    name->setFocusPolicy(Qt::ClickFocus);
+    name->installEventFilter(this);
+    connect(name, &QLineEdit::textEdited, this, vcl::Guarded(this, [this, k](const QString&) { StoreTypedName(k); }));
+
+    auto* rate = new vcl::ScrollBar(Qt::Horizontal, this);
+    rate->setObjectName(QString("ScrollBarRate%1").arg(k, 2, 10, QChar('0')));
+    rate->setRange(0, 7);
+    rate->setPageStep(2);
+    rate->setSingleStep(1);
+    rate->setValue(5);
+    rate->setFixedWidth(70);
+    rate->setToolTip("Время изменения уровня DMX канала");
+    connect(rate, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, k](int) { ScrollBarRateChange(k); }));
+
+    auto* box = new QCheckBox(this);
+    box->setObjectName(QString("CheckBox%1").arg(k));
+    box->setToolTip(k == 1 ? "Индивидуальный выбор канала для режимов и блоков: Флэш, Ручной, Уровни, Время"
+                           : "Индивидуальный выбор канала ");
+    // Runs on every real change of the state, also from code.
+    connect(box, &QCheckBox::toggled, this, vcl::Guarded(this, [this, k](bool) { CheckBoxClick(k); }));
+
+    grid->addWidget(number, k - 1, 0);
+    grid->addWidget(fader, k - 1, 1);
+    grid->addWidget(figure, k - 1, 2);
+    // The hint picture and the strip colour mark stand before the name box.
+    auto* nameCell = new QHBoxLayout;
+    nameCell->setSpacing(2);
+    Images[k - 1] = new GoboImage(this);
+    Images[k - 1]->setObjectName(QString("Image%1").arg(k));
+    Shapes[k - 1] = new StripMark(this);
+    Shapes[k - 1]->setObjectName(QString("Shape%1").arg(k));
+    nameCell->addWidget(Images[k - 1]);
+    nameCell->addWidget(Shapes[k - 1]);
+    nameCell->addWidget(name);
+    grid->addLayout(nameCell, k - 1, 3);
+    grid->addWidget(rate, k - 1, 4);
+    grid->addWidget(box, k - 1, 5);
+    NumberLabels[k - 1] = number;
+    Faders[k - 1] = fader;
+    Figures[k - 1] = figure;
+    NameEdits[k - 1] = name;
+    NameChannels[k - 1] = k;
+    RateBars[k - 1] = rate;
+    CheckBoxes[k - 1] = box;
+  }
+  // The invert buttons, each as tall as the five rows it inverts (boxes 26 and 27 have none); a
+  // raised panel shows how far each one reaches.
+  for (int first = 1; first <= 21; first += 5) {
+    auto* inv = new vcl::SpeedButton(this);
+    inv->setObjectName(QString("SpeedButtonInv%1").arg(first));
+    SetPicture(inv, "invert", {9, 16});
+    inv->setAutoRaise(false);
+    inv->setToolTip("Инвертирует состояние флажков в поле  Выбор ");
+    inv->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    inv->SetOnClick([this, first] { SpeedButtonInvClick(first); });
+    grid->addWidget(inv, first - 1, 6, 5, 1);
+  }
+  grid->setColumnStretch(1, 1);
+  outer->addLayout(grid, 1);
+
+  ScrolbarVertPos = new vcl::ScrollBar(Qt::Vertical, this);
+  ScrolbarVertPos->setObjectName("ScrolbarVertPos");
+  ScrolbarVertPos->setRange(0, 228);
+  ScrolbarVertPos->setPageStep(20);
+  ScrolbarVertPos->setSingleStep(1);
+  connect(ScrolbarVertPos, &QScrollBar::valueChanged, this,
+          vcl::Guarded(this, [this](int) { ScrolbarVertPosChange(); }));
+  outer->addWidget(ScrolbarVertPos);
+
+  auto* side = new QVBoxLayout;
+  auto makeButton = [this](const char* name, const QString& text, const QString& hint) {
+    auto* b = new vcl::SpeedButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setMinimumWidth(44);
+    return b;
+  };
+  SpeedButtonOutLevel255 = makeButton("SpeedButtonOutLevel255", "DMX", "Уровень в стандарте DMX512  0-255");
+  SpeedButtonOutLevel100 = makeButton("SpeedButtonOutLevel100", "%", "Уровень в процентах");
+  auto* displayGroup = new vcl::SpeedButtonGroup(this, false);
+  displayGroup->Add(SpeedButtonOutLevel255);
+  displayGroup->Add(SpeedButtonOutLevel100);
+  SpeedButtonOutLevel255->SetDown(true);
+  SpeedButtonLevel255 = makeButton("SpeedButtonLevel255", {}, "Скорость презаписи данных на мониторе");
+  SetPicture(SpeedButtonLevel255, "monitorfast");
+  vcl::SpeedButtonGroup::MakeToggle(SpeedButtonLevel255);
+  SpeedButtonLevel255->SetDown(true);
+  SpeedButtonMem1 = makeButton("SpeedButtonMem1", "M+", "Запомнить Сцену");
+  SpeedButtonUndo1 = makeButton("SpeedButtonUndo1", "M-", "Вернуть прежнюю сцену");
+  for (auto* b : {SpeedButtonOutLevel255, SpeedButtonOutLevel100, SpeedButtonLevel255})
+    side->addWidget(b);
+  side->addSpacing(16);
+  side->addWidget(SpeedButtonMem1);
+  side->addWidget(SpeedButtonUndo1);
+  side->addSpacing(16);
+  // Picture buttons without captions.
+  struct Command { const char* name; const char* picture; const char* hint; std::function<void()> click; };
+  const Command selection[] = {
+      {"SpeedButtonOffAllCheck", "offallcheck", "Сбросить все флажки в столбце Выбор ", [this] { SpeedButtonOffAllCheckClick(); }},
+      {"SpeedButtonOffVisCheck", "offvischeck", "Сбросить все видимые флажки в столбце Выбор ", [this] { ButtonResetFlagVyborClick(); }},
+      {"SpeedButtonOnVisCheck", "onvischeck", "Включить все видимые флажки в столбце Выбор ", [this] { SpeedButtonOnVisCheckClick(); }},
+  };
+  const Command presets[] = {
+      {"SpeedButtonAllScrl0", "allscrl0", "Установить уровни все каналов сцены  в '0'", [this] { SpeedButtonAllScrl0Click(); }},
+      {"SpeedButtonVis0", "vis0", "Установить уровни видимых каналов в '0' ", [this] { SpeedButtonVisClick(0); }},
+      {"SpeedButtonVis127", "vis127", "Установить уровни видимых каналов в '127' ", [this] { SpeedButtonVisClick(127); }},
+      {"SpeedButtonVis255", "vis255", "Установить уровни видимых каналов в '255' ", [this] { SpeedButtonVisClick(255); }},
+  };
+  auto addCommands = [&](const auto& commands) {
+    for (const Command& c : commands) {
+      vcl::SpeedButton* b = makeButton(c.name, {}, QString::fromUtf8(c.hint));
+      SetPicture(b, c.picture);
+      b->SetOnClick(c.click);
+      side->addWidget(b);
+    }
+  };
+  addCommands(selection);
+  side->addSpacing(16);
+  addCommands(presets);
+  side->addSpacing(16);
+  SpeedButtonOnScena = makeButton("SpeedButtonOnScena", "On", "Разрешить нормальную работу ");
+  SpeedButtonMacrosOut = makeButton("SpeedButtonMacrosOut", "M",
+                                    "Выключает все каналы  и включает  каналы статической каркинки =M= ");
+  SpeedButtonBlackOut = makeButton("SpeedButtonBlackOut", "BO", "");
+  auto* modeGroup = new vcl::SpeedButtonGroup(this, false);
+  for (auto* b : {SpeedButtonOnScena, SpeedButtonMacrosOut, SpeedButtonBlackOut}) {
+    modeGroup->Add(b);
+    side->addWidget(b);
+  }
+  SpeedButtonOnScena->SetDown(true);
+  SpeedButtonOnScena->SetOnClick([this] { form_.SpeedButtonOnScenaClick(); });
+  SpeedButtonMacrosOut->SetOnClick([this] { form_.SpeedButtonMacrosOutClick(); });
+  SpeedButtonBlackOut->SetOnClick([this] { form_.SpeedButtonBlackOutClick(); });
+  side->addStretch(1);
+  outer->addLayout(side);
+}
+
+void FaderPage::ScrollBarChange(int k) {
+  if (st_.data.PlayMode) return;
+  const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
+  st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)] =
+      static_cast<std::uint8_t>(Faders[k - 1]->value());
+}
+
+void FaderPage::ReturnScrollBars() {
+  const bool manual = form_.CheckBoxManual && form_.CheckBoxManual->isChecked();
+  const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
+  for (int k = 1; k <= 27; ++k) {
+    // Strips whose selection box is ticked keep their fader under manual control.
+    const bool held = manual && form_.StripSelected(k);
+    if (held) continue;
+    Faders[k - 1]->setValue(st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)]);
+  }
+}
+
+void FaderPage::ScrolbarVertPosChange() {
+  st_.StripOffset = static_cast<std::uint8_t>(ScrolbarVertPos->value());
+  form_.ReturnPageControlAll();
+  NamberDmx();
+}
+
+void FaderPage::NamberDmx() {
+  for (int k = 1; k <= 27; ++k) NumberLabels[k - 1]->setText(QString::number(st_.StripOffset + k));
+}
+
+void FaderPage::SetGobo(int k, std::uint8_t n) {
+  if (k >= 1 && k <= 27) Images[static_cast<std::size_t>(k - 1)]->SetPicture(n);
+}
+
+void FaderPage::ShapeColor(int k, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  if (k >= 1 && k <= 27) Shapes[static_cast<std::size_t>(k - 1)]->SetColor(QColor(red, green, blue));
+}
+
+void FaderPage::MonitorTick(const std::array<std::uint8_t, 513>& line) {
+  // Pictures and colour marks follow their planes on every tick, in both monitor modes.
+  for (int k = 1; k <= 27; ++k) SetGobo(k, st_.HintImage[static_cast<std::size_t>(st_.StripOffset + k)]);
+  for (int k = 1; k <= 27; ++k) {
+    const auto c = static_cast<std::size_t>(st_.StripOffset + k);
+    ShapeColor(k, st_.SplitColorR[c], st_.SplitColorG[c], st_.SplitColorB[c]);
+  }
+  const bool percent = SpeedButtonOutLevel100->Down();
+  auto show = [&](int k) {
+    Figures[k - 1]->setText(QString::number(LevelForDisplay(line[st_.StripOffset + k], percent)));
+  };
+  if (SpeedButtonLevel255->Down()) {
+    for (int k = 1; k <= 27; ++k) show(k);
+  } else {
+    MonitorGroup = MonitorGroup + 1 >= 10 ? 1 : MonitorGroup + 1;
+    for (int k = 3 * MonitorGroup - 2; k <= 3 * MonitorGroup; ++k) show(k);
+  }
+}
+
+void FaderPage::StripBy(int delta, bool jumpUp, bool jumpDown) {
+  int pos = ScrolbarVertPos->value() + delta;
+  if (jumpUp) pos = ScrolbarVertPos->maximum();
+  if (jumpDown) pos = ScrolbarVertPos->minimum();
+  ScrolbarVertPos->setValue(pos);
+}
+
+// ---- rate bars ----------------------------------------------------------------------------
+
+void FaderPage::ScrollBarRateChange(int k) {
+  st_.Cell(FadeStepsOfs + st_.StripOffset + k) = form_.TabRate(RateBars[k - 1]->value());
+}
+
+void FaderPage::ReturnRate() {
+  for (int k = 1; k <= 27; ++k)
+    RateBars[k - 1]->setValue(RateStepToPosition(st_.Cell(FadeStepsOfs + st_.StripOffset + k)));
+}
+
+// ---- selection column ---------------------------------------------------------------------
+
+void FaderPage::CheckBoxClick(int k) {
+  st_.Cell(SelectFlagsOfs + st_.StripOffset + k) = CheckBoxes[k - 1]->isChecked() ? 1 : 0;
+}
+
+void FaderPage::CheckBoxFromMemory() {
+  const int offset = st_.StripOffset;
+  for (int k = 1; k <= 27; ++k) CheckBoxes[k - 1]->setChecked(st_.Cell(SelectFlagsOfs + offset + k) == 1);
+}
+
+void FaderPage::CheckBoxToMemory() {
+  for (int k = 1; k <= 27; ++k) CheckBoxClick(k);
+}
+
+void FaderPage::SpeedButtonOffAllCheckClick() {
+  form_.OutStatus(" Все флажки Установлены ");
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
+  CheckBoxFromMemory();
+}
+
+void FaderPage::ButtonResetFlagVyborClick() {
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, 27, std::uint8_t{0});
+  CheckBoxFromMemory();
+}
+
+void FaderPage::SpeedButtonOnVisCheckClick() {
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, 27, std::uint8_t{1});
+  CheckBoxFromMemory();
+}
+
+void FaderPage::SpeedButtonInvClick(int firstBox) {
+  for (int k = firstBox; k < firstBox + 5; ++k) CheckBoxes[k - 1]->setChecked(!CheckBoxes[k - 1]->isChecked());
+  CheckBoxToMemory();
+}
+
+// ---- level presets ------------------------------------------------------------------------
+
+void FaderPage::SpeedButtonAllScrl0Click() {
+  if (st_.data.PlayMode) return;
+  form_.OutStatus(" Вся сцена установлена в 0");
+  std::fill_n(st_.ShowMemory().begin() + RaschetAdr(st_.Cell(HdrCurScenePos)), SceneSize, std::uint8_t{0});
+  ReturnScrollBars();
+}
+
+void FaderPage::SpeedButtonVisClick(std::uint8_t level) {
+  if (st_.data.PlayMode) return;
+  form_.OutStatus(level == 0 ? QString(" Установлено в 0 ") : " Установлено в " + QString::number(level));
+  const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
+  std::fill_n(st_.ShowMemory().begin() + adr + st_.StripOffset + 1, 27, level);
+  ReturnScrollBars();
+}
+
+// ---- name boxes ---------------------------------------------------------------------------
+
+void FaderPage::ReturnName() {
+  for (int k = 1; k <= 27; ++k) {
+    QLineEdit* box = NameEdits[static_cast<std::size_t>(k - 1)];
+    int& loaded = NameChannels[static_cast<std::size_t>(k - 1)];
+    const int channel = st_.StripOffset + k;
+    const QString name = QString::fromStdString(Cp1251ToUtf8(LoadEdit(st_.ShowMemory(), channel)));
+    // The box being typed in keeps its text and cursor while its record holds what it shows.
+    QString typed = box->text();
+    while (typed.endsWith(' ')) typed.chop(1);
+    if (box->hasFocus() && loaded == channel && typed == name) continue;
+    // A box that already shows the name from its start is left alone: no repaint.
+    if (!box->hasFocus() && loaded == channel && box->text() == name && box->cursorPosition() == 0) continue;
+    box->setText(name);
+    // A long name shows its start, where a block copy puts its number; the box being typed in
+    // keeps the cursor at the end.
+    if (!box->hasFocus()) box->setCursorPosition(0);
+    loaded = channel;
+  }
+}
+
+void FaderPage::StoreTypedName(int k) {
+  const auto i = static_cast<std::size_t>(k - 1);
+  if (const std::optional<std::string> name = NameRecordText(NameEdits[i]->text().toStdString()))
+    StoreName(st_.ShowMemory(), NameChannels[i], *name);
+}
+
+void FaderPage::SaveEditAll() {
+  for (int k = 1; k <= 27; ++k) StoreTypedName(k);
+}
+
+void FaderPage::Edit2Exit() {
+  SaveEditAll();
+  SpacesToNul(st_.ShowMemory());
+}
+
+void FaderPage::Edit1Click() {
+  // Typing a name must play no hot key.
+  form_.HotKeysOff();
+}
+
+bool FaderPage::NewNameFocus(const QFocusEvent& event) {
+  // Focus given back to the box it left (window switch, menu, popup) is no new focus; any other
+  // way into a name box than the click switches the hot keys off as the click does.
+  switch (event.reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    // `Edit1DblClick` .. `Edit27DblClick`: the colour bars take the box's channel.
+    const auto box = std::find(NameEdits.begin(), NameEdits.end(), watched);
+    if (box != NameEdits.end()) {
+      const int k = static_cast<int>(box - NameEdits.begin()) + 1;
+      vcl::Guard(this, [this, k] { form_.Edit1DblClick(k); });
+    }
+  }
+  if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress ||
+      event->type() == QEvent::FocusIn) {
+    for (QLineEdit* e : NameEdits) {
+      if (watched != e) continue;
+      if (event->type() == QEvent::FocusOut) vcl::Guard(this, [this] { Edit2Exit(); });
+      else if (event->type() == QEvent::MouseButtonPress || NewNameFocus(static_cast<QFocusEvent&>(*event)))
+        vcl::Guard(this, [this] { Edit1Click(); });
+      break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace orvi

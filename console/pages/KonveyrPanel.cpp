@@ -1,0 +1,93 @@
+#include "pages/KonveyrPanel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QLabel>
+
+#include "show/Settings.h"
+
+namespace orvi {
+namespace {
+
+const QColor AssignedColor(0, 0, 128);
+const QColor EmptyColor(255, 0, 0);
+
+void PaintFont(vcl::SpeedButton* b, bool assigned) {
+  QFont f = b->font();
+  f.setBold(assigned);
+  b->setFont(f);
+  QPalette p = b->palette();
+  p.setColor(QPalette::ButtonText, assigned ? AssignedColor : EmptyColor);
+  b->setPalette(p);
+}
+
+}  // namespace
+
+KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр потоков Шоу ", parent) {
+  setObjectName("GroupBoxKonveyr");
+  auto* grid = new QGridLayout(this);
+  grid->setHorizontalSpacing(2);
+  grid->setVerticalSpacing(0);
+  for (int n = 1; n <= KonveyrSlotCount; ++n) {
+    auto* b = new vcl::SpeedButton(this);
+    b->setObjectName(QString("SpeedButton%1").arg(n));
+    vcl::SpeedButtonGroup::MakeToggle(b);
+    b->setText("(пусто)");
+    b->setToolTip("Имя введенного файла на кнопке  -  вводить Имя правой кнопкой");
+    b->setCursor(Qt::PointingHandCursor);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setFixedHeight(b->fontMetrics().height() + 4);
+    PaintFont(b, false);
+    // Slots 1..10 in the left column, 11..20 in the right, top to bottom.
+    grid->addWidget(b, (n - 1) % 10, (n - 1) / 10);
+    Slots[static_cast<std::size_t>(n - 1)] = b;
+  }
+  auto* modes = new QHBoxLayout;
+  auto mode = [this, modes](const char* name, QStyle::StandardPixmap icon, const char* hint) {
+    auto* b = new vcl::SpeedButton(this);
+    b->setObjectName(name);
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolTip(hint);
+    modes->addWidget(b);
+    return b;
+  };
+  SpeedButtonKonvSpisBegin = mode("SpeedButtonKonvSpisBegin", QStyle::SP_MediaSkipBackward,
+                                  "Запустить Конвейр Шоу  с первой активной кнопки");
+  SpeedButtonKonvSpis = mode("SpeedButtonKonvSpis", QStyle::SP_MediaSeekForward, "Запустить конвейр Шоу  с текущей позиции ");
+  SpeedButtonKonvHand = mode("SpeedButtonKonvHand", QStyle::SP_MediaPause,
+                             "Остановить Шоу   и  разрешить проигрывание выбранного Шоу");
+  SpeedButtonKonvOff = mode("SpeedButtonKonvOff", QStyle::SP_MediaStop, "Остановить конвейр и разрешить набор конвейра Шоу");
+  auto* group = new vcl::SpeedButtonGroup(this);
+  for (auto* b : {SpeedButtonKonvSpisBegin, SpeedButtonKonvSpis, SpeedButtonKonvHand, SpeedButtonKonvOff}) group->Add(b);
+  SpeedButtonKonvHand->SetDown(true);
+  SpeedButtonKonvNew = mode("SpeedButtonKonvNew", QStyle::SP_DialogDiscardButton, "Очистить конвейр Шоу");
+  grid->addLayout(modes, 11, 0, 1, 2);
+  LabelKonveyr = new QLabel("No job", this);
+  LabelKonveyr->setObjectName("LabelKonveyr");
+  grid->addWidget(LabelKonveyr, 12, 0, 1, 2);
+  auto* keys = new QLabel("Клавиатура", this);
+  keys->setObjectName("LabelKovCheck");
+  grid->addWidget(keys, 10, 0);
+  CheckBoxKeyKonveyr = new QCheckBox("Вкл", this);
+  CheckBoxKeyKonveyr->setObjectName("CheckBoxKeyKonveyr");
+  CheckBoxKeyKonveyr->setToolTip("Включить горячие кнопки клавиатуру");
+  CheckBoxKeyKonveyr->setChecked(true);
+  grid->addWidget(CheckBoxKeyKonveyr, 10, 1);
+}
+
+void KonveyrPanel::PaintStartSlot(int slot, std::string_view path) {
+  PaintSlot(slot, !path.empty(), QString::fromStdString(KonveyrStartCaption(slot, path)));
+}
+
+void KonveyrPanel::PaintSlot(int slot, bool assigned, const QString& caption) {
+  vcl::SpeedButton* b = Slots[static_cast<std::size_t>(slot - 1)];
+  PaintFont(b, assigned);
+  b->setText(caption);
+}
+
+bool KonveyrPanel::Assigned(int slot) const {
+  return Slots[static_cast<std::size_t>(slot - 1)]->palette().color(QPalette::ButtonText) == AssignedColor;
+}
+
+}  // namespace orvi

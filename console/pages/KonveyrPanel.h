@@ -1,0 +1,41 @@
+// The group "Конвейр потоков Шоу ": the 20 slot buttons of the show conveyor. Each is a toggle of
+// its own; its font tells whether the slot holds a show (navy, bold) or not (red, regular).
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <array>
+#include <string_view>
+
+#include "vcl/vcl_speedbutton.h"
+
+namespace orvi {
+
+class KonveyrPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit KonveyrPanel(QWidget* parent = nullptr);
+
+  // Paints slot `slot` (1..20) as the start-up read does: its caption from `path` and the font of
+  // an assigned or empty slot. The down state is not touched.
+  void PaintStartSlot(int slot, std::string_view path);
+  // Paints slot `slot` as assigned (navy, bold) or not (red, regular) with `caption`.
+  void PaintSlot(int slot, bool assigned, const QString& caption);
+  // Whether slot `slot` is painted as assigned.
+  bool Assigned(int slot) const;
+  bool Selected(int slot) const { return Slots[static_cast<std::size_t>(slot - 1)]->Down(); }
+
+  std::array<vcl::SpeedButton*, 20> Slots{};  // SpeedButton1 .. SpeedButton20
+  QCheckBox* CheckBoxKeyKonveyr = nullptr;    // "Вкл": the slot keys of the keyboard map
+  // Modes: run from the first slot, run from the position, manual, set-up (one of them down).
+  vcl::SpeedButton* SpeedButtonKonvSpisBegin = nullptr;
+  vcl::SpeedButton* SpeedButtonKonvSpis = nullptr;
+  vcl::SpeedButton* SpeedButtonKonvHand = nullptr;
+  vcl::SpeedButton* SpeedButtonKonvOff = nullptr;
+  vcl::SpeedButton* SpeedButtonKonvNew = nullptr;  // clears all slots
+  QLabel* LabelKonveyr = nullptr;                  // what the conveyor loaded last
+};
+
+}  // namespace orvi

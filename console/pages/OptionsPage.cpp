@@ -1,0 +1,45 @@
+#include "pages/OptionsPage.h"
+
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace orvi {
+
+OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
+  setObjectName("TabSheetOptions");
+  auto* layout = new QVBoxLayout(this);
+  auto* usb = new QGroupBox("Состояние шины USB ", this);
+  usb->setObjectName("GroupBoxUSB");
+  auto* g = new QVBoxLayout(usb);
+  auto label = [usb, g](const char* name) {
+    auto* l = new QLabel(usb);
+    l->setObjectName(name);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    g->addWidget(l);
+    return l;
+  };
+  LabelKolvoUSB = label("LabelKolvoUSB");
+  LabelTipFtdi = label("LabelTipFtdi");
+  LabelUSBnomber = label("LabelUSBnomber");
+  g->addSpacing(8);
+  LabelDiskSize = label("LabelDiskSize");
+  LabelDiskFree = label("LabelDiskFree");
+  g->addSpacing(8);
+  CheckBoxNoUSBconnect = new QCheckBox("Работа в DEMO режиме", usb);
+  CheckBoxNoUSBconnect->setObjectName("CheckBoxNoUSBconnect");
+  g->addWidget(CheckBoxNoUSBconnect);
+  layout->addWidget(usb);
+  auto* colour = new QGroupBox("Цвет формы", this);
+  colour->setObjectName("GroupBoxColor");
+  auto* c = new QVBoxLayout(colour);
+  CheckBoxColorAvto = new QCheckBox("Менять цвет автоматически", colour);
+  CheckBoxColorAvto->setObjectName("CheckBoxColorAvto");
+  c->addWidget(CheckBoxColorAvto);
+  LabelKeySp = new QLabel("Клавиатура ?", colour);
+  LabelKeySp->setObjectName("LabelKeySp");
+  c->addWidget(LabelKeySp);
+  layout->addWidget(colour);
+  layout->addStretch(1);
+}
+
+}  // namespace orvi

@@ -1,0 +1,136 @@
+#include "pages/SequencerPage.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+
+#include "vcl/vcl_pages.h"
+#include "vcl/vcl_scrollbar.h"
+#include "show/Sequencer.h"
+
+namespace orvi {
+namespace {
+
+QScrollBar* Bar(QWidget* parent, const char* name, int min, int max, int page, const QString& hint) {
+  return vcl::MakeScrollBar(parent, name, Qt::Horizontal, min, max, page, min, hint);
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, const QString& hint = {},
+              const QColor& color = {}) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  if (!hint.isEmpty()) label->setToolTip(hint);
+  if (color.isValid()) vcl::SetTextColour(label, color);
+  return label;
+}
+
+}  // namespace
+
+SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
+  setObjectName("TabSheetSeqvenser");
+  auto* grid = new QGridLayout(this);
+
+  grid->addWidget(new QLabel("Темп", this), 0, 0);
+  ScrollBarTemp = Bar(this, "ScrollBarTemp", TempoMin, TempoMax, 10,
+                      "Установка времени перехода на следующую сцену");
+  ScrollBarTemp->setValue(44);
+  grid->addWidget(ScrollBarTemp, 0, 1);
+  LabelTemp = Label(this, "LabelTemp", "120 сцен/мин", "Время перехода на следующую сцену ");
+  grid->addWidget(LabelTemp, 0, 2);
+
+  // Beat lamp, Play and Stop, the clock.
+  auto* transport = new QHBoxLayout;
+  ShapeTempClikc = new QFrame(this);
+  ShapeTempClikc->setObjectName("ShapeTempClikc");
+  ShapeTempClikc->setFixedSize(22, 22);
+  ShapeTempClikc->setFrameShape(QFrame::Box);
+  ShapeTempClikc->setAutoFillBackground(true);
+  SetLamp(palette().color(QPalette::Button));
+  transport->addWidget(ShapeTempClikc);
+  SpeedButtonPlay = new vcl::SpeedButton(this);
+  SpeedButtonPlay->setObjectName("SpeedButtonPlay");
+  SpeedButtonPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  SpeedButtonPlay->setToolTip(PlayHint);
+  SpeedButtonStop = new vcl::SpeedButton(this);
+  SpeedButtonStop->setObjectName("SpeedButtonStop");
+  SpeedButtonStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+  SpeedButtonStop->setToolTip(StopHint);
+  auto* group = new vcl::SpeedButtonGroup(this);
+  group->Add(SpeedButtonStop);
+  group->Add(SpeedButtonPlay);
+  SpeedButtonStop->SetDown(true);
+  for (auto* b : {SpeedButtonPlay, SpeedButtonStop}) {
+    b->setIconSize(QSize(24, 24));
+    transport->addWidget(b);
+  }
+  auto* clock = new QVBoxLayout;
+  LabelTimeShou = Label(this, "LabelTimeShou", "Время в Шоу ?", {}, QColor(255, 0, 0));
+  LabelTimePause = Label(this, "LabelTimePause", "Время  Паузы  ", {}, QColor(128, 0, 128));
+  clock->addWidget(LabelTimeShou);
+  clock->addWidget(LabelTimePause);
+  transport->addLayout(clock, 1);
+  grid->addLayout(transport, 1, 0, 1, 3);
+
+  // The scene bar and its labels.
+  grid->addWidget(new QLabel("Сцена", this), 2, 0);
+  ScrollBarStep = Bar(this, "ScrollBarStep", 0, 1, 10, "Установка текущей сцены");
+  grid->addWidget(ScrollBarStep, 2, 1);
+  LabelStep = Label(this, "LabelStep", "1", "Номер текущей сцены");
+  LabelCoda = Label(this, "LabelCoda", "2", "Максимальное кол-во сцен");
+  auto* counts = new QHBoxLayout;
+  counts->addWidget(LabelStep);
+  counts->addWidget(new QLabel("/", this));
+  counts->addWidget(LabelCoda);
+  grid->addLayout(counts, 2, 2);
+
+  auto* list = new QHBoxLayout;
+  auto listButton = [&](const char* name, const char* text, const char* hint) {
+    auto* b = new vcl::SpeedButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    list->addWidget(b);
+    return b;
+  };
+  SpeedButtonNewScena = listButton("SpeedButtonNewScena", "+", "Создать новую сцену после текущей");
+  SpeedButtonScenaCopy = listButton("SpeedButtonScenaCopy", "Буфер", "Копировать текущую сцену в буфер");
+  SpeedButtonNewScenaPaste = listButton("SpeedButtonNewScenaPaste", "+Буфер",
+                                        "Создать новую сцену после текущей и скопировать в нее сцену из буфера");
+  ButtonScenaPaste = listButton("ButtonScenaPaste", "Заменить", "Заменить текущую сцену Сценой  из буфера");
+  SpeedButtonScenaDelete = listButton("SpeedButtonScenaDelete", "-", "Удалить текущую сцену");
+  SpeedButtonNewScenaPaste->setEnabled(false);
+  ButtonScenaPaste->setEnabled(false);
+  list->addStretch(1);
+  grid->addLayout(list, 5, 0, 1, 3);
+
+  // The start-scene preset and "Кольцо".
+  ScrollBarScenHand = Bar(this, "ScrollBarScenHand", 0, 255, 10,
+                          "Выбор предварительной  установка начальной сцены ");
+  ScrollBarScenHand->setValue(ScenHandStartPosition);
+  LabelScenHand = Label(this, "LabelScenHand", QString::fromStdString(ScenHandLabel(ScenHandStartPosition)),
+                        "Предварительный выбор сцены");
+  SpeedButtonScenHand = new vcl::SpeedButton(this);
+  SpeedButtonScenHand->setObjectName("SpeedButtonScenHand");
+  SpeedButtonScenHand->setText("Уст");
+  SpeedButtonScenHand->setToolTip("Предварительная  установка начальной сцены ");
+  grid->addWidget(SpeedButtonScenHand, 3, 0);
+  grid->addWidget(ScrollBarScenHand, 3, 1);
+  grid->addWidget(LabelScenHand, 3, 2);
+  CheckBoxRepeat = new QCheckBox("Кольцо", this);
+  CheckBoxRepeat->setObjectName("CheckBoxRepeat");
+  CheckBoxRepeat->setChecked(true);
+  CheckBoxRepeat->setToolTip("При наличии флажка сцены повторяются по кругу безконечно");
+  grid->addWidget(CheckBoxRepeat, 4, 0, 1, 2);
+
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(6, 1);
+}
+
+void SequencerPage::SetLamp(const QColor& color) {
+  lamp_ = color;
+  QPalette p = ShapeTempClikc->palette();
+  p.setColor(QPalette::Window, color);
+  ShapeTempClikc->setPalette(p);
+}
+
+}  // namespace orvi

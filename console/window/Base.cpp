@@ -1,0 +1,1233 @@
+#include "window/Base.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "vcl/vcl_scrollbar.h"
+#include "window/About.h"
+#include "show/Channels.h"
+#include "show/SceneList.h"
+#include "show/IniFile.h"
+#include "show/Settings.h"
+#include "show/ShowFile.h"
+#include "show/CoderFile.h"
+#include "show/ColorFile.h"
+#include "pages/ColorEditPage.h"
+#include "pages/AvtomatPage.h"
+#include "pages/CoderPage.h"
+#include "pages/BlocCopyPage.h"
+#include "pages/EditXYPage.h"
+#include "window/Static.h"
+#include "window/HandScan.h"
+#include "pages/FaderPage.h"
+#include "pages/StaticPicturesPage.h"
+#include "vcl/vcl_keys.h"
+#include "vcl/vcl_pages.h"
+#include "pages/GraphPage.h"
+#include "pages/KonveyrPanel.h"
+#include "pages/OptionsPage.h"
+#include "pages/SequencerPage.h"
+#include "help/help.h"
+#include "sysutils/sysutils.h"
+#include "vcl/vcl_dialogs.h"
+#include "vcl/vcl_guard.h"
+#include "vcl/vcl_wheel.h"
+#include "winpath/winpath.h"
+
+using namespace orvi;
+
+namespace {
+
+constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
+
+QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int page) {
+  return vcl::MakeScrollBar(parent, name, o, min, max, page, min);
+}
+
+}  // namespace
+
+TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("BaseForm");
+  setWindowTitle("ORVELINA");
+  BuildWindow();
+  vcl::RouteWheelToWindow(this);
+  HandScanForm = std::make_unique<THandScanForm>(*this);
+  StaticForm = std::make_unique<TStaticForm>(*this, st_);
+  Avtomat->BlackOutBox = CheckBoxBlackOut;
+  // The keyboard map looks at the window's key events before they go to the control with the
+  // focus: each key once, and only the keys of this window.
+  winId();
+  windowHandle()->installEventFilter(this);
+
+  // Window timers: interval, handler (inside the error guard), enabled from the start or not.
+  const auto timer = [this](vcl::VclTimer& t, int ms, void (TBaseForm::*handler)(), bool enabled) {
+    t.SetInterval(ms);
+    t.SetOnTimer([this, handler] { vcl::Guard(this, [this, handler] { (this->*handler)(); }); });
+    t.SetEnabled(enabled);
+  };
+  timer(TimerStatus, 5000, &TBaseForm::TimerStatusTimer, false);
+  timer(TimerPolling, 1000, &TBaseForm::TimerPollingTimer, false);  // switched on by the start-up
+  timer(TimerDataDmxToDsp, 100, &TBaseForm::TimerDataDmxToDspTimer, true);
+  timer(TimerShouClock, 1000, &TBaseForm::TimerShouClockTimer, true);
+  timer(TimerSeqveser, SequencerStartIntervalMs, &TBaseForm::TimerSeqveserTimer, true);
+  timer(TimerColorLentaTempa, 100, &TBaseForm::TimerColorLentaTempaTimer, true);
+  timer(TimerAvtoSave, AutosaveIntervalMs, &TBaseForm::TimerAvtoSaveTimer, true);
+
+  SaveDialogShou.FileName = ShowInitialFileName;
+  for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&OpenDialogShou, &SaveDialogShou}) {
+    d->Filter = ShowFileFilter;
+    d->DefaultExt = ShowFileDefaultExt;
+    d->PathMustExist = true;
+  }
+  SaveDialogShou.OverwritePrompt = true;
+
+  // The blackout blink: the tick posts, this thread applies.
+  if (engine_.BlinkEventFd() >= 0) {
+    blinkNotifier_ = std::make_unique<QSocketNotifier>(engine_.BlinkEventFd(), QSocketNotifier::Read);
+    connect(blinkNotifier_.get(), &QSocketNotifier::activated, this, [this] { ApplyBlink(); });
+  }
+  // Every batch of dispatched events ends with one publish of the tick's inputs, so the tick sees
+  // each edit whole.
+  publishHook_ = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                         this, [this] { PublishTickInputs(); });
+}
+
+TBaseForm::~TBaseForm() {
+  disconnect(publishHook_);
+  engine_.Stop();
+  link_.CloseUsbDevise();
+}
+
+void TBaseForm::BuildMenusAndTools() {
+  QMenu* show = menuBar()->addMenu("Шоу");
+  show->setObjectName("MenuShow");
+  QToolBar* tools = addToolBar("ToolBar");
+  tools->setObjectName("ToolBar");
+  tools->setMovable(false);
+  // A menu item and, where it has one, its tool-bar button run the same handler.
+  auto command = [this, tools](QMenu* menu, const char* item, const char* text, const QKeySequence& keys,
+                               const char* button, const char* hint, QStyle::StandardPixmap icon,
+                               void (TBaseForm::*handler)()) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(item);
+    action->setShortcut(keys);
+    if (handler)
+      connect(action, &QAction::triggered, this, vcl::Guarded(this, [this, handler](bool) { (this->*handler)(); }));
+    if (!button) return action;
+    auto* b = new vcl::SpeedButton(tools);
+    b->setObjectName(button);
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolTip(hint);
+    b->SetOnClick([this, handler] { vcl::Guard(this, [this, handler] { (this->*handler)(); }); });
+    tools->addWidget(b);
+    return action;
+  };
+  command(show, "NewItem", "Создать новое Шоу", QKeySequence("Ctrl+N"), "SpeedButtonNEW", "Новое Шоу",
+          QStyle::SP_FileIcon, &TBaseForm::NewItemClick);
+  command(show, "OpenItem", "Открыть Шоу", QKeySequence("Ctrl+O"), "SpeedButtonOPEN", "Открыть Шоу",
+          QStyle::SP_DialogOpenButton, &TBaseForm::OpenItemClick);
+  command(show, "SaveAsItem", "Сохранить Шоу как ...", QKeySequence("Ctrl+W"), "SpeedButtonSAVEAS",
+          "Записать Шоу под новым Именем ", QStyle::SP_DriveFDIcon, &TBaseForm::SaveAsItemClick);
+  command(show, "SaveItem", "Сохранить Шоу", QKeySequence("Ctrl+S"), "SpeedButtonSAVE",
+          "Сохранить существующее Шоу ", QStyle::SP_DialogSaveButton, &TBaseForm::SaveItemClick);
+  show->addSeparator();
+  command(show, "ExitItem", "Выход", QKeySequence("Ctrl+Q"), nullptr, nullptr, {}, &TBaseForm::ExitItemClick);
+  tools->addSeparator();
+
+  EditItem = menuBar()->addMenu("Сцены");
+  EditItem->setObjectName("EditItem");
+  command(EditItem, "CopyPredScenaItem", "Копировать предыдущую сцену", QKeySequence("Ctrl+P"), "SpeedButtonCOPYPREDSCEN",
+          "Копировать предыдущую Сцену", QStyle::SP_ArrowBack, &TBaseForm::CopyPredScenaClick);
+  command(EditItem, "ClearScenaItem", "Очистить Сцену", QKeySequence("Ctrl+E"), "SpeedButtonCLEAR", "Новая сцена",
+          QStyle::SP_DialogResetButton, &TBaseForm::ClearScenaItemClick);
+  command(EditItem, "InsertScenaItem", "Создать новую Сцену", QKeySequence("Ctrl+Ins"), nullptr, nullptr, {},
+          &TBaseForm::InsertScenaItemClick);
+  command(EditItem, "DeleteScenaItem", "Удалить Сцену из Шоу ", QKeySequence("Ctrl+Del"), "SpeedButtonDELSCEN",
+          "Удалить сцену", QStyle::SP_TrashIcon, &TBaseForm::DeleteScenaItemClick);
+  command(EditItem, "CopyToBufferItem", "Копировать сцену в буфер", QKeySequence("Ctrl+C"), "SpeedButtonCOPY",
+          "Копировать Сцену", QStyle::SP_FileDialogContentsView, &TBaseForm::CopyToBufferItemClick);
+  PasteFromBufferItem = command(EditItem, "PasteFromBufferItem", "Заменить сценой  из буфера", {}, nullptr, nullptr, {},
+                                &TBaseForm::PasteFromBufferItemClick);
+  // Enabled with the other paste commands; it runs no operation.
+  NewPasteFromBufferItem = command(EditItem, "NewPasteFromBufferItem", "Создать новую и заменить сценой из буфера",
+                                   QKeySequence("Ctrl+V"), nullptr, nullptr, {}, nullptr);
+  PasteFromBufferItem->setEnabled(false);
+  NewPasteFromBufferItem->setEnabled(false);
+  QMenu* options = menuBar()->addMenu("Опции");
+  options->setObjectName("MenuOptions");
+  AvtoDobScenaItem = command(options, "AvtoDobScenaItem", "Разрешить автодобавление сцен", {}, "SpeedButtonAVTOPLUS",
+                             "Автодобавление сцен ", QStyle::SP_ArrowUp, &TBaseForm::AvtoDobScenaItemClick);
+  AvtoDobScenaItem->setCheckable(true);
+  command(options, "ChaserItem", "Запись и редактирование Статических картинок", {}, "SpeedButtonRECORD",
+          "Запись статических картинок ", QStyle::SP_DialogApplyButton, &TBaseForm::ChaserItemClick);
+  command(options, "AreaItem", "Поле для ручного управления лучем сканера", QKeySequence("Ctrl+A"), "SpeedButtonAREA",
+          "Окно ручного управления сканера ", QStyle::SP_ComputerIcon, &TBaseForm::AreaItemClick);
+  vcl::SpeedButtonGroup::MakeToggle(findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS"));
+  // The check mark is inverted by the handler, not by Qt's own toggle before it.
+  disconnect(AvtoDobScenaItem, &QAction::triggered, nullptr, nullptr);
+  connect(AvtoDobScenaItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) {
+            AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());  // undo Qt's toggle
+            AvtoDobScenaItemClick();
+          }));
+  tools->addSeparator();
+  QMenu* settingsMenu = menuBar()->addMenu("Установки");
+  settingsMenu->setObjectName("MenuSettings");
+  command(settingsMenu, "ClearNameChannelItem", "Очистить имена каналов", QKeySequence("Ctrl+I"), nullptr, nullptr, {},
+          &TBaseForm::ClearNameChannelItemClick);
+  command(settingsMenu, "itemColor", "Очистить цвета имен каналов", {}, nullptr, nullptr, {}, &TBaseForm::itemColorClick);
+  command(settingsMenu, "itemGrafHint", "Очистить графическую подсказку каналов", {}, nullptr, nullptr, {},
+          &TBaseForm::itemGrafHintClick);
+  command(settingsMenu, "itemColSplit", "Очистить цвет условного разделения каналов", {}, nullptr, nullptr, {},
+          &TBaseForm::itemColSplitClick);
+  QMenu* helpMenu = menuBar()->addMenu("Помощь");
+  helpMenu->setObjectName("MenuHelp");
+  command(helpMenu, "HelpItem", "Справка", QKeySequence(Qt::Key_F1), "SpeedButtonHELP", "Help ",
+          QStyle::SP_DialogHelpButton, &TBaseForm::HelpItemClick);
+  command(helpMenu, "AboutItem", "О программе", {}, "SpeedButtonABOUT", "О программе ",
+          QStyle::SP_MessageBoxInformation, &TBaseForm::AboutItemClick);
+}
+
+void TBaseForm::BuildWindow() {
+  BuildMenusAndTools();
+
+  // Status bar: panel 0, 200 pixels.
+  StatusPanel0 = new QLabel("empty", this);
+  StatusPanel0->setObjectName("StatusPanel0");
+  StatusPanel0->setFixedWidth(200);
+  statusBar()->setObjectName("StatusBar");
+  statusBar()->addWidget(StatusPanel0);
+
+  auto* central = new QWidget(this);
+  auto* row = new QHBoxLayout(central);
+
+  PageControlInput = new QTabWidget(central);
+  PageControlInput->setObjectName("PageControlInput");
+  Faders = new FaderPage(*this, st_, PageControlInput);
+  PageControlInput->addTab(Faders, "Фэйдера");
+  // Pages whose editors arrive later carry their remember / restore pair already.
+  struct LaterPage { const char* name; const char* caption; int pair; };
+  const LaterPage laterPages[] = {{"TabSheetGrafik", "График Канала", 3}, {"TabSheetEditXY", "Редактор луча", 4},
+                                  {"TabSheetBlocCopy", "Копирование", 5}, {"TabSheetAvtomat", "Автоматы", 0}};
+  for (const LaterPage& p : laterPages) {
+    auto* page = new QWidget(PageControlInput);
+    page->setObjectName(p.name);
+    PageControlInput->addTab(page, p.caption);
+    if (p.pair == 0) continue;
+    auto* pairRow = new QHBoxLayout;
+    auto* mem = new vcl::SpeedButton(page);
+    mem->setObjectName(QString("SpeedButtonMem%1").arg(p.pair));
+    mem->setText("M+");
+    auto* undo = new vcl::SpeedButton(page);
+    undo->setObjectName(QString("SpeedButtonUndo%1").arg(p.pair));
+    undo->setText("M-");
+    pairRow->addWidget(mem);
+    if (p.pair == 4) {
+      pairRow->addWidget(new QLabel("Запомнить", page));
+      pairRow->addWidget(new QLabel("картинку ", page));
+    }
+    pairRow->addWidget(undo);
+    if (p.pair == 4) {
+      pairRow->addWidget(new QLabel("Вернуть", page));
+    } else {
+      mem->setToolTip("Запомнить Сцену");
+      undo->setToolTip("Вернуть прежнюю сцену");
+    }
+    pairRow->addStretch(1);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(pairRow);
+    v->addStretch(1);
+    MemButtons[static_cast<std::size_t>(p.pair - 2)] = mem;
+    UndoButtons[static_cast<std::size_t>(p.pair - 2)] = undo;
+  }
+  auto* grafikSheet = PageControlInput->findChild<QWidget*>("TabSheetGrafik");
+  static_cast<QVBoxLayout*>(grafikSheet->layout())->insertWidget(1, Grafik = new GraphPage(*this, st_, grafikSheet), 1);
+  auto* editXYSheet = PageControlInput->findChild<QWidget*>("TabSheetEditXY");
+  static_cast<QVBoxLayout*>(editXYSheet->layout())->insertWidget(1, EditXY = new EditXYPage(*this, st_, editXYSheet), 1);
+  auto* avtomatSheet = PageControlInput->findChild<QWidget*>("TabSheetAvtomat");
+  (new QVBoxLayout(avtomatSheet))->addWidget(Avtomat = new AvtomatPage(st_, avtomatSheet), 1);
+  auto* blocSheet = PageControlInput->findChild<QWidget*>("TabSheetBlocCopy");
+  static_cast<QVBoxLayout*>(blocSheet->layout())->insertWidget(1, BlocCopy = new BlocCopyPage(*this, st_, blocSheet));
+  Options = new OptionsPage(PageControlInput);
+  PageControlInput->addTab(Options, "Опции");
+  WindowColor = new WindowColorGroup(*this, st_, Options->findChild<QGroupBox*>("GroupBoxColor"));
+  Coder = new CoderPage(*this, st_, PageControlInput);
+  PageControlInput->addTab(Coder, "DMX coder");
+  connect(PageControlInput, &QTabWidget::currentChanged, this,
+          vcl::Guarded(this, [this](int) { PageControlInputChange(); }));
+  row->addWidget(PageControlInput, 3);
+
+  auto* right = new QVBoxLayout;
+  auto* settings = new QGroupBox(" Установки каналов и Клавиатуры  ", central);
+  settings->setObjectName("GroupBoxSettings");
+  auto* settingsLayout = new QVBoxLayout(settings);
+  PageControlUst = new QTabWidget(settings);
+  PageControlUst->setObjectName("PageControlUst");
+  StaticPage = new StaticPicturesPage(PageControlUst);
+  PageControlUst->addTab(StaticPage, "Стат. картины");
+  connect(StaticPage->CheckBoxFlashOn, &QCheckBox::toggled, this,
+          vcl::Guarded(this, [this](bool) { CheckBoxFlashOnClick(); }));
+  PageControlUst->addTab(BuildLevelsPage(), "Уровни");
+  PageControlUst->addTab(BuildRatePage(), "Плавность");
+  settingsLayout->addWidget(PageControlUst);
+  right->addWidget(settings, 1);
+
+  auto* scenes = new QGroupBox("Управление сценами", central);
+  scenes->setObjectName("GroupBoxScenes");
+  auto* scenesLayout = new QVBoxLayout(scenes);
+  PageControlTemp = new QTabWidget(scenes);
+  PageControlTemp->setObjectName("PageControlTemp");
+  Sequencer = new SequencerPage(PageControlTemp);
+  PageControlTemp->addTab(Sequencer, "Секвенсер");
+  ColorEdit = new ColorEditPage(*this, st_, PageControlTemp);
+  PageControlTemp->setTabToolTip(PageControlTemp->insertTab(1, ColorEdit, "Цвет канала"), ColorEdit->toolTip());
+  scenesLayout->addWidget(PageControlTemp);
+  right->addWidget(scenes, 1);
+  Konveyr = new KonveyrPanel(central);
+  right->addWidget(Konveyr);
+  row->addLayout(right, 2);
+  setCentralWidget(central);
+
+  MemButtons[0] = Faders->SpeedButtonMem1;
+  UndoButtons[0] = Faders->SpeedButtonUndo1;
+  for (auto* b : MemButtons) b->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonMem1Click(); }); });
+  for (auto* b : UndoButtons) {
+    b->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonUndo1Click(); }); });
+    b->setEnabled(false);
+  }
+  // A control that changes on a page repaints itself and its page only.
+  for (QTabWidget* tabs : {PageControlInput, PageControlUst, PageControlTemp}) vcl::KeepRepaintsOnPages(tabs);
+  ConnectSequencer();
+  ConnectKonveyr();
+  resize(1240, 760);
+}
+
+void TBaseForm::ConnectSequencer() {
+  ScrollBarTemp = Sequencer->ScrollBarTemp;
+  LabelTemp = Sequencer->LabelTemp;
+  ScrollBarStep = Sequencer->ScrollBarStep;
+  LabelStep = Sequencer->LabelStep;
+  LabelCoda = Sequencer->LabelCoda;
+  SpeedButtonPlay = Sequencer->SpeedButtonPlay;
+  SpeedButtonStop = Sequencer->SpeedButtonStop;
+  auto onChange = [this](QScrollBar* bar, void (TBaseForm::*handler)()) {
+    connect(bar, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, handler](int) { (this->*handler)(); }));
+  };
+  onChange(ScrollBarTemp, &TBaseForm::ScrollBarTempChange);
+  onChange(ScrollBarStep, &TBaseForm::ScrollBarStepChange);
+  // Mouse, wheel and keys on the scene bar come as actions before the value follows; only such a
+  // move of the operator's may add a scene.
+  connect(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
+          [this](int) { operatorSceneMove_ = ScrollBarStep->sliderPosition() != ScrollBarStep->value(); });
+  onChange(Sequencer->ScrollBarScenHand, &TBaseForm::ScrollBarScenHandChange);
+  SpeedButtonPlay->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayClick(); }); });
+  SpeedButtonPlay->SetOnDoubleClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayDblClick(); }); });
+  SpeedButtonStop->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonStopClick(); }); });
+  Sequencer->SpeedButtonScenHand->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonScenHandClick(); }); });
+  const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> list[] = {
+      {Sequencer->SpeedButtonNewScena, &TBaseForm::InsertScenaItemClick},
+      {Sequencer->SpeedButtonScenaCopy, &TBaseForm::CopyToBufferItemClick},
+      {Sequencer->SpeedButtonNewScenaPaste, &TBaseForm::SpeedButtonNewScenaPasteClick},
+      {Sequencer->ButtonScenaPaste, &TBaseForm::PasteFromBufferItemClick},
+      {Sequencer->SpeedButtonScenaDelete, &TBaseForm::DeleteScenaItemClick}};
+  for (const auto& [button, handler] : list)
+    button->SetOnClick([this, h = handler] { vcl::Guard(this, [this, h] { (this->*h)(); }); });
+}
+
+QWidget* TBaseForm::BuildRatePage() {
+  auto* page = new QWidget;
+  page->setObjectName("TabSheetRate");
+  auto* layout = new QVBoxLayout(page);
+  auto* group = new QGroupBox("Плавность перехода  сцен ", page);
+  group->setObjectName("RadioGroupRate");
+  auto* g = new QVBoxLayout(group);
+  const char* items[] = {"Фейдера", "Автомат", "Выкл"};
+  for (int i = 0; i < 3; ++i) {
+    RadioGroupRate[i] = new QRadioButton(items[i], group);
+    RadioGroupRate[i]->setObjectName(QString("RadioGroupRate%1").arg(i));
+    g->addWidget(RadioGroupRate[i]);
+  }
+  RadioGroupRate[0]->setChecked(true);
+  layout->addWidget(group);
+  auto* all = new QHBoxLayout;
+  ScrollBarRateLeuel = MakeBar(page, "ScrollBarRateLeuel", Qt::Horizontal, 0, 7, 10);
+  ScrollBarRateLeuel->setValue(7);
+  ScrollBarRateLeuel->setToolTip("Время изменения уровня выбранных каналов DMX ");
+  connect(ScrollBarRateLeuel, &QScrollBar::valueChanged, this,
+          vcl::Guarded(this, [this](int) { ScrollBarRateLeuelChange(); }));
+  all->addWidget(ScrollBarRateLeuel, 1);
+  LabelRate = new QLabel("2 sec", page);
+  LabelRate->setObjectName("LabelRate");
+  LabelRate->setToolTip("Время изменения уровня всех каналов DMX  в секундах");
+  all->addWidget(LabelRate);
+  layout->addLayout(all);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TBaseForm::BuildLevelsPage() {
+  auto* page = new QWidget;
+  page->setObjectName("TabSheetLevels");
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(new QLabel("Изменение выделенных уровней", page));
+  ScrollBarLevelAll = MakeBar(page, "ScrollBarLevelAll", Qt::Horizontal, 0, 255, 16);
+  ScrollBarLevelAll->setValue(127);
+  ScrollBarLevelAll->setToolTip("Общий абсолютный уровень каналов");
+  connect(ScrollBarLevelAll, &QScrollBar::valueChanged, this,
+          vcl::Guarded(this, [this](int) { ScrollBarLevelAllChange(); }));
+  layout->addWidget(ScrollBarLevelAll);
+  CheckBoxManual = new QCheckBox("Ручное управление", page);
+  CheckBoxManual->setObjectName("CheckBoxManual");
+  layout->addWidget(CheckBoxManual);
+  CheckBoxBlackOut = new QCheckBox("BlackOut", page);
+  CheckBoxBlackOut->setObjectName("CheckBoxBlackOut");
+  connect(CheckBoxBlackOut, &QCheckBox::toggled, this, vcl::Guarded(this, [this](bool) { CheckBoxBlackOutClick(); }));
+  layout->addWidget(CheckBoxBlackOut);
+  layout->addStretch(1);
+  return page;
+}
+
+// ---- start-up and shut-down ---------------------------------------------------------------
+
+void TBaseForm::FormCreate() {
+  // 1-2. The link and its device texts.
+  link_.InitUsbDevise();
+  TimerPolling.SetEnabled(true);
+  const UsbLink::DeviceTexts texts = link_.Texts();
+  Options->LabelKolvoUSB->setText(QString::fromStdString(texts.UsbCountText));
+  Options->LabelTipFtdi->setText(QString::fromStdString(texts.UsbDescText));
+  Options->LabelUSBnomber->setText(QString::fromStdString(texts.UsbSerialText));
+  // 3-6. Name colours, the identity recoding table, no channel names, automat tempi.
+  st_.NameColorR.fill(230);
+  st_.NameColorG.fill(238);
+  st_.NameColorB.fill(245);
+  for (int k = 1; k <= 512; ++k) st_.CoderTab[k] = static_cast<std::uint16_t>(k);
+  std::fill(st_.ShowMemory().begin() + ChannelNamesOfs, st_.ShowMemory().begin() + StaticPicturesOfs,
+            std::uint8_t{0});
+  st_.Cell(HdrAvt1TempoPos) = 50;
+  st_.Cell(HdrAvt2TempoPos) = 50;
+  // 7. Name boxes.
+  ReturnName();
+  // 8. Disk space of the current drive, in decimal megabytes.
+  const sysutils::DiskSpace disk = sysutils::QueryDiskSpace(winpath::DriveC());
+  Options->LabelDiskFree->setText("Свободно на диске" + QString::number(disk.free / 1000000) + " Mb");
+  Options->LabelDiskSize->setText("Размер диска  " + QString::number(disk.total / 1000000) + " Mb");
+  // 9-10. The empty show, then the output tick.
+  ClearAll();
+  PublishTickInputs();
+  engine_.Start();
+  // 11-18. Each file step shows its own failure (the message names the file) and the steps after
+  // it still run, so one bad file never keeps the others from loading; the window opens anyway.
+  vcl::Guard(this, [this] { ReadIniFile(); });
+  vcl::Guard(this, [this] { ReopenLastShow(); });
+  vcl::Guard(this, [this] { ReturnPageControlAll(); });
+  OutStatus(QString::fromStdString(link_.InterfaceStatusText()));
+  vcl::Guard(this, [this] { LoadColorEdit(); });
+  vcl::Guard(this, [this] { UpdateColorEditAll(); });
+  vcl::Guard(this, [this] { LoadCoderTable(); });
+  vcl::Guard(this, [this] { UpDateDmxCoder(); });
+  Coder->LabelCoder->setText(QString::fromStdString(FileNamePart(SaveDialogCoder.FileName.toStdString())));
+}
+
+void TBaseForm::LoadCoderTable() {
+  if (CoderFileExists(SaveDialogCoder.FileName.toStdString())) {
+    LoadCoderFile(st_.CoderTab, OpenDialogCoder.FileName.toStdString());
+    return;
+  }
+  SetCoderIdentity(st_.CoderTab);
+  OutStatus(NoCoderFileStatus);
+  OpenDialogCoder.FileName = DefaultCoderFilePath;
+  SaveDialogCoder.FileName = DefaultCoderFilePath;
+  LoadOrCreateDefaultCoderFile(st_.CoderTab);
+}
+
+void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
+
+// ---- display planes -----------------------------------------------------------------------
+
+void TBaseForm::LoadColorEdit() {
+  const ColorLoadResult result = orvi::LoadColorEdit(st_, DefaultColorFilePath);
+  colorFileLoaded_ = true;
+  if (result == ColorLoadResult::Created) OutStatus(ColorFileMissingStatus);
+}
+
+void TBaseForm::SaveColorEdit() { orvi::SaveColorEdit(st_, DefaultColorFilePath); }
+
+void TBaseForm::UpdateColorEditAll() { ColorEdit->UpdateColorEditAll(); }
+
+void TBaseForm::Edit1DblClick(int k) { ColorEdit->UpdateScrollRGBtxt(k); }
+
+void TBaseForm::itemColorClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить цвета имен каналов?") != vcl::Answer::Yes) return;
+  ClearNameColors(st_);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::itemGrafHintClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить графическую подсказку каналов?") != vcl::Answer::Yes) return;
+  ClearHintImages(st_);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::itemColSplitClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить цветовые границы каналов?") != vcl::Answer::Yes) return;
+  const auto& bars = WindowColor->Bars;
+  ClearSplitColors(st_, static_cast<std::uint8_t>(bars[0]->value()), static_cast<std::uint8_t>(bars[1]->value()),
+                   static_cast<std::uint8_t>(bars[2]->value()));
+  ReturnPageControlAll();
+}
+
+bool TBaseForm::FormClose() {
+  if (closed_) return true;
+  EndStaticEditing();  // the operator's show comes back before anything is saved
+  // Each step runs unless it failed on an earlier close: a failure shows its message and keeps
+  // the window open once, and the next close goes past it.
+  const std::array<std::function<void()>, 5> steps = {
+      // A colour file that failed to load is left as it is, not overwritten with these planes.
+      [this] {
+        if (colorFileLoaded_) SaveColorEdit();
+      },
+      [this] { engine_.Stop(); },
+      [this] {
+        link_.CloseUsbDevise();
+        TimerPolling.SetEnabled(false);
+      },
+      [this] { SaveFileAsAtExit(); },
+      [this] { WriteIniFile(); },
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (closeStepFailed_[i]) continue;
+    if (!vcl::Guard(this, steps[i])) {
+      closeStepFailed_[i] = true;
+      return false;
+    }
+  }
+  closed_ = true;
+  return true;
+}
+
+void TBaseForm::closeEvent(QCloseEvent* event) {
+  if (FormClose()) {
+    disconnect(publishHook_);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TBaseForm::ShutDownOnSignal() noexcept {
+  // Only the steps that need no answer: nobody is there to answer a dialog. A failure goes to
+  // the log and the next step still runs.
+  const auto step = [](const char* what, const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      qWarning("%s: %s", what, e.what());
+    } catch (...) {
+      qWarning("%s failed", what);
+    }
+  };
+  step("stopping the output", [this] { engine_.Stop(); });
+  step("closing the interface", [this] {
+    link_.CloseUsbDevise();
+    TimerPolling.SetEnabled(false);
+  });
+  step("autosave", [this] { WriteAutosaveFile(); });
+  if (settingsRead_) step("settings", [this] { WriteIniFile(); });
+}
+
+void TBaseForm::ExitItemClick() { close(); }
+
+void TBaseForm::AboutItemClick() {
+  // A fresh window on every request, freed when it closes (also when showing it fails).
+  const std::unique_ptr<TAboutForm> about = std::make_unique<TAboutForm>(this);
+  about->exec();
+}
+
+void TBaseForm::HelpItemClick() {
+  const auto path = winpath::ToHost(HelpFile);
+  help::ShowContents(this, path ? *path : std::filesystem::path(HelpFile));
+}
+
+// ---- status line --------------------------------------------------------------------------
+
+void TBaseForm::OutStatus(const QString& text) {
+  TimerStatus.SetEnabled(true);  // a running timer is not restarted: 5 s from the burst's first text
+  StatusPanel0->setText(StatusPanel0->text() + text);
+}
+
+void TBaseForm::TimerStatusTimer() {
+  StatusPanel0->setText(QString());
+  TimerStatus.SetEnabled(false);
+}
+
+// ---- the empty show and undo --------------------------------------------------------------
+
+void TBaseForm::ClearAll() {
+  EndStaticEditing();
+  ClearShowData(st_.data);
+  engine_.RequestClear();
+  DisableRestoreButtons();
+  setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
+  Faders->CheckBoxFromMemory();
+  if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
+  PageControlInput->setCurrentIndex(0);
+  PageControlUst->setCurrentIndex(0);
+  PageControlTemp->setCurrentIndex(0);
+  TempStatus();
+  Grafik->SetZoomPosition(GraphZoomEmptyShow);
+}
+
+void TBaseForm::DisableRestoreButtons() {
+  for (auto* b : UndoButtons)
+    if (b) b->setEnabled(false);
+  if (StaticForm) StaticForm->SpeedButtonUndoSt->setEnabled(false);
+}
+
+void TBaseForm::EndStaticEditing() {
+  if (StaticForm && StaticForm->IsOpen()) StaticForm->close();
+}
+
+void TBaseForm::ToMemoryUndo() {
+  OutStatus("  данные сохранены ");
+  for (auto* b : UndoButtons)
+    if (b) b->setEnabled(true);
+  TakeUndoCopy(st_.data);
+}
+
+void TBaseForm::SpeedButtonMem1Click() { ToMemoryUndo(); }
+
+void TBaseForm::SpeedButtonUndo1Click() {
+  OutStatus(" данные возвращены ");
+  for (auto* b : UndoButtons)
+    if (b) b->setEnabled(false);
+  RestoreUndoCopy(st_.data);
+  ReturnPageControlAll();
+}
+
+// ---- page refresh -------------------------------------------------------------------------
+
+void TBaseForm::SetCaptionName(const QString& name) {
+  setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + name);
+}
+
+void TBaseForm::ReturnDataSystem() {
+  if (!SaveDialogShou.FileName.isEmpty()) SetCaptionName(SaveDialogShou.FileName);
+  else if (!OpenDialogShou.FileName.isEmpty()) SetCaptionName(OpenDialogShou.FileName);
+  ScrollBarTemp->setValue(st_.Cell(HdrTempoPos));
+  TempStatus();
+  // The scene bar shows the stored scenes without running its change operation, so no refresh
+  // moves the current scene or adds one. A stored scene past the bar's reach (one past the last
+  // scene) is taken as that place, so the bar and the scene that is edited and played agree.
+  const int maximum = std::min(st_.Cell(HdrLastScenePos) + 1, 255);
+  const auto current = static_cast<std::uint8_t>(std::min<int>(st_.Cell(HdrCurScenePos), maximum));
+  st_.Cell(HdrCurScenePos) = current;
+  LabelStep->setText(QString::number(current + 1));
+  {
+    const QSignalBlocker quiet(ScrollBarStep);
+    ScrollBarStep->setMaximum(maximum);
+    ScrollBarStep->setValue(current);
+  }
+  LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
+}
+
+void TBaseForm::ReturnPageControlAll() {
+  ReturnDataSystem();
+  SetColorAll();
+  ReturnDataSystem();
+  if (PageControlInput->currentIndex() == 0) {
+    Faders->ReturnScrollBars();
+    Faders->ReturnRate();
+    ReturnName();
+    Faders->CheckBoxFromMemory();
+    UpdateColorEditAll();
+  }
+  if (PageControlInput->currentIndex() == 1) {
+    Grafik->ReturnGrafikLabel();
+    Grafik->RepaintGrafik();
+  }
+  if (PageControlInput->currentIndex() == 2) {
+    EditXY->ReLabelEdiXY();
+    if (!st_.data.PlayMode) {
+      EditXY->XYMouseMode = 0;  // a refresh ends a point drag
+      EditXY->ReturnEditXY();
+    }
+  }
+  if (PageControlInput->currentIndex() == 4) {
+    Avtomat->ReturnAvtomat();
+    Avtomat->DisplayAvtomat1();
+    Avtomat->DisplayAvtomat2();
+  }
+}
+
+void TBaseForm::PageControlInputChange() { ReturnPageControlAll(); }
+
+void TBaseForm::SetColorAll() { WindowColor->SetColorAll(); }
+
+void TBaseForm::TempStatus() {
+  const TempoSetting tempo = orvi::TempStatus(st_.ShowMemory());
+  TimerSeqveser.SetInterval(tempo.IntervalMs);  // the same interval does not restart the period
+  LabelTemp->setText(QString::fromStdString(tempo.Label));
+}
+
+void TBaseForm::ScrollBarStepChange() {
+  const bool byOperator = std::exchange(operatorSceneMove_, false);
+  // While playing the refresh only puts the bar back on the playing scene.
+  if (!st_.data.PlayMode) {
+    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
+    if (byOperator && AvtoDobScenaItem->isChecked() && AutoAddScene(st_.ShowMemory())) {
+      LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
+      if (st_.Cell(HdrLastScenePos) <= 254) ScrollBarStep->setMaximum(st_.Cell(HdrLastScenePos) + 1);
+    }
+  }
+  ReturnPageControlAll();
+}
+
+void TBaseForm::ScrollBarTempChange() {
+  st_.Cell(HdrTempoPos) = static_cast<std::uint8_t>(ScrollBarTemp->value());
+  TempStatus();
+}
+
+void TBaseForm::ScrollBarLevelAllChange() {
+  Faders->CheckBoxToMemory();
+  const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
+  for (int c = 1; c <= 255; ++c)
+    if (st_.Cell(SelectFlagsOfs + c) != 0)
+      st_.ShowMemory()[static_cast<std::size_t>(adr + c)] =
+          static_cast<std::uint8_t>(ScrollBarLevelAll->value());
+  Faders->ReturnScrollBars();
+}
+
+// ---- transport, sequencer, show clock -----------------------------------------------------
+
+void TBaseForm::SetSceneEditingEnabled(bool enabled) {
+  // Play disables all five buttons; Stop enables three and leaves the paste pair as it is.
+  for (auto* b : {Sequencer->SpeedButtonNewScena, Sequencer->SpeedButtonScenaCopy, Sequencer->SpeedButtonScenaDelete})
+    b->setEnabled(enabled);
+  if (!enabled) {
+    Sequencer->SpeedButtonNewScenaPaste->setEnabled(false);
+    Sequencer->ButtonScenaPaste->setEnabled(false);
+  }
+  EditItem->setEnabled(enabled);
+}
+
+// ---- scene list ---------------------------------------------------------------------------
+
+void TBaseForm::SceneListEdit(const std::function<void()>& edit) {
+  if (st_.data.PlayMode) return;
+  ToMemoryUndo();
+  edit();
+  ReturnPageControlAll();
+}
+
+void TBaseForm::CopyPredScenaClick() { SceneListEdit([this] { CopyPredScena(st_.ShowMemory()); }); }
+void TBaseForm::ClearScenaItemClick() { SceneListEdit([this] { ClearScena(st_.ShowMemory()); }); }
+void TBaseForm::InsertScenaItemClick() { SceneListEdit([this] { InsertNewScena(st_.ShowMemory()); }); }
+
+void TBaseForm::DeleteScenaItemClick() {
+  SceneListEdit([this] {
+    DeleteScena(st_.ShowMemory());
+    ReturnPageControlAll();
+  });
+}
+
+void TBaseForm::PasteFromBufferItemClick() { SceneListEdit([this] { LoadFromPaste(st_.data); }); }
+
+void TBaseForm::SpeedButtonNewScenaPasteClick() {
+  SceneListEdit([this] {
+    InsertNewScena(st_.ShowMemory());
+    LoadFromPaste(st_.data);
+  });
+}
+
+void TBaseForm::CopyToBufferItemClick() {
+  if (st_.data.PlayMode) return;
+  const QString scene = QString::number(st_.Cell(HdrCurScenePos) + 1);
+  Sequencer->SpeedButtonNewScenaPaste->setToolTip("Создать новую сцену после текущей и скопировать в нее сцену " + scene +
+                                                 " из буфера");
+  Sequencer->ButtonScenaPaste->setToolTip("Заменить текущую сцену Сценой " + scene + " из буфера");
+  PasteFromBufferItem->setEnabled(true);
+  NewPasteFromBufferItem->setEnabled(true);
+  Sequencer->SpeedButtonNewScenaPaste->setEnabled(true);
+  Sequencer->ButtonScenaPaste->setEnabled(true);
+  SaveToPaste(st_.data);
+  OutStatus(" Записать в буфер ");
+  ReturnPageControlAll();
+}
+
+void TBaseForm::AvtoDobScenaItemClick() {
+  AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());
+  if (auto* b = findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS")) b->SetDown(AvtoDobScenaItem->isChecked());
+  OutStatus(" Автодобавление сцен ");
+}
+
+void TBaseForm::ModePlay() {
+  st_.data.PlayMode = true;
+  Clock.Reset();
+  SpeedButtonPlay->SetDown(true);
+  SetSceneEditingEnabled(false);
+}
+
+void TBaseForm::ModeStop() {
+  st_.data.PlayMode = false;
+  Clock.Reset();
+  SpeedButtonStop->SetDown(true);
+  SetSceneEditingEnabled(true);
+}
+
+void TBaseForm::SpeedButtonPlayClick() { ModePlay(); }
+
+void TBaseForm::SpeedButtonPlayDblClick() {
+  ModePlay();
+  st_.Cell(HdrCurScenePos) = 0;
+}
+
+void TBaseForm::SpeedButtonStopClick() { ModeStop(); }
+
+void TBaseForm::TimerShouClockTimer() {
+  const ClockSecondTexts texts = ShowClockTexts(Options->CheckBoxNoUSBconnect->isChecked(),
+                                                link_.Opened(), link_.InterfaceStatusText());
+  st_.CaptionPrefix = texts.CaptionPrefix;
+  StatusPanel0->setText(QString::fromStdString(texts.StatusPanel));
+  Clock.CountSecond();
+  const bool playing = st_.data.PlayMode;
+  QLabel* label = playing ? Sequencer->LabelTimeShou : Sequencer->LabelTimePause;
+  label->setText(QString::fromStdString(ShowClockLabel(Clock, playing)));
+}
+
+void TBaseForm::TimerSeqveserTimer() {
+  TimerColorLentaTempa.SetEnabled(true);
+  Sequencer->SetLamp(Faders->SpeedButtonMacrosOut->Down() ? QColor(255, 0, 0)
+                     : CheckBoxBlackOut->isChecked()     ? QColor(0, 0, 0)
+                                                         : QColor(0, 255, 0));
+  if (!st_.data.PlayMode) return;
+  const SceneAdvance step = AdvanceScene(st_.ShowMemory());
+  // At the wrap a run mode of the conveyor loads its next show, which plays from scene 0.
+  if (step.Wrapped && (Konveyr->SpeedButtonKonvSpisBegin->Down() || Konveyr->SpeedButtonKonvSpis->Down()))
+    KonveyrJob();
+  ComputeAutoStep(step.Previous, st_.ShowMemory(), TimerSeqveser.Interval(), st_.AutoStep);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::TimerColorLentaTempaTimer() {
+  TimerColorLentaTempa.SetEnabled(false);
+  Sequencer->SetLamp(palette().color(QPalette::Button));
+}
+
+void TBaseForm::ScrollBarScenHandChange() {
+  Sequencer->LabelScenHand->setText(QString::fromStdString(ScenHandLabel(Sequencer->ScrollBarScenHand->value())));
+}
+
+void TBaseForm::SpeedButtonScenHandClick() { ScrollBarStep->setValue(Sequencer->ScrollBarScenHand->value()); }
+
+// ---- show file, new show, autosave --------------------------------------------------------
+
+void TBaseForm::BlocOpenFile() {
+  EndStaticEditing();
+  const QString name = OpenDialogShou.FileName;
+  if (orvi::BlocOpenFile(st_.data, name.toStdString()) == LoadResult::NotFound) {
+    OutStatus(ShowNotFoundStatus);
+  } else {
+    SetCaptionName(name);
+    SaveDialogShou.FileName = name;
+  }
+  DisableRestoreButtons();
+}
+
+void TBaseForm::OpenItemClick() {
+  if (!OpenDialogShou.Execute(this)) return;
+  BlocOpenFile();
+  TempStatus();
+  Grafik->SetZoomPosition(GraphZoomPositionAfterOpen(st_.ShowMemory()));
+  ReturnPageControlAll();
+}
+
+void TBaseForm::SaveFileAs() {
+  if (!SaveDialogShou.Execute(this)) return;
+  std::copy(HeaderTemplate.begin(), HeaderTemplate.end(), st_.ShowMemory().begin() + ShowHeaderTextOfs);
+  SetCaptionName(SaveDialogShou.FileName);
+  SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
+}
+
+void TBaseForm::SaveAsItemClick() {
+  SaveFileAs();
+  if (!Options->CheckBoxColorAvto->isChecked()) return;
+  AutoColorChange(st_.ShowMemory());
+  SetColorAll();
+}
+
+void TBaseForm::SaveFile() {
+  if (!st_.data.HasFileName) {
+    SaveFileAs();
+    return;
+  }
+  SetCaptionName(SaveDialogShou.FileName);
+  SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
+}
+
+void TBaseForm::NewItemClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Создать новое ШОУ?") != vcl::Answer::Yes) return;
+  SaveFileAs();
+  ClearAll();
+  SetCaptionName(NoFileNameCaption);
+  ReturnPageControlAll();
+}
+
+void TBaseForm::TimerAvtoSaveTimer() {
+  const std::string status = AutosaveStatusText(SaveDialogShou.FileName.toStdString());
+  if (!status.empty()) OutStatus(QString::fromStdString(status));
+  WriteAutosaveFile();
+}
+
+void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.data); }
+
+// ---- settings file ------------------------------------------------------------------------
+
+void TBaseForm::ReadIniFile() {
+  settingsRead_ = true;
+  const SettingsValues values = orvi::ReadIniFile();
+  st_.KonveyrFiles = values.KonveyrFiles;
+  OpenDialogShou.FileName = QString::fromStdString(values.LastShowPath);
+  SaveDialogCoder.FileName = QString::fromStdString(values.CoderPath);
+  OpenDialogCoder.FileName = SaveDialogCoder.FileName;
+  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.KonveyrFiles[static_cast<std::size_t>(n - 1)]);
+  // A settings file that stands there but cannot be read reads as empty, and says so.
+  if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
+}
+
+void TBaseForm::ReopenLastShow() {
+  if (!OpenDialogShou.FileName.isEmpty()) BlocOpenFile();
+}
+
+void TBaseForm::WriteIniFile() {
+  SettingsValues values;
+  values.KonveyrFiles = st_.KonveyrFiles;
+  values.LastShowPath = SaveDialogShou.FileName.toStdString();
+  values.CoderPath = SaveDialogCoder.FileName.toStdString();
+  orvi::WriteIniFile(values);
+}
+
+// ---- link poll, monitor, wheel ------------------------------------------------------------
+
+void TBaseForm::TimerPollingTimer() { link_.TimerPollingTimer(); }
+
+void TBaseForm::TimerDataDmxToDspTimer() {
+  // Also publish here: an event loop that never blocks (nested processing) emits no aboutToBlock.
+  PublishTickInputs();
+  if (!st_.data.PlayMode && SpeedButtonStop) SpeedButtonStop->SetDown(true);
+  if (PageControlInput->currentIndex() != 0) return;
+  Faders->MonitorTick(engine_.MonitorLine());
+}
+
+void TBaseForm::FormMouseWheel(int wheelDelta) {
+  if (PageControlInput->currentIndex() == 0)
+    Faders->StripBy(wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0, wheelDelta > 250, wheelDelta < -250);
+  if (PageControlInput->currentIndex() == 1) {
+    QScrollBar* bar = Grafik->ScrollBarChanellGrafik;
+    bar->setValue(bar->value() + (wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0));
+  }
+  if (PageControlInput->currentIndex() == 2) EditXY->WheelStep(wheelDelta);
+}
+
+void TBaseForm::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  vcl::Guard(this, [this, delta] { FormMouseWheel(delta); });
+  event->accept();
+}
+
+bool TBaseForm::StripSelected(int k) const { return Faders->CheckBoxes[static_cast<std::size_t>(k - 1)]->isChecked(); }
+
+void TBaseForm::ReturnName() { Faders->ReturnName(); }
+
+void TBaseForm::ClearNameChannelItemClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Очистить имена каналов?") == vcl::Answer::Yes) ClearNames(st_.ShowMemory());
+  ReturnName();
+}
+
+std::uint8_t TBaseForm::TabRate(int position) {
+  const RateRow row = orvi::TabRate(position);
+  LabelRate->setText(row.label);
+  return row.step;
+}
+
+void TBaseForm::ScrollBarRateLeuelChange() {
+  const std::uint8_t step = TabRate(ScrollBarRateLeuel->value());
+  st_.Cell(HdrSelRatePos) = step;
+  Faders->CheckBoxToMemory();
+  for (int c = 1; c <= 255; ++c)
+    if (st_.Cell(SelectFlagsOfs + c) != 0) st_.Cell(FadeStepsOfs + c) = step;
+  Faders->ReturnRate();
+}
+
+int TBaseForm::CrossfadeModeIndex() const {
+  for (int i = 0; i < 3; ++i)
+    if (RadioGroupRate[i]->isChecked()) return i;
+  return 0;
+}
+
+void TBaseForm::PublishTickInputs() {
+  TickInputs in;
+  const ShowImage& m = st_.ShowMemory();
+  const int adr = RaschetAdr(m[HdrCurScenePos]);
+  std::copy_n(m.begin() + adr, 256, in.sceneLevels.begin());
+  std::copy_n(m.begin() + FadeStepsOfs, 256, in.fadeSteps.begin());
+  std::copy_n(st_.AutoStep.begin(), 256, in.autoStep.begin());
+  in.playMode = st_.data.PlayMode;
+  in.crossfade = static_cast<CrossfadeMode>(CrossfadeModeIndex());
+  std::copy_n(m.begin() + StaticPicturesOfs, in.staticPictures.size(), in.staticPictures.begin());
+  in.manual = CheckBoxManual->isChecked();
+  in.stripOffset = st_.StripOffset;
+  for (int k = 1; k <= StripCount; ++k) {
+    in.stripSelected[k - 1] = StripSelected(k);
+    in.faders[k - 1] = static_cast<std::uint8_t>(Faders->Faders[k - 1]->value());
+  }
+  std::copy_n(m.begin() + SelectFlagsOfs, 256, in.selectFlags.begin());
+  in.padPriority = Pad.PadPriority;
+  in.padX = Pad.PadOutputX;
+  in.padY = Pad.PadOutputY;
+  std::copy_n(st_.CoderTab.begin(), 256, in.coderTab.begin());
+  Avtomat->FillTickInputs(in.automats);
+  in.demo = Options->CheckBoxNoUSBconnect->isChecked();
+  for (std::size_t k = 0; k < 16; ++k) in.pictureOn[k] = StaticPage->Pictures[k]->isChecked();
+  in.blackout = CheckBoxBlackOut->isChecked();
+  in.macrosOut = Faders->SpeedButtonMacrosOut->Down();
+  engine_.Publish(in);
+}
+
+void TBaseForm::ApplyBlink() {
+  const BlinkChange change = engine_.TakeBlink();
+  vcl::SpeedButton* b = Faders->SpeedButtonBlackOut;
+  bool visible = change.show ? true : b->isVisible();
+  if (change.inverts % 2 == 1) visible = !visible;
+  b->setVisible(visible);
+}
+
+// ---- keyboard map and blackout ------------------------------------------------------------
+
+namespace {
+
+// The picture of a key (Space, 1..8, Z X C V B N M), -1 for the others.
+int PictureOfKey(vcl::Key key) {
+  using vcl::Key;
+  const int digit = vcl::DigitOf(key);
+  if (digit >= 1 && digit <= 8) return digit - 1;
+  switch (key) {
+    case Key::KeySpace: return 8;
+    case Key::KeyZ: return 9;
+    case Key::KeyX: return 10;
+    case Key::KeyC: return 11;
+    case Key::KeyV: return 12;
+    case Key::KeyB: return 13;
+    case Key::KeyN: return 14;
+    case Key::KeyM: return 15;
+    default: return -1;
+  }
+}
+
+// The conveyor slot of a key (Q..L), 0 for the others.
+int SlotOfKey(vcl::Key key) {
+  using vcl::Key;
+  constexpr Key order[] = {Key::KeyQ, Key::KeyW, Key::KeyE, Key::KeyR, Key::KeyT, Key::KeyY, Key::KeyU,
+                           Key::KeyI, Key::KeyO, Key::KeyP, Key::KeyA, Key::KeyS, Key::KeyD, Key::KeyF,
+                           Key::KeyG, Key::KeyH, Key::KeyJ, Key::KeyK, Key::KeyL};
+  for (int n = 0; n < 19; ++n)
+    if (order[n] == key) return n + 1;
+  return 0;
+}
+
+}  // namespace
+
+void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
+  Options->LabelKeySp->setText("NomberKey is " + QString::number(k.virtualKey));
+  if (k.key == vcl::Key::KeyCtrl) CtrlHeld = true;
+  if (const int picture = PictureOfKey(k.key); picture >= 0) StaticPage->Pictures[static_cast<std::size_t>(picture)]->setChecked(true);
+  if (k.key == vcl::Key::Key0) {
+    CheckBoxBlackOut->setChecked(!CheckBoxBlackOut->isChecked());
+    st_.data.PlayMode = false;
+  }
+  if (k.key == vcl::Key::KeyEqual) {
+    SpeedButtonStop->SetDown(true);
+    ModePlay();
+  }
+  if (k.key == vcl::Key::KeyMinus) {
+    SpeedButtonPlay->SetDown(true);
+    ModeStop();
+  }
+  if (Konveyr->CheckBoxKeyKonveyr->isChecked())
+    if (const int slot = SlotOfKey(k.key); slot > 0) KonveyrSlotJob(slot);
+}
+
+void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
+  if (k.key == vcl::Key::KeyCtrl) {
+    CtrlHeld = false;
+    return;
+  }
+  if (const int picture = PictureOfKey(k.key); picture >= 0 && !CtrlHeld)
+    StaticPage->Pictures[static_cast<std::size_t>(picture)]->setChecked(false);
+}
+
+// ---- show conveyor ------------------------------------------------------------------------
+
+void TBaseForm::ConnectKonveyr() {
+  for (int n = 1; n <= KonveyrSlotCount; ++n) {
+    vcl::SpeedButton* b = Konveyr->Slots[static_cast<std::size_t>(n - 1)];
+    b->SetOnClick([this, n] { vcl::Guard(this, [this, n] { KonveyrSlotJob(n); }); });
+    b->SetOnMouseDown([this, n](Qt::MouseButton button) {
+      if (button == Qt::RightButton) vcl::Guard(this, [this, n] { KonveyrSlotAssign(n); });
+    });
+  }
+  const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> modes[] = {
+      {Konveyr->SpeedButtonKonvSpisBegin, &TBaseForm::SpeedButtonKonvSpisBeginClick},
+      {Konveyr->SpeedButtonKonvSpis, &TBaseForm::SpeedButtonKonvSpisClick},
+      {Konveyr->SpeedButtonKonvHand, &TBaseForm::SpeedButtonKonvHandClick},
+      {Konveyr->SpeedButtonKonvOff, &TBaseForm::SpeedButtonKonvHandClick},
+      {Konveyr->SpeedButtonKonvNew, &TBaseForm::SpeedButtonKonvNewClick}};
+  for (const auto& [button, handler] : modes)
+    button->SetOnClick([this, h = handler] { vcl::Guard(this, [this, h] { (this->*h)(); }); });
+}
+
+QString TBaseForm::ConvertorFileName() const {
+  return QString::fromStdString(ShortFileName(OpenDialogShou.FileName.toStdString(), 7));
+}
+
+void TBaseForm::KonveyrSlotAssign(int slot) {
+  if (!OpenDialogShou.Execute(this)) return;
+  st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)] = OpenDialogShou.FileName.toStdString();
+  Konveyr->PaintSlot(slot, true,
+                     QString::fromStdString(KonveyrAssignedCaption(slot, OpenDialogShou.FileName.toStdString())));
+}
+
+void TBaseForm::KonveyrButtonOff() {
+  for (auto* b : Konveyr->Slots) b->SetDown(false);
+}
+
+void TBaseForm::KonveyrSlotJob(int slot) {
+  if (!Konveyr->SpeedButtonKonvHand->Down()) return;
+  KonveyrButtonOff();
+  Konveyr->Slots[static_cast<std::size_t>(slot - 1)]->SetDown(true);
+  if (!Konveyr->Assigned(slot)) return;
+  OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)]);
+  ManualLoad();
+}
+
+void TBaseForm::ManualLoad() {
+  BlocOpenFile();
+  st_.Cell(HdrCurScenePos) = 0;
+  Konveyr->LabelKonveyr->setText(ConvertorFileName());
+  ReturnPageControlAll();
+}
+
+void TBaseForm::KonveyrJob() {
+  std::array<bool, KonveyrSlotCount> selected{}, assigned{};
+  for (int n = 1; n <= KonveyrSlotCount; ++n) {
+    selected[static_cast<std::size_t>(n - 1)] = Konveyr->Selected(n);
+    assigned[static_cast<std::size_t>(n - 1)] = Konveyr->Assigned(n);
+  }
+  const KonveyrChoice choice = KonveyrNextSlot(KonveyrPos, selected, assigned);
+  if (choice.slot > 0) {
+    OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(choice.slot - 1)]);
+    BlocOpenFile();  // an error ends the step here: position and label stay for the next try
+  }
+  st_.Cell(HdrCurScenePos) = 0;
+  if (choice.slot > 0) Konveyr->LabelKonveyr->setText(QString::number(choice.slot) + " " + ConvertorFileName());
+  KonveyrPos = choice.next;
+}
+
+void TBaseForm::SpeedButtonKonvSpisBeginClick() {
+  KonveyrPos = 1;
+  KonveyrJob();
+  ModePlay();
+}
+
+void TBaseForm::SpeedButtonKonvSpisClick() {
+  KonveyrJob();
+  ModePlay();
+}
+
+void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
+
+void TBaseForm::SpeedButtonKonvNewClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Удалить все файлы конвейра ? ", vcl::BoxKind::Warning) != vcl::Answer::Yes)
+    return;
+  for (int n = 1; n <= KonveyrSlotCount; ++n) {
+    st_.KonveyrFiles[static_cast<std::size_t>(n - 1)].clear();
+    Konveyr->Slots[static_cast<std::size_t>(n - 1)]->SetDown(false);
+    Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
+  }
+}
+
+void TBaseForm::CheckBoxFlashOnClick() { keyPreview_ = StaticPage->CheckBoxFlashOn->isChecked(); }
+
+void TBaseForm::HotKeysOff() {
+  Konveyr->CheckBoxKeyKonveyr->setChecked(false);
+  StaticPage->CheckBoxFlashOn->setChecked(false);
+}
+
+void TBaseForm::CheckBoxBlackOutClick() {
+  st_.data.PlayMode = false;
+  if (Faders->SpeedButtonMacrosOut->Down()) return;
+  (CheckBoxBlackOut->isChecked() ? Faders->SpeedButtonBlackOut : Faders->SpeedButtonOnScena)->SetDown(true);
+}
+
+void TBaseForm::SpeedButtonOnScenaClick() { CheckBoxBlackOut->setChecked(false); }
+void TBaseForm::SpeedButtonBlackOutClick() { CheckBoxBlackOut->setChecked(true); }
+void TBaseForm::SpeedButtonMacrosOutClick() { CheckBoxBlackOut->setChecked(true); }
+
+bool TBaseForm::IsMenuShortcut(const QKeyEvent& e) const {
+  const QKeySequence pressed(e.keyCombination());
+  for (const QAction* a : menuBar()->findChildren<QAction*>())
+    if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return true;
+  return false;
+}
+
+bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched != windowHandle() ||
+      (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+    return QMainWindow::eventFilter(watched, event);
+  const auto& e = static_cast<const QKeyEvent&>(*event);
+  const vcl::KeyInfo k = vcl::ReadKey(e);
+  // A menu shortcut goes to the menu alone, whatever has the focus: no control may claim it as
+  // its own key, and a press the menu did not take (its item disabled) reaches no control either.
+  const bool shortcut = type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl && IsMenuShortcut(e);
+  if (type == QEvent::ShortcutOverride) {
+    if (!shortcut) return QMainWindow::eventFilter(watched, event);
+    event->ignore();
+    return true;
+  }
+  // Key preview: the map acts, then the control with the focus gets the key as usual.
+  if (keyPreview_) {
+    if (type == QEvent::KeyPress) {
+      releases_.Press(k);
+      if (!shortcut) vcl::Guard(this, [&] { FormKeyDown(k); });
+    } else if (!k.autoRepeat) {
+      releases_.Release(k);  // taken as the key going up once no repeat follows
+    }
+  }
+  return shortcut || QMainWindow::eventFilter(watched, event);
+}
+
+void TBaseForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    // Keys go to another window from here on, or came back: the Ctrl latch follows the real key.
+    releases_.Flush();
+    CtrlHeld = isActiveWindow() && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void TBaseForm::ChaserItemClick() { StaticForm->Open(); }
+
+void TBaseForm::AreaItemClick() { HandScanForm->Open(); }

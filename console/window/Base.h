@@ -1,0 +1,302 @@
+// The console's main window: it owns the console state, the output tick and the USB link, builds
+// the menus, the tool bar, the status bar and the three page sets, and runs start-up, shut-down
+// and the page refresh.
+#pragma once
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSocketNotifier>
+#include <QTabWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "show/ConsoleState.h"
+#include "output/OutputTick.h"
+#include "show/ScanPad.h"
+#include "show/Sequencer.h"
+#include "output/UsbLink.h"
+#include "vcl/vcl_dialogs.h"
+#include "vcl/vcl_guard.h"
+#include "vcl/vcl_keys.h"
+#include "vcl/vcl_speedbutton.h"
+#include "vcl/vcl_timer.h"
+
+namespace orvi {
+class AvtomatPage;
+class ColorEditPage;
+class WindowColorGroup;
+class CoderPage;
+class BlocCopyPage;
+class FaderPage;
+class EditXYPage;
+class GraphPage;
+class KonveyrPanel;
+class OptionsPage;
+class StaticPicturesPage;
+class SequencerPage;
+}  // namespace orvi
+
+class TStaticForm;
+class THandScanForm;
+
+class TBaseForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TBaseForm(QWidget* parent = nullptr);
+  ~TBaseForm() override;
+
+  orvi::ConsoleState& State() { return st_; }
+  orvi::UsbLink& Link() { return link_; }
+  orvi::OutputEngine& Engine() { return engine_; }
+
+  // Start-up (the program entry runs it once the window exists) and shut-down.
+  void FormCreate();
+  bool FormCloseQuery() { return true; }
+  // Runs the shut-down; false when a step failed and the window stays open.
+  bool FormClose();
+  // SIGTERM, SIGINT or SIGHUP: the shut-down's steps that need no answer, with no dialog
+  // whatever is open: tick stopped, link closed, the show as it stands written to the autosave
+  // file, the settings written. Failures are logged. The program entry then exits at once.
+  void ShutDownOnSignal() noexcept;
+  void ExitItemClick();
+  void HelpItemClick();
+  void AboutItemClick();
+
+  // Status line.
+  void OutStatus(const QString& text);
+  void TimerStatusTimer();
+
+  // The empty show and the undo level.
+  void ClearAll();
+  // A load or the empty show: the undo copy belongs to the show before, so neither window's
+  // restore buttons offer it any more.
+  void DisableRestoreButtons();
+  void ToMemoryUndo();
+  void SpeedButtonMem1Click();
+  void SpeedButtonUndo1Click();
+
+  // Page refresh.
+  void ReturnPageControlAll();
+  void ReturnDataSystem();
+  void PageControlInputChange();
+  void SetColorAll();
+  void TempStatus();
+
+  // Scene and tempo bars of the sequencer page.
+  void ScrollBarStepChange();
+  void ScrollBarTempChange();
+
+  // Transport, sequencer and show clock.
+  void ModePlay();
+  void ModeStop();
+  void SpeedButtonPlayClick();
+  void SpeedButtonPlayDblClick();
+  void SpeedButtonStopClick();
+  void TimerShouClockTimer();
+  void TimerSeqveserTimer();
+  void TimerColorLentaTempaTimer();
+  void ScrollBarScenHandChange();
+  void SpeedButtonScenHandClick();
+
+  // Scene list: each edit is refused while playing and takes the undo copy first.
+  void CopyPredScenaClick();
+  void ClearScenaItemClick();
+  void InsertScenaItemClick();
+  void DeleteScenaItemClick();
+  void CopyToBufferItemClick();
+  void PasteFromBufferItemClick();
+  void SpeedButtonNewScenaPasteClick();
+  void AvtoDobScenaItemClick();
+
+  // Show file commands and the autosave.
+  void BlocOpenFile();
+  void SaveFileAs();
+  void SaveFile();
+  void NewItemClick();
+  void OpenItemClick();
+  void SaveItemClick() { SaveFile(); }
+  void SaveAsItemClick();
+  void TimerAvtoSaveTimer();
+  // The autosave's write: the show image to the autosave file. The 180 s autosave and the signal
+  // shut-down both write through it.
+  void WriteAutosaveFile();
+
+  // Link poll, level monitor, mouse wheel.
+  void TimerPollingTimer();
+  void TimerDataDmxToDspTimer();
+  void FormMouseWheel(int wheelDelta);
+
+  // Keyboard map (while "Включить клавиатуру" is ticked) and blackout.
+  void FormKeyDown(const vcl::KeyInfo& key);
+  void FormKeyUp(const vcl::KeyInfo& key);
+  void CheckBoxFlashOnClick();
+  void CheckBoxBlackOutClick();
+  void SpeedButtonOnScenaClick();
+  void SpeedButtonBlackOutClick();
+  void SpeedButtonMacrosOutClick();
+  // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
+  void HotKeysOff();
+  // The static-pictures window; its editing ends (the window closes) before the show is replaced
+  // or the program ends.
+  void ChaserItemClick();
+  void EndStaticEditing();
+
+  // Show conveyor: slot actions (manual mode loads the slot's show), assignment by a right press,
+  // the step at each wrap of a run mode, the mode buttons and the clear.
+  void KonveyrSlotJob(int slot);
+  void KonveyrSlotAssign(int slot);
+  void KonveyrButtonOff();
+  void ManualLoad();
+  void KonveyrJob();
+  QString ConvertorFileName() const;
+  void SpeedButtonKonvSpisBeginClick();
+  void SpeedButtonKonvSpisClick();
+  void SpeedButtonKonvHandClick();
+  void SpeedButtonKonvNewClick();
+  int KonveyrPos = 1;
+  // The manual scanner window: its colour, the drag state cleared, shown and activated.
+  void AreaItemClick();
+  bool CtrlHeld = false;
+
+  // Whether selection box k (1..27) of the fader bank is ticked.
+  bool StripSelected(int k) const;
+  // Fade rates: the step of a rate bar position (the label shows its fade time), rate for all.
+  std::uint8_t TabRate(int position);
+  void ScrollBarRateLeuelChange();
+
+  // Hands the tick every input it reads, taken from the state and the controls.
+  void PublishTickInputs();
+
+  // The caption with the current prefix and `name`.
+  void SetCaptionName(const QString& name);
+
+  // Settings file: read once at start-up, written once as the last step of the shut-down.
+  virtual void ReadIniFile();
+  virtual void WriteIniFile();
+  // The name boxes of the visible channels (start-up step and fader-page refresh).
+  void ReturnName();
+  void ClearNameChannelItemClick();
+  // Start-up: reopens the show the settings file named, when it named one.
+  virtual void ReopenLastShow();
+  // Shut-down: the Save dialog is always offered.
+  virtual void SaveFileAsAtExit() { SaveFileAs(); }
+
+  // Start-up: the colour file, created from the current planes when it is missing; then the
+  // name boxes take their colours (also a step of the fader-page refresh).
+  virtual void LoadColorEdit();
+  virtual void UpdateColorEditAll();
+  // Start-up: the remembered recoding table, or the identity written to the default file.
+  virtual void LoadCoderTable();
+  // The page "DMX coder" shows the table.
+  virtual void UpDateDmxCoder();
+  // Shut-down: the colour file.
+  virtual void SaveColorEdit();
+  // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
+  void Edit1DblClick(int k);
+  // Menu "Установки": the three clears of the display planes, each after a confirmation.
+  void itemColorClick();
+  void itemGrafHintClick();
+  void itemColSplitClick();
+
+  // Controls the refresh, the tick and the tests reach by name.
+  QTabWidget* PageControlInput = nullptr;
+  QTabWidget* PageControlUst = nullptr;
+  QTabWidget* PageControlTemp = nullptr;
+  QLabel* StatusPanel0 = nullptr;
+  QMenu* EditItem = nullptr;  // the menu "Сцены"
+  QAction* PasteFromBufferItem = nullptr;
+  QAction* NewPasteFromBufferItem = nullptr;
+  QAction* AvtoDobScenaItem = nullptr;
+  orvi::FaderPage* Faders = nullptr;
+  orvi::StaticPicturesPage* StaticPage = nullptr;
+  QCheckBox* CheckBoxBlackOut = nullptr;  // "BlackOut" on the page "Уровни"
+  std::unique_ptr<TStaticForm> StaticForm;
+  // The manual scanner pad's variables (the tick reads the levels and the priority) and its window.
+  orvi::PadState Pad;
+  std::unique_ptr<THandScanForm> HandScanForm;
+  orvi::BlocCopyPage* BlocCopy = nullptr;
+  orvi::OptionsPage* Options = nullptr;
+  orvi::CoderPage* Coder = nullptr;
+  orvi::SequencerPage* Sequencer = nullptr;
+  orvi::GraphPage* Grafik = nullptr;
+  orvi::EditXYPage* EditXY = nullptr;
+  orvi::KonveyrPanel* Konveyr = nullptr;
+  orvi::AvtomatPage* Avtomat = nullptr;
+  orvi::ColorEditPage* ColorEdit = nullptr;        // "Цвет канала"
+  orvi::WindowColorGroup* WindowColor = nullptr;  // in "Цвет формы"
+  QScrollBar* ScrollBarTemp = nullptr;
+  QLabel* LabelTemp = nullptr;
+  QLabel* LabelStep = nullptr;
+  QScrollBar* ScrollBarStep = nullptr;
+  QLabel* LabelCoda = nullptr;
+  std::array<QRadioButton*, 3> RadioGroupRate{};
+  QCheckBox* CheckBoxManual = nullptr;
+  QScrollBar* ScrollBarLevelAll = nullptr;
+  QScrollBar* ScrollBarRateLeuel = nullptr;
+  QLabel* LabelRate = nullptr;
+  std::array<vcl::SpeedButton*, 4> UndoButtons{};  // SpeedButtonUndo1, 3, 4, 5
+  std::array<vcl::SpeedButton*, 4> MemButtons{};   // SpeedButtonMem1, 3, 4, 5
+  vcl::SpeedButton* SpeedButtonStop = nullptr;
+  vcl::SpeedButton* SpeedButtonPlay = nullptr;
+
+  vcl::VclTimer TimerStatus;
+  vcl::VclTimer TimerPolling;
+  vcl::VclTimer TimerDataDmxToDsp;
+  vcl::VclTimer TimerShouClock;
+  vcl::VclTimer TimerSeqveser;
+  vcl::VclTimer TimerColorLentaTempa;
+  vcl::VclTimer TimerAvtoSave;
+
+  orvi::ShowClock Clock;
+
+  // The show's dialogs: the Save dialog's file name is the name held for saving, the Open
+  // dialog's the loader's input. The recoding table's pair is remembered in the settings file.
+  vcl::OpenDialog OpenDialogShou;
+  vcl::SaveDialog SaveDialogShou;
+  vcl::OpenDialog OpenDialogCoder;
+  vcl::SaveDialog SaveDialogCoder;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void BuildMenusAndTools();
+  void ConnectSequencer();
+  void SetSceneEditingEnabled(bool enabled);
+  void SceneListEdit(const std::function<void()>& edit);
+  bool IsMenuShortcut(const QKeyEvent& event) const;
+  void ConnectKonveyr();
+  QWidget* BuildRatePage();
+  QWidget* BuildLevelsPage();
+  void ScrollBarLevelAllChange();
+  void ApplyBlink();
+  int CrossfadeModeIndex() const;
+
+  orvi::ConsoleState st_;
+  orvi::UsbLink link_;
+  orvi::OutputEngine engine_{link_};
+  std::unique_ptr<QSocketNotifier> blinkNotifier_;
+  QMetaObject::Connection publishHook_;
+  // Shut-down steps that failed once; the next close skips them so the operator can leave.
+  std::array<bool, 6> closeStepFailed_{};
+  bool closed_ = false;
+  // The start-up loaded or created the colour file, so the exit may write it back.
+  bool colorFileLoaded_ = false;
+  // The settings file was read (its values are in memory), so writing it loses nothing.
+  bool settingsRead_ = false;
+  bool keyPreview_ = true;  // "Включить клавиатуру"
+  bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
+  // Key-ups reach the map only once they are no auto-repeat.
+  vcl::KeyReleases releases_{[this](const vcl::KeyInfo& k) { vcl::Guard(this, [&] { FormKeyUp(k); }); }};
+};

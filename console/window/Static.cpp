@@ -1,0 +1,224 @@
+#include "window/Static.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <algorithm>
+
+#include "window/Base.h"
+#include "pages/FaderPage.h"
+#include "vcl/vcl_dialogs.h"
+#include "vcl/vcl_guard.h"
+#include "vcl/vcl_scrollbar.h"
+
+using namespace orvi;
+
+namespace {
+
+struct PictureButtons {
+  const char* read;
+  const char* write;
+  const char* caption;
+};
+// Pictures 0..15: read button, write button, caption.
+constexpr PictureButtons Buttons[16] = {
+    {"SpeedButton1", "SpeedButton9", "1"},      {"SpeedButton2", "SpeedButton16", "2"},
+    {"SpeedButton3", "SpeedButton17", "3"},     {"SpeedButton4", "SpeedButton24", "4"},
+    {"SpeedButton5", "SpeedButton10", "5"},     {"SpeedButton6", "SpeedButton15", "6"},
+    {"SpeedButton7", "SpeedButton18", "7"},     {"SpeedButton8", "SpeedButton23", "8"},
+    {"SpeedButtonSpase", "SpeedButton11", "--"}, {"SpeedButtonZ", "SpeedButton14", "Z"},
+    {"SpeedButtonX", "SpeedButton19", "X"},     {"SpeedButtonC", "SpeedButton22", "C"},
+    {"SpeedButtonV", "SpeedButton12", "V"},     {"SpeedButtonB", "SpeedButton13", "B"},
+    {"SpeedButtonN", "SpeedButton20", "N"},     {"SpeedButtonM", "SpeedButton21", "M"}};
+
+std::size_t PictureOfs(int k) { return static_cast<std::size_t>(StaticPicturesOfs + StaticPictureSize * k); }
+
+}  // namespace
+
+TStaticForm::TStaticForm(TBaseForm& form, ConsoleState& state)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint), form_(form), st_(state) {
+  setObjectName("StaticForm");
+  setWindowTitle("Статические картинки");
+  setModal(false);
+  setAttribute(Qt::WA_QuitOnClose, false);  // the main window alone ends the program
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(0, 128, 128));
+  setPalette(p);
+  auto* layout = new QHBoxLayout(this);
+
+  // One group of sixteen buttons in four columns of four, with its hidden seventeenth.
+  auto buttonGroup = [this, layout](const char* caption, bool read, const char* hidden, const char* hint) {
+    auto* box = new QGroupBox(caption, this);
+    auto* grid = new QGridLayout(box);
+    auto* group = new vcl::SpeedButtonGroup(box);
+    for (int k = 0; k < 16; ++k) {
+      auto* b = new vcl::SpeedButton(box);
+      b->setObjectName(read ? Buttons[k].read : Buttons[k].write);
+      b->setText(Buttons[k].caption);
+      b->setToolTip(hint);
+      b->setMinimumWidth(28);
+      group->Add(b);
+      grid->addWidget(b, k % 4, k / 4);
+      b->SetOnClick([this, k, read] { read ? ReadChaser(k) : SaveChaser(k); });
+      (read ? ReadButtons : WriteButtons)[static_cast<std::size_t>(k)] = b;
+    }
+    auto* h = new vcl::SpeedButton(box);
+    h->setObjectName(hidden);
+    h->hide();
+    group->Add(h);
+    layout->addWidget(box);
+    return h;
+  };
+  SpeedButton27 = buttonGroup("Считать", true, "SpeedButton27", "Редактируемая статическая картинка");
+  SpeedButton28 = buttonGroup("Записать ", false, "SpeedButton28", "Записать в  статическую картинку");
+
+  auto* right = new QVBoxLayout;
+  auto* scene = new QGroupBox(" Выбор сцены  ", this);
+  auto* sceneRow = new QHBoxLayout(scene);
+  ScrollBar1 = new vcl::ScrollBar(Qt::Horizontal, scene);
+  ScrollBar1->setObjectName("ScrollBar1");
+  ScrollBar1->setRange(0, 255);
+  ScrollBar1->setPageStep(10);
+  ScrollBar1->setValue(1);
+  ScrollBar1->setMinimumWidth(140);
+  Label1 = new QLabel("1", scene);
+  Label1->setObjectName("Label1");
+  sceneRow->addWidget(ScrollBar1, 1);
+  sceneRow->addWidget(Label1);
+  connect(ScrollBar1, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ScrollBar1Change(); }));
+  right->addWidget(scene);
+
+  auto* erase = new QGroupBox("Стереть", this);
+  auto* eraseRow = new QHBoxLayout(erase);
+  auto eraseButton = [erase, eraseRow](const char* name, const char* text, const char* hint) {
+    auto* b = new vcl::SpeedButton(erase);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    eraseRow->addWidget(b);
+    return b;
+  };
+  SpeedButtonDel1 = eraseButton("SpeedButtonDel1", "X", "Стереть редактируемую сцену");
+  SpeedButtonDelAll = eraseButton("SpeedButtonDelAll", "XX", "Стереть все статические картинки ");
+  SpeedButtonUndoSt = eraseButton("SpeedButtonUndoSt", "M-", "Вернуть прежнюю сцену");
+  SpeedButtonUndoSt->setEnabled(false);
+  SpeedButtonDel1->SetOnClick([this] { SpeedButtonDel1Click(); });
+  SpeedButtonDelAll->SetOnClick([this] { SpeedButtonDelAllClick(); });
+  SpeedButtonUndoSt->SetOnClick([this] { SpeedButtonUndoStClick(); });
+  right->addWidget(erase);
+  right->addStretch(1);
+  layout->addLayout(right);
+}
+
+void TStaticForm::Open() {
+  if (IsOpen()) {  // the stash is taken once per opening
+    raise();
+    activateWindow();
+    return;
+  }
+  ShowImage& m = st_.ShowMemory();
+  st_.data.PlayMode = false;
+  form_.Faders->CheckBoxToMemory();  // the visible boxes are part of the stashed selection
+  st_.data.StaticEdit = TakeStaticStash(m);
+  m[HdrCurScenePos] = 0;
+  std::fill_n(m.begin() + RaschetAdr(0), 256, std::uint8_t{0});
+  std::fill_n(m.begin() + FadeStepsOfs, 256, FadeStepJump);
+  ClearSelection();
+  form_.SpeedButtonPlay->hide();
+  form_.ReturnPageControlAll();
+  form_.RadioGroupRate[2]->setChecked(true);
+  show();
+}
+
+void TStaticForm::FormClose() {
+  if (!IsOpen()) return;
+  const StaticStash stash = *st_.data.StaticEdit;
+  st_.data.StaticEdit.reset();
+  PutStaticStashBack(stash, st_.ShowMemory());
+  form_.Faders->CheckBoxFromMemory();
+  form_.SpeedButtonPlay->show();
+  form_.ReturnPageControlAll();
+}
+
+void TStaticForm::closeEvent(QCloseEvent* event) {
+  vcl::Guard(this, [this] { FormClose(); });
+  hide();
+  event->accept();
+}
+
+void TStaticForm::done(int) { close(); }
+
+void TStaticForm::ClearSelection() {
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
+  form_.Faders->CheckBoxFromMemory();
+}
+
+void TStaticForm::RefreshFromSceneZero() {
+  form_.ReturnPageControlAll();
+  form_.Faders->ReturnScrollBars();
+}
+
+void TStaticForm::ReadChaser(int picture) {
+  ShowImage& m = st_.ShowMemory();
+  const std::size_t pic = PictureOfs(picture);
+  std::copy_n(m.begin() + pic, 256, m.begin() + SelectFlagsOfs);
+  form_.Faders->CheckBoxFromMemory();
+  const std::size_t scene0 = static_cast<std::size_t>(RaschetAdr(0));
+  for (std::size_t i = 0; i < 256; ++i) m[scene0 + i] = m[pic + i] == 1 ? m[pic + 256 + i] : 0;
+  RefreshFromSceneZero();
+  SpeedButton28->SetDown(true);
+}
+
+void TStaticForm::SaveChaser(int picture) {
+  ShowImage& m = st_.ShowMemory();
+  form_.Faders->CheckBoxToMemory();
+  const std::size_t pic = PictureOfs(picture);
+  std::copy_n(m.begin() + SelectFlagsOfs, 256, m.begin() + pic);
+  std::copy_n(m.begin() + RaschetAdr(0), 256, m.begin() + pic + 256);
+  SpeedButton27->SetDown(true);
+}
+
+void TStaticForm::ScrollBar1Change() {
+  const int position = ScrollBar1->value();
+  Label1->setText(QString::number(position + 1));
+  ShowImage& m = st_.ShowMemory();
+  const auto source = static_cast<std::uint8_t>((position + 1) % 256);
+  std::copy_n(m.begin() + RaschetAdr(source), 256, m.begin() + RaschetAdr(0));
+  SpeedButton27->SetDown(true);
+  SpeedButton28->SetDown(true);
+  ClearSelection();
+  RefreshFromSceneZero();
+}
+
+void TStaticForm::SpeedButtonDel1Click() {
+  if (vcl::UseDialogs().AskYesNo(this, "Удалить статическую картинку?") != vcl::Answer::Yes) return;
+  SpeedButtonUndoSt->setEnabled(true);
+  st_.data.UndoMemory = st_.ShowMemory();
+  SpeedButton28->SetDown(true);
+  std::fill_n(st_.ShowMemory().begin() + RaschetAdr(0), 256, std::uint8_t{0});
+  ClearSelection();
+  RefreshFromSceneZero();
+}
+
+void TStaticForm::SpeedButtonDelAllClick() {
+  if (vcl::UseDialogs().AskYesNo(this, "Удалить все Статические картинки?") != vcl::Answer::Yes) return;
+  SpeedButtonUndoSt->setEnabled(true);
+  st_.data.UndoMemory = st_.ShowMemory();
+  SpeedButton27->SetDown(true);
+  SpeedButton28->SetDown(true);
+  ShowImage& m = st_.ShowMemory();
+  std::fill_n(m.begin() + StaticPicturesOfs, StaticPictureSize * StaticPictureCount, std::uint8_t{0});
+  std::fill_n(m.begin() + RaschetAdr(0), 256, std::uint8_t{0});
+  ClearSelection();
+  RefreshFromSceneZero();
+}
+
+void TStaticForm::SpeedButtonUndoStClick() {
+  SpeedButtonUndoSt->setEnabled(false);
+  st_.ShowMemory() = st_.data.UndoMemory;
+  // The edit buffer and its members come back: the boxes and the faders show them on any page.
+  form_.Faders->CheckBoxFromMemory();
+  RefreshFromSceneZero();
+}

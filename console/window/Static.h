@@ -1,0 +1,58 @@
+// The static-pictures window: scene 0 becomes the edit buffer and the selection the members while
+// it is open; pictures are read into it, written from it, erased, and a scene of the show can be
+// imported. Opening stashes what it takes over and closing puts it back.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QScrollBar>
+#include <array>
+
+#include "show/ConsoleState.h"
+#include "vcl/vcl_speedbutton.h"
+
+class TBaseForm;
+
+class TStaticForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TStaticForm(TBaseForm& form, orvi::ConsoleState& state);
+
+  // The main window's open command; while open it only brings the window to the front.
+  void Open();
+  bool IsOpen() const { return st_.data.StaticEdit.has_value(); }
+
+  void ReadChaser(int picture);
+  void SaveChaser(int picture);
+  void ScrollBar1Change();
+  void SpeedButtonDel1Click();
+  void SpeedButtonDelAllClick();
+  void SpeedButtonUndoStClick();
+  // Escape and every other way a dialog is dismissed close the window like its close button.
+  void done(int result) override;
+
+  std::array<vcl::SpeedButton*, 16> ReadButtons{};   // by picture
+  std::array<vcl::SpeedButton*, 16> WriteButtons{};  // by picture
+  vcl::SpeedButton* SpeedButton27 = nullptr;         // the read group's hidden button
+  vcl::SpeedButton* SpeedButton28 = nullptr;         // the write group's hidden button
+  QScrollBar* ScrollBar1 = nullptr;
+  QLabel* Label1 = nullptr;
+  vcl::SpeedButton* SpeedButtonDel1 = nullptr;
+  vcl::SpeedButton* SpeedButtonDelAll = nullptr;
+  vcl::SpeedButton* SpeedButtonUndoSt = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Ends the editing, once per opening: scene 0, fade steps, current scene and selection come
+  // back from the stash. Every way of closing the window (close(), Escape, the window manager)
+  // runs it.
+  void FormClose();
+  void ClearSelection();
+  void RefreshFromSceneZero();
+
+  TBaseForm& form_;
+  orvi::ConsoleState& st_;
+};
