@@ -20,7 +20,13 @@ class PageBackground : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == tabs_) {
       if (event->type() != QEvent::LayoutRequest) return false;
-      tabs_->updateGeometry();
+      // The window above lays out again only when what it reads of the tab widget changed: a
+      // label growing on a page is laid out by the page alone.
+      const Hints hints{tabs_->sizeHint(), tabs_->minimumSizeHint()};
+      if (!(hints == hints_)) {
+        hints_ = hints;
+        tabs_->updateGeometry();
+      }
       return true;
     }
     if (event->type() == QEvent::Paint) {
@@ -53,7 +59,13 @@ class PageBackground : public QObject {
     return colour_;
   }
 
+  struct Hints {
+    QSize size, minimum;
+    bool operator==(const Hints&) const = default;
+  };
+
   QTabWidget* tabs_;
+  Hints hints_;
   qint64 paletteKey_ = -1;
   const QStyle* style_ = nullptr;
   QColor colour_;

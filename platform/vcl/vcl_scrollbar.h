@@ -2,16 +2,21 @@
 // hint; the small change is 1. Made before its change handler is connected.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QScrollBar>
 #include <QString>
+#include <QStyle>
+
+#include <utility>
+
+class QStyleOptionSlider;
 
 namespace vcl {
 
-// A QScrollBar that draws as the style draws it, but cheaply when its thumb moves: the groove, the
-// long part whose edge lines cost the most, is drawn once into a picture kept until size, palette
-// or state change; each paint puts that picture down and has the style draw the thumb and the arrow
-// buttons over it. While the mouse is over the bar or holds it, the style draws everything, so
+// A QScrollBar that draws as the style draws it, but cheaply when its thumb moves: the groove and
+// the arrow buttons are drawn once into pictures kept until size, palette or state change; each
+// paint puts a picture down and has the style draw the thumb (and, with the thumb at an end, the
+// buttons) over it. While the mouse is over the bar or holds it, the style draws everything, so
 // hover and pressed looks stay as they are.
 class ScrollBar : public QScrollBar {
  public:
@@ -21,8 +26,8 @@ class ScrollBar : public QScrollBar {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // What the groove picture depends on.
-  struct GrooveKey {
+  // What the pictures of groove and arrow buttons depend on, beside the thumb's place.
+  struct BackgroundKey {
     QSize size;
     qreal ratio = 0;
     qint64 palette = 0;
@@ -30,10 +35,17 @@ class ScrollBar : public QScrollBar {
     int orientation = 0;
     int direction = 0;
     const void* style = nullptr;
-    bool operator==(const GrooveKey&) const = default;
+    bool operator==(const BackgroundKey&) const = default;
   };
-  GrooveKey key_;
-  QPixmap groove_;
+  QImage Picture(const QStyleOptionSlider& opt, QStyle::SubControls parts, qreal ratio);
+  QImage ThumbPicture(const QStyleOptionSlider& opt, const QRect& around);
+
+  BackgroundKey key_;
+  QImage groove_;
+  QImage grooveAndButtons_;
+  QImage thumb_;
+  QSize thumbSize_;
+  std::pair<int, int> even_;  // where the groove is the same all along
 };
 
 inline QScrollBar* MakeScrollBar(QWidget* parent, const QString& name, Qt::Orientation o, int min, int max,

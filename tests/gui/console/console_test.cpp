@@ -121,13 +121,12 @@ TEST_F(Console, ARefreshAndAMonitorTickThatFindNothingNewRepaintNothingAndAMoved
   FlushPaints(&f);
   for (QObject* o : log.painted) ADD_FAILURE() << "repainted: " << o->objectName().toStdString();
 
-  // One level changes: its fader and the page beneath it repaint, no other control, nor the
-  // page set's frame or the window.
+  // One level changes: its fader repaints, and nothing else: the fader covers itself, so not
+  // even the page beneath it, nor the page set's frame or the window.
   DataWrite(st.ShowMemory(), 0, 5, 200);
   f.ReturnPageControlAll();
   FlushPaints(&f);
-  EXPECT_TRUE(log.painted.count(f.Faders->Faders[4]));
-  EXPECT_EQ(log.painted, (std::set<QObject*>{f.Faders->Faders[4], f.Faders}));
+  EXPECT_EQ(log.painted, (std::set<QObject*>{f.Faders->Faders[4]}));
 }
 
 TEST_F(Console, NumberLabelsKeepTheirLayoutCaptionsUntilTheBarMoves) {

@@ -35,8 +35,10 @@ TEST(ScrollBarLook, EveryPositionLooksAsQtDrawsItAlsoAfterTheThumbMoved) {
       b->setPageStep(c.page);
       b->resize(c.width, c.height);
     }
-    // The groove picture is kept from the first paint on; the thumb goes everywhere after it.
-    for (int v : {0, 1, c.max / 2, c.max - 1, c.max, 0}) {
+    // The pictures are kept from the first paint on; the thumb goes to every place after it, and
+    // back to the start.
+    for (int step = 0; step <= c.max + 1; ++step) {
+      const int v = step <= c.max ? step : 0;
       plain.setValue(v);
       cheap.setValue(v);
       ASSERT_TRUE(Look(&cheap) == Look(&plain)) << "max " << c.max << " at " << v;
