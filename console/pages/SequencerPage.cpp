@@ -77,10 +77,17 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   grid->addWidget(ScrollBarStep, 2, 1);
   LabelStep = Label(this, "LabelStep", "1", "Номер текущей сцены");
   LabelCoda = Label(this, "LabelCoda", "2", "Максимальное кол-во сцен");
+  // The scene numbers (up to 256) change at every step while playing: a fixed size keeps each
+  // change a repaint of the label, with no new layout of the page.
+  // The two read outwards from the "/" between them.
+  for (QLabel* number : {LabelStep, LabelCoda})
+    number->setFixedSize(number->fontMetrics().horizontalAdvance("256") + 4, number->sizeHint().height());
+  LabelStep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* counts = new QHBoxLayout;
   counts->addWidget(LabelStep);
   counts->addWidget(new QLabel("/", this));
   counts->addWidget(LabelCoda);
+  counts->addStretch(1);
   grid->addLayout(counts, 2, 2);
 
   auto* list = new QHBoxLayout;
