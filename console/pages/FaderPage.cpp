@@ -87,7 +87,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     connect(fader, &QScrollBar::valueChanged, this,
             vcl::Guarded(this, [this, k](int) { ScrollBarChange(k); }));
 
-    auto* figure = new QLabel("255", this);
+    auto* figure = new vcl::FigureLabel("255", this);
     figure->setObjectName(QString("Label%1").arg(k));
     figure->setFont(bold);
     vcl::SetTextColour(figure, Qt::red);

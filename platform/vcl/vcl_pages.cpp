@@ -6,12 +6,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionTabWidgetFrame>
+#include <QHash>
 #include <QTabWidget>
+#include <QVariant>
 
 namespace vcl {
 
 namespace {
+
+constexpr const char* kPaneColour = "vclPaneColour";
 
 class PageBackground : public QObject {
  public:
@@ -33,6 +38,8 @@ class PageBackground : public QObject {
       auto* page = static_cast<QWidget*>(watched);
       QPainter painter(page);
       const QColor colour = PaneColour();
+      // Figure labels on the page cover themselves with it.
+      if (page->property(kPaneColour).value<QColor>() != colour) page->setProperty(kPaneColour, colour);
       // One fill per rectangle of the region: each lies inside the clip, which keeps it a plain
       // rectangle fill on this thread.
       for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) painter.fillRect(r, colour);
@@ -81,6 +88,50 @@ void KeepRepaintsOnPages(QTabWidget* tabs) {
     page->setAttribute(Qt::WA_OpaquePaintEvent);
     page->installEventFilter(background);
   }
+}
+
+void FigureLabel::paintEvent(QPaintEvent* event) {
+  const QWidget* page = parentWidget();
+  const QColor under = page ? page->property(kPaneColour).value<QColor>() : QColor();
+  const bool plain = textFormat() == Qt::PlainText && frameWidth() == 0 && margin() == 0 && indent() <= 0 &&
+                     pixmap().isNull();
+  if (!under.isValid() || !plain) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QLabel::paintEvent(event);
+    return;
+  }
+  // The picture of a text: the pane's colour, then the text drawn as the label draws it.
+  const qreal ratio = devicePixelRatioF();
+  const int flags = QStyle::visualAlignment(layoutDirection(), alignment());
+  QStyleOption option;
+  option.initFrom(this);
+  const QColor ink = option.palette.color(foregroundRole());
+  const QString key = QStringLiteral("%1|%2x%3@%4|%5|%6|%7|%8|%9")
+                          .arg(text())
+                          .arg(width())
+                          .arg(height())
+                          .arg(ratio)
+                          .arg(under.rgba())
+                          .arg(ink.rgba())
+                          .arg(font().key())
+                          .arg(flags)
+                          .arg(isEnabled());
+  static QHash<QString, QImage> pictures;
+  auto found = pictures.constFind(key);
+  if (found == pictures.constEnd()) {
+    if (pictures.size() >= 2048) pictures.clear();
+    QImage picture(size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(under);
+    QPainter painter(&picture);
+    painter.setFont(font());
+    style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(), foregroundRole());
+    painter.end();
+    found = pictures.insert(key, picture);
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  QPainter painter(this);
+  painter.drawImage(0, 0, *found);
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {

@@ -5,6 +5,8 @@
 // long edge lines make the raster engine hand the drawing to its thread pool and wait for it.
 #pragma once
 
+#include <QLabel>
+
 class QColor;
 class QTabWidget;
 class QWidget;
@@ -16,6 +18,19 @@ namespace vcl {
 // reaches the tab widget passes the size change on to its parent without repainting it. The tab
 // widget still lays itself out anew when it is shown, resized or given tabs.
 void KeepRepaintsOnPages(QTabWidget* tabs);
+
+// A label for a figure that changes several times a second. On a page kept by KeepRepaintsOnPages
+// it covers itself with the pane's colour and keeps a picture of each text it has shown, so a
+// change is one copy instead of a text layout and a repaint of the page beneath; the pixels are
+// those the label and the page draw. Elsewhere, or with a frame, margin or rich text, it paints as
+// a QLabel does.
+class FigureLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 // Sets a control's text colour through its palette. A style sheet gives the same look but routes
 // every paint and every text change through the style-sheet machinery, too dear for labels that

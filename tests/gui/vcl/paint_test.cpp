@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "vcl/vcl_pages.h"
 #include "vcl/vcl_scrollbar.h"
 
@@ -116,6 +118,65 @@ TEST(TabPages, LookAsBeforeAndAChangeOnAPageRepaintsNeitherTheTabWidgetNorTheWin
     Flush(&w->window);
   }
   EXPECT_TRUE(Look(&kept.window) == Look(&plain.window));
+}
+
+TEST(TabPages, AFigureLabelLooksAsALabelWithEveryTextAndSparesThePageBeneath) {
+  // The same page twice, one with plain labels, one with figure labels, red bold figures as on
+  // the fader page (right-aligned, fixed size), and one left-aligned.
+  struct FigureWindow {
+    QWidget window;
+    QTabWidget* tabs = new QTabWidget(&window);
+    QWidget* page = new QWidget;
+    std::vector<QLabel*> labels;
+    explicit FigureWindow(bool figures) {
+      auto* layout = new QVBoxLayout(&window);
+      layout->addWidget(tabs);
+      auto* pageLayout = new QVBoxLayout(page);
+      for (Qt::Alignment a : {Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter}) {
+        QLabel* label = figures ? new vcl::FigureLabel("255", page) : new QLabel("255", page);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        vcl::SetTextColour(label, Qt::red);
+        label->setFixedSize(label->fontMetrics().horizontalAdvance("255") + 6, label->sizeHint().height());
+        label->setAlignment(a);
+        label->setTextFormat(Qt::PlainText);
+        pageLayout->addWidget(label);
+        labels.push_back(label);
+      }
+      pageLayout->addStretch(1);
+      tabs->addTab(page, "One");
+      vcl::KeepRepaintsOnPages(tabs);
+      window.resize(200, 150);
+      window.show();
+      Flush(&window);
+    }
+  };
+  FigureWindow plain(false), figures(true);
+  PaintCounter beneath;
+  figures.page->installEventFilter(&beneath);
+  for (int round = 0; round < 2; ++round) {  // the second round draws from the kept pictures
+    for (int v = 0; v <= 255; ++v) {
+      for (FigureWindow* w : {&plain, &figures}) {
+        for (QLabel* l : w->labels) l->setText(QString::number(v));
+        Flush(&w->window);
+      }
+      ASSERT_TRUE(Look(figures.page) == Look(plain.page)) << "round " << round << " at " << v;
+    }
+  }
+  // After their first paint the figures cover themselves: the page beneath is not repainted for
+  // them (the grabs above repaint it whole, so count only a plain change).
+  beneath.paints = 0;
+  for (QLabel* l : figures.labels) l->setText("7");
+  Flush(&figures.window);
+  EXPECT_EQ(beneath.paints, 0);
+  // A disabled label follows too.
+  for (FigureWindow* w : {&plain, &figures}) {
+    for (QLabel* l : w->labels) l->setText("7");
+    w->labels[0]->setEnabled(false);
+    Flush(&w->window);
+  }
+  EXPECT_TRUE(Look(figures.page) == Look(plain.page));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "sim_frames.h"
 
@@ -15,7 +16,8 @@ class SimFolder : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("orvi-sim-") + info->test_suite_name() + "-" + info->name());
+           (std::string("orvi-sim-") + info->test_suite_name() + "-" + info->name() + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     setenv("ORVI_D2XX_SIM", dir_.c_str(), 1);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "winpath/winpath.h"
 
@@ -11,7 +12,8 @@ class WinPath : public ::testing::Test {
  protected:
   void SetUp() override {
     drive_ = fs::temp_directory_path() /
-             ("winpath-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("winpath-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              std::to_string(::getpid()));
     fs::remove_all(drive_);
     fs::create_directories(drive_ / "Dawnex" / "Orvelina");
     setenv("ORVI_DRIVE_C", drive_.c_str(), 1);

@@ -8,13 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 class TempDriveC : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     drive_ = std::filesystem::temp_directory_path() /
-             ("showfiles-" + std::string(info->test_suite_name()) + "-" + info->name());
+             ("showfiles-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+              std::to_string(::getpid()));
     std::filesystem::remove_all(drive_);
     std::filesystem::create_directories(drive_);
     ::setenv("ORVI_DRIVE_C", drive_.c_str(), 1);

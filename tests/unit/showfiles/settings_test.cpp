@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "show/IniFile.h"
 #include "show/Settings.h"
@@ -145,7 +146,7 @@ TEST_F(SettingsTest, ASettingsFileThatIsNoFileReadsEmptyWithAnErrorAndStays) {
 }
 
 TEST(IniFileText, CaseInsensitiveNamesEmptyValuesAndDefaults) {
-  const fs::path file = fs::temp_directory_path() / "showfiles-inifile.ini";
+  const fs::path file = fs::temp_directory_path() / ("showfiles-inifile-" + std::to_string(::getpid()) + ".ini");
   {
     std::ofstream f(file, std::ios::binary);
     f << "\xEF\xBB\xBF[Sec]\nEmpty=\n  Key  =  spaced value  \n[Sec]\nKey=second\n";
