@@ -52,6 +52,7 @@ using namespace orvi;
 namespace {
 
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
+constexpr const char* AutoAddStatus = " Автодобавление сцен ";
 
 QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int page) {
   return vcl::MakeScrollBar(parent, name, o, min, max, page, min);
@@ -175,12 +176,12 @@ void TBaseForm::BuildMenusAndTools() {
   command(options, "AreaItem", "Поле для ручного управления лучем сканера", QKeySequence("Ctrl+A"), "SpeedButtonAREA",
           "Окно ручного управления сканера ", QStyle::SP_ComputerIcon, &TBaseForm::AreaItemClick);
   vcl::SpeedButtonGroup::MakeToggle(findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS"));
-  // The check mark is inverted by the handler, not by Qt's own toggle before it.
+  // The auto-add flag is state; the check mark and the button show it. A menu click toggles the
+  // check mark first (Qt's own toggle), and that change is the switch; the button's click
+  // toggles the flag in its handler.
   disconnect(AvtoDobScenaItem, &QAction::triggered, nullptr, nullptr);
-  connect(AvtoDobScenaItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) {
-            AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());  // undo Qt's toggle
-            AvtoDobScenaItemClick();
-          }));
+  connect(AvtoDobScenaItem, &QAction::toggled, this, [this](bool on) { SetAutoAdd(on); });
+  connect(AvtoDobScenaItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) { OutStatus(AutoAddStatus); }));
   tools->addSeparator();
   QMenu* settingsMenu = menuBar()->addMenu("Установки");
   settingsMenu->setObjectName("MenuSettings");
@@ -699,7 +700,7 @@ void TBaseForm::ScrollBarStepChange() {
   // While playing the refresh only puts the bar back on the playing scene.
   if (!st_.data.PlayMode) {
     st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
-    if (byOperator && AvtoDobScenaItem->isChecked() && AutoAddScene(st_.ShowMemory())) {
+    if (byOperator && st_.Controls.AutoAdd && AutoAddScene(st_.ShowMemory())) {
       LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
       if (st_.Cell(HdrLastScenePos) <= 254) ScrollBarStep->setMaximum(st_.Cell(HdrLastScenePos) + 1);
     }
@@ -780,9 +781,14 @@ void TBaseForm::CopyToBufferItemClick() {
 }
 
 void TBaseForm::AvtoDobScenaItemClick() {
-  AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());
-  if (auto* b = findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS")) b->SetDown(AvtoDobScenaItem->isChecked());
-  OutStatus(" Автодобавление сцен ");
+  SetAutoAdd(!st_.Controls.AutoAdd);
+  OutStatus(AutoAddStatus);
+}
+
+void TBaseForm::SetAutoAdd(bool on) {
+  st_.Controls.AutoAdd = on;
+  AvtoDobScenaItem->setChecked(on);  // a change comes back here once through toggled, with `on`
+  if (auto* b = findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS")) b->SetDown(on);
 }
 
 void TBaseForm::ModePlay() {

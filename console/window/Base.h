@@ -279,6 +279,7 @@ class TBaseForm : public QMainWindow {
   void ScrollBarLevelAllChange();
   void ApplyBlink();
   // A state changed by code; the controls are made to show it.
+  void SetAutoAdd(bool on);
   void SetPicture(int picture, bool on);
   void SetBlackOut(bool on);
   void SetOutputMode(orvi::OutputMode mode);
