@@ -1,11 +1,13 @@
-// Everything the output tick reads, as one plain value. The GUI thread fills it from the show and
-// the controls and publishes it whole; the tick works on its own copy.
+// Everything the output tick reads, as one plain value. The GUI thread builds it from the console
+// state and publishes it whole; the tick works on its own copy.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 namespace orvi {
+
+struct ConsoleState;
 
 constexpr int DmxSlots = 513;       // slot 0 start code, slots 1..512 channel levels
 constexpr int StripCount = 27;
@@ -42,6 +44,10 @@ struct TickInputs {
   std::array<std::uint16_t, 256> coderTab{};    // `CoderTab` entries 0..255
   bool demo = false;                            // "Работа в DEMO режиме"
 };
+
+// The tick's inputs from the console state: the show, the automatic steps, the recoding table, the
+// strip offset and the control states; `automats` are the automats' outputs as their page holds them.
+TickInputs BuildTickInputs(const ConsoleState& st, const std::array<AutomatOutput, 2>& automats);
 
 // The identity recoding table for slots 0..255 (entry 0 is 0).
 std::array<std::uint16_t, 256> IdentityCoderTab();

@@ -211,7 +211,7 @@ void AvtomatPage::TimerTempAvtomatTimer(int a) {
   c.ShapeTempo->SetBrush(c.ShapeTempo->Brush() == Red ? Lime : Red);
   // An automat overlays only while its timer keeps stepping it.
   automats_[static_cast<std::size_t>(a)].active = false;
-  if (BlackOutTicked()) return;
+  if (st_.Controls.BlackOut) return;  // while "BlackOut" is ticked the timers step no automat
   if (c.CheckBoxAvtomat->isChecked() || (c.CheckBoxTogethe->isChecked() && st_.data.PlayMode)) JobAvtomat(a);
 }
 

@@ -91,13 +91,8 @@ class AvtomatPage : public QWidget {
   vcl::VclTimer TimerTempAvtomat2{this};
   vcl::VclTimer& Timer(int a) { return a == 0 ? TimerTempAvtomat1 : TimerTempAvtomat2; }
 
-  // The "BlackOut" box of the keyboard map; set by the main window once that box exists. While
-  // it is ticked the timers step no automat.
-  QCheckBox* BlackOutBox = nullptr;
-
  private:
   QWidget* BuildAutomat(int a);
-  bool BlackOutTicked() const { return BlackOutBox && BlackOutBox->isChecked(); }
 
   ConsoleState& st_;
   std::array<AvtomatState, AvtomatCount> automats_{};

@@ -245,20 +245,23 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
 }
 
 void FaderPage::ScrollBarChange(int k) {
+  const auto level = static_cast<std::uint8_t>(Faders[k - 1]->value());
+  st_.Controls.Faders[static_cast<std::size_t>(k - 1)] = level;
   if (st_.data.PlayMode) return;
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
-  st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)] =
-      static_cast<std::uint8_t>(Faders[k - 1]->value());
+  st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)] = level;
 }
 
 void FaderPage::ReturnScrollBars() {
-  const bool manual = form_.CheckBoxManual && form_.CheckBoxManual->isChecked();
+  ConsoleControls& c = st_.Controls;
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
   for (int k = 1; k <= 27; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
     // Strips whose selection box is ticked keep their fader under manual control.
-    const bool held = manual && form_.StripSelected(k);
+    const bool held = c.Manual && c.StripSelected[i];
     if (held) continue;
-    Faders[k - 1]->setValue(st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)]);
+    c.Faders[i] = st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)];
+    Faders[i]->setValue(c.Faders[i]);  // a change runs ScrollBarChange
   }
 }
 
@@ -320,12 +323,19 @@ void FaderPage::ReturnRate() {
 // ---- selection column ---------------------------------------------------------------------
 
 void FaderPage::CheckBoxClick(int k) {
-  st_.Cell(SelectFlagsOfs + st_.StripOffset + k) = CheckBoxes[k - 1]->isChecked() ? 1 : 0;
+  const bool on = CheckBoxes[k - 1]->isChecked();
+  st_.Controls.StripSelected[static_cast<std::size_t>(k - 1)] = on;
+  st_.Cell(SelectFlagsOfs + st_.StripOffset + k) = on ? 1 : 0;
+}
+
+void FaderPage::ShowStripSelected(int k, bool on) {
+  st_.Controls.StripSelected[static_cast<std::size_t>(k - 1)] = on;
+  CheckBoxes[k - 1]->setChecked(on);  // a change runs CheckBoxClick
 }
 
 void FaderPage::CheckBoxFromMemory() {
   const int offset = st_.StripOffset;
-  for (int k = 1; k <= 27; ++k) CheckBoxes[k - 1]->setChecked(st_.Cell(SelectFlagsOfs + offset + k) == 1);
+  for (int k = 1; k <= 27; ++k) ShowStripSelected(k, st_.Cell(SelectFlagsOfs + offset + k) == 1);
 }
 
 void FaderPage::CheckBoxToMemory() {
@@ -349,7 +359,7 @@ void FaderPage::SpeedButtonOnVisCheckClick() {
 }
 
 void FaderPage::SpeedButtonInvClick(int firstBox) {
-  for (int k = firstBox; k < firstBox + 5; ++k) CheckBoxes[k - 1]->setChecked(!CheckBoxes[k - 1]->isChecked());
+  for (int k = firstBox; k < firstBox + 5; ++k) ShowStripSelected(k, !st_.Controls.StripSelected[static_cast<std::size_t>(k - 1)]);
   CheckBoxToMemory();
 }
 

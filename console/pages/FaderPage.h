@@ -28,7 +28,8 @@ class FaderPage : public QWidget {
  public:
   FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
 
-  // Fader k (1..27) writes channel StripOffset + k of the current scene, not while playing.
+  // Fader k (1..27) holds its level in the state and writes channel StripOffset + k of the
+  // current scene, not while playing.
   void ScrollBarChange(int k);
   void ReturnScrollBars();
   void ScrolbarVertPosChange();
@@ -46,6 +47,8 @@ class FaderPage : public QWidget {
   void ReturnRate();
   // Selection column: boxes and flags both ways, the clear / set / invert buttons.
   void CheckBoxClick(int k);
+  // Box k (1..27) takes state `on`.
+  void ShowStripSelected(int k, bool on);
   void CheckBoxFromMemory();
   void CheckBoxToMemory();
   void SpeedButtonOffAllCheckClick();

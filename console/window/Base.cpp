@@ -52,6 +52,7 @@ using namespace orvi;
 namespace {
 
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
+constexpr const char* AutoAddStatus = " Автодобавление сцен ";
 
 QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int page) {
   return vcl::MakeScrollBar(parent, name, o, min, max, page, min);
@@ -66,7 +67,6 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   vcl::RouteWheelToWindow(this);
   HandScanForm = std::make_unique<THandScanForm>(*this);
   StaticForm = std::make_unique<TStaticForm>(*this, st_);
-  Avtomat->BlackOutBox = CheckBoxBlackOut;
   // The keyboard map looks at the window's key events before they go to the control with the
   // focus: each key once, and only the keys of this window.
   winId();
@@ -176,12 +176,12 @@ void TBaseForm::BuildMenusAndTools() {
   command(options, "AreaItem", "Поле для ручного управления лучем сканера", QKeySequence("Ctrl+A"), "SpeedButtonAREA",
           "Окно ручного управления сканера ", QStyle::SP_ComputerIcon, &TBaseForm::AreaItemClick);
   vcl::SpeedButtonGroup::MakeToggle(findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS"));
-  // The check mark is inverted by the handler, not by Qt's own toggle before it.
+  // The auto-add flag is state; the check mark and the button show it. A menu click toggles the
+  // check mark first (Qt's own toggle), and that change is the switch; the button's click
+  // toggles the flag in its handler.
   disconnect(AvtoDobScenaItem, &QAction::triggered, nullptr, nullptr);
-  connect(AvtoDobScenaItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) {
-            AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());  // undo Qt's toggle
-            AvtoDobScenaItemClick();
-          }));
+  connect(AvtoDobScenaItem, &QAction::toggled, this, [this](bool on) { SetAutoAdd(on); });
+  connect(AvtoDobScenaItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) { OutStatus(AutoAddStatus); }));
   tools->addSeparator();
   QMenu* settingsMenu = menuBar()->addMenu("Установки");
   settingsMenu->setObjectName("MenuSettings");
@@ -311,6 +311,7 @@ void TBaseForm::BuildWindow() {
   for (QTabWidget* tabs : {PageControlInput, PageControlUst, PageControlTemp}) vcl::KeepRepaintsOnPages(tabs);
   ConnectSequencer();
   ConnectKonveyr();
+  ConnectControlStates();
   resize(1240, 760);
 }
 
@@ -344,6 +345,18 @@ void TBaseForm::ConnectSequencer() {
       {Sequencer->SpeedButtonScenaDelete, &TBaseForm::DeleteScenaItemClick}};
   for (const auto& [button, handler] : list)
     button->SetOnClick([this, h = handler] { vcl::Guard(this, [this, h] { (this->*h)(); }); });
+}
+
+void TBaseForm::ConnectControlStates() {
+  // Each box, switch and radio item writes its state on every change, by the operator or by code.
+  for (std::size_t k = 0; k < StaticPage->Pictures.size(); ++k)
+    connect(StaticPage->Pictures[k], &QCheckBox::toggled, this, [this, k](bool on) { st_.Controls.PictureOn[k] = on; });
+  for (std::size_t i = 0; i < RadioGroupRate.size(); ++i)
+    connect(RadioGroupRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) st_.Controls.Crossfade = static_cast<std::uint8_t>(i);
+    });
+  connect(CheckBoxManual, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Manual = on; });
+  connect(Options->CheckBoxNoUSBconnect, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Demo = on; });
 }
 
 QWidget* TBaseForm::BuildRatePage() {
@@ -687,7 +700,7 @@ void TBaseForm::ScrollBarStepChange() {
   // While playing the refresh only puts the bar back on the playing scene.
   if (!st_.data.PlayMode) {
     st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
-    if (byOperator && AvtoDobScenaItem->isChecked() && AutoAddScene(st_.ShowMemory())) {
+    if (byOperator && st_.Controls.AutoAdd && AutoAddScene(st_.ShowMemory())) {
       LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
       if (st_.Cell(HdrLastScenePos) <= 254) ScrollBarStep->setMaximum(st_.Cell(HdrLastScenePos) + 1);
     }
@@ -768,9 +781,14 @@ void TBaseForm::CopyToBufferItemClick() {
 }
 
 void TBaseForm::AvtoDobScenaItemClick() {
-  AvtoDobScenaItem->setChecked(!AvtoDobScenaItem->isChecked());
-  if (auto* b = findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS")) b->SetDown(AvtoDobScenaItem->isChecked());
-  OutStatus(" Автодобавление сцен ");
+  SetAutoAdd(!st_.Controls.AutoAdd);
+  OutStatus(AutoAddStatus);
+}
+
+void TBaseForm::SetAutoAdd(bool on) {
+  st_.Controls.AutoAdd = on;
+  AvtoDobScenaItem->setChecked(on);  // a change comes back here once through toggled, with `on`
+  if (auto* b = findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS")) b->SetDown(on);
 }
 
 void TBaseForm::ModePlay() {
@@ -797,7 +815,7 @@ void TBaseForm::SpeedButtonPlayDblClick() {
 void TBaseForm::SpeedButtonStopClick() { ModeStop(); }
 
 void TBaseForm::TimerShouClockTimer() {
-  const ClockSecondTexts texts = ShowClockTexts(Options->CheckBoxNoUSBconnect->isChecked(),
+  const ClockSecondTexts texts = ShowClockTexts(st_.Controls.Demo,
                                                 link_.Opened(), link_.InterfaceStatusText());
   st_.CaptionPrefix = texts.CaptionPrefix;
   StatusPanel0->setText(QString::fromStdString(texts.StatusPanel));
@@ -809,9 +827,9 @@ void TBaseForm::TimerShouClockTimer() {
 
 void TBaseForm::TimerSeqveserTimer() {
   TimerColorLentaTempa.SetEnabled(true);
-  Sequencer->SetLamp(Faders->SpeedButtonMacrosOut->Down() ? QColor(255, 0, 0)
-                     : CheckBoxBlackOut->isChecked()     ? QColor(0, 0, 0)
-                                                         : QColor(0, 255, 0));
+  Sequencer->SetLamp(st_.Controls.Output == OutputMode::Macros ? QColor(255, 0, 0)
+                     : st_.Controls.BlackOut                    ? QColor(0, 0, 0)
+                                                                : QColor(0, 255, 0));
   if (!st_.data.PlayMode) return;
   const SceneAdvance step = AdvanceScene(st_.ShowMemory());
   // At the wrap a run mode of the conveyor loads its next show, which plays from scene 0.
@@ -947,8 +965,6 @@ void TBaseForm::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-bool TBaseForm::StripSelected(int k) const { return Faders->CheckBoxes[static_cast<std::size_t>(k - 1)]->isChecked(); }
-
 void TBaseForm::ReturnName() { Faders->ReturnName(); }
 
 void TBaseForm::ClearNameChannelItemClick() {
@@ -971,39 +987,10 @@ void TBaseForm::ScrollBarRateLeuelChange() {
   Faders->ReturnRate();
 }
 
-int TBaseForm::CrossfadeModeIndex() const {
-  for (int i = 0; i < 3; ++i)
-    if (RadioGroupRate[i]->isChecked()) return i;
-  return 0;
-}
-
 void TBaseForm::PublishTickInputs() {
-  TickInputs in;
-  const ShowImage& m = st_.ShowMemory();
-  const int adr = RaschetAdr(m[HdrCurScenePos]);
-  std::copy_n(m.begin() + adr, 256, in.sceneLevels.begin());
-  std::copy_n(m.begin() + FadeStepsOfs, 256, in.fadeSteps.begin());
-  std::copy_n(st_.AutoStep.begin(), 256, in.autoStep.begin());
-  in.playMode = st_.data.PlayMode;
-  in.crossfade = static_cast<CrossfadeMode>(CrossfadeModeIndex());
-  std::copy_n(m.begin() + StaticPicturesOfs, in.staticPictures.size(), in.staticPictures.begin());
-  in.manual = CheckBoxManual->isChecked();
-  in.stripOffset = st_.StripOffset;
-  for (int k = 1; k <= StripCount; ++k) {
-    in.stripSelected[k - 1] = StripSelected(k);
-    in.faders[k - 1] = static_cast<std::uint8_t>(Faders->Faders[k - 1]->value());
-  }
-  std::copy_n(m.begin() + SelectFlagsOfs, 256, in.selectFlags.begin());
-  in.padPriority = Pad.PadPriority;
-  in.padX = Pad.PadOutputX;
-  in.padY = Pad.PadOutputY;
-  std::copy_n(st_.CoderTab.begin(), 256, in.coderTab.begin());
-  Avtomat->FillTickInputs(in.automats);
-  in.demo = Options->CheckBoxNoUSBconnect->isChecked();
-  for (std::size_t k = 0; k < 16; ++k) in.pictureOn[k] = StaticPage->Pictures[k]->isChecked();
-  in.blackout = CheckBoxBlackOut->isChecked();
-  in.macrosOut = Faders->SpeedButtonMacrosOut->Down();
-  engine_.Publish(in);
+  std::array<AutomatOutput, 2> automats{};
+  Avtomat->FillTickInputs(automats);
+  engine_.Publish(BuildTickInputs(st_, automats));
 }
 
 void TBaseForm::ApplyBlink() {
@@ -1052,9 +1039,9 @@ int SlotOfKey(vcl::Key key) {
 void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
   Options->LabelKeySp->setText("NomberKey is " + QString::number(k.virtualKey));
   if (k.key == vcl::Key::KeyCtrl) CtrlHeld = true;
-  if (const int picture = PictureOfKey(k.key); picture >= 0) StaticPage->Pictures[static_cast<std::size_t>(picture)]->setChecked(true);
+  if (const int picture = PictureOfKey(k.key); picture >= 0) SetPicture(picture, true);
   if (k.key == vcl::Key::Key0) {
-    CheckBoxBlackOut->setChecked(!CheckBoxBlackOut->isChecked());
+    SetBlackOut(!st_.Controls.BlackOut);
     st_.data.PlayMode = false;
   }
   if (k.key == vcl::Key::KeyEqual) {
@@ -1074,8 +1061,13 @@ void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
     CtrlHeld = false;
     return;
   }
-  if (const int picture = PictureOfKey(k.key); picture >= 0 && !CtrlHeld)
-    StaticPage->Pictures[static_cast<std::size_t>(picture)]->setChecked(false);
+  if (const int picture = PictureOfKey(k.key); picture >= 0 && !CtrlHeld) SetPicture(picture, false);
+}
+
+void TBaseForm::SetPicture(int picture, bool on) {
+  const auto k = static_cast<std::size_t>(picture);
+  st_.Controls.PictureOn[k] = on;
+  StaticPage->Pictures[k]->setChecked(on);
 }
 
 // ---- show conveyor ------------------------------------------------------------------------
@@ -1135,18 +1127,18 @@ void TBaseForm::KonveyrJob() {
     selected[static_cast<std::size_t>(n - 1)] = Konveyr->Selected(n);
     assigned[static_cast<std::size_t>(n - 1)] = Konveyr->Assigned(n);
   }
-  const KonveyrChoice choice = KonveyrNextSlot(KonveyrPos, selected, assigned);
+  const KonveyrChoice choice = KonveyrNextSlot(st_.Controls.KonveyrPos, selected, assigned);
   if (choice.slot > 0) {
     OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(choice.slot - 1)]);
     BlocOpenFile();  // an error ends the step here: position and label stay for the next try
   }
   st_.Cell(HdrCurScenePos) = 0;
   if (choice.slot > 0) Konveyr->LabelKonveyr->setText(QString::number(choice.slot) + " " + ConvertorFileName());
-  KonveyrPos = choice.next;
+  st_.Controls.KonveyrPos = choice.next;
 }
 
 void TBaseForm::SpeedButtonKonvSpisBeginClick() {
-  KonveyrPos = 1;
+  st_.Controls.KonveyrPos = 1;
   KonveyrJob();
   ModePlay();
 }
@@ -1176,14 +1168,36 @@ void TBaseForm::HotKeysOff() {
 }
 
 void TBaseForm::CheckBoxBlackOutClick() {
+  st_.Controls.BlackOut = CheckBoxBlackOut->isChecked();
   st_.data.PlayMode = false;
-  if (Faders->SpeedButtonMacrosOut->Down()) return;
-  (CheckBoxBlackOut->isChecked() ? Faders->SpeedButtonBlackOut : Faders->SpeedButtonOnScena)->SetDown(true);
+  if (st_.Controls.Output == OutputMode::Macros) return;
+  SetOutputMode(st_.Controls.BlackOut ? OutputMode::BlackOut : OutputMode::Scene);
 }
 
-void TBaseForm::SpeedButtonOnScenaClick() { CheckBoxBlackOut->setChecked(false); }
-void TBaseForm::SpeedButtonBlackOutClick() { CheckBoxBlackOut->setChecked(true); }
-void TBaseForm::SpeedButtonMacrosOutClick() { CheckBoxBlackOut->setChecked(true); }
+void TBaseForm::SetBlackOut(bool on) {
+  st_.Controls.BlackOut = on;
+  CheckBoxBlackOut->setChecked(on);  // a change runs CheckBoxBlackOutClick
+}
+
+void TBaseForm::SetOutputMode(OutputMode mode) {
+  st_.Controls.Output = mode;
+  vcl::SpeedButton* const buttons[] = {Faders->SpeedButtonOnScena, Faders->SpeedButtonMacrosOut, Faders->SpeedButtonBlackOut};
+  buttons[static_cast<std::size_t>(mode)]->SetDown(true);  // the group puts the others up
+}
+
+// A click has put its button down already (the group raised the others).
+void TBaseForm::SpeedButtonOnScenaClick() {
+  st_.Controls.Output = OutputMode::Scene;
+  SetBlackOut(false);
+}
+void TBaseForm::SpeedButtonBlackOutClick() {
+  st_.Controls.Output = OutputMode::BlackOut;
+  SetBlackOut(true);
+}
+void TBaseForm::SpeedButtonMacrosOutClick() {
+  st_.Controls.Output = OutputMode::Macros;
+  SetBlackOut(true);
+}
 
 bool TBaseForm::IsMenuShortcut(const QKeyEvent& e) const {
   const QKeySequence pressed(e.keyCombination());

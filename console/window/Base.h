@@ -160,18 +160,15 @@ class TBaseForm : public QMainWindow {
   void SpeedButtonKonvSpisClick();
   void SpeedButtonKonvHandClick();
   void SpeedButtonKonvNewClick();
-  int KonveyrPos = 1;
   // The manual scanner window: its colour, the drag state cleared, shown and activated.
   void AreaItemClick();
   bool CtrlHeld = false;
 
-  // Whether selection box k (1..27) of the fader bank is ticked.
-  bool StripSelected(int k) const;
   // Fade rates: the step of a rate bar position (the label shows its fade time), rate for all.
   std::uint8_t TabRate(int position);
   void ScrollBarRateLeuelChange();
 
-  // Hands the tick every input it reads, taken from the state and the controls.
+  // Hands the tick every input it reads, built from the state and the automats' outputs.
   void PublishTickInputs();
 
   // The caption with the current prefix and `name`.
@@ -218,8 +215,7 @@ class TBaseForm : public QMainWindow {
   orvi::StaticPicturesPage* StaticPage = nullptr;
   QCheckBox* CheckBoxBlackOut = nullptr;  // "BlackOut" on the page "Уровни"
   std::unique_ptr<TStaticForm> StaticForm;
-  // The manual scanner pad's variables (the tick reads the levels and the priority) and its window.
-  orvi::PadState Pad;
+  // The manual scanner window; the pad's variables are in the state.
   std::unique_ptr<THandScanForm> HandScanForm;
   orvi::BlocCopyPage* BlocCopy = nullptr;
   orvi::OptionsPage* Options = nullptr;
@@ -277,11 +273,16 @@ class TBaseForm : public QMainWindow {
   void SceneListEdit(const std::function<void()>& edit);
   bool IsMenuShortcut(const QKeyEvent& event) const;
   void ConnectKonveyr();
+  void ConnectControlStates();
   QWidget* BuildRatePage();
   QWidget* BuildLevelsPage();
   void ScrollBarLevelAllChange();
   void ApplyBlink();
-  int CrossfadeModeIndex() const;
+  // A state changed by code; the controls are made to show it.
+  void SetAutoAdd(bool on);
+  void SetPicture(int picture, bool on);
+  void SetBlackOut(bool on);
+  void SetOutputMode(orvi::OutputMode mode);
 
   orvi::ConsoleState st_;
   orvi::UsbLink link_;

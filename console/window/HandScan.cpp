@@ -136,7 +136,7 @@ bool THandScanForm::event(QEvent* e) {
 }
 
 void THandScanForm::FormActivate() {
-  form_.Pad.PadPriority = false;
+  st_.Controls.Pad.PadPriority = false;
   CheckBoxManualArea->setChecked(false);
 }
 
@@ -147,31 +147,31 @@ void THandScanForm::Open() {
   pal.setColor(QPalette::Window, OpenedColor);
   setPalette(pal);
   setAutoFillBackground(true);
-  form_.Pad.PadMouseDown = false;
+  st_.Controls.Pad.PadMouseDown = false;
   show();
   raise();
   activateWindow();
 }
 
-void THandScanForm::CheckBoxManualAreaClick() { form_.Pad.PadPriority = CheckBoxManualArea->isChecked(); }
+void THandScanForm::CheckBoxManualAreaClick() { st_.Controls.Pad.PadPriority = CheckBoxManualArea->isChecked(); }
 
 void THandScanForm::ShapeXYMouseDown(int x, int y) {
-  form_.Pad.PadMouseDown = true;
-  form_.Pad.PadMouseX = PadCoordinate(x);
-  form_.Pad.PadMouseY = PadCoordinate(y);
+  st_.Controls.Pad.PadMouseDown = true;
+  st_.Controls.Pad.PadMouseX = PadCoordinate(x);
+  st_.Controls.Pad.PadMouseY = PadCoordinate(y);
   calcMouse();
 }
 
 void THandScanForm::ShapeXYMouseMove(int x, int y) {
-  form_.Pad.PadMouseX = PadCoordinate(x);
-  form_.Pad.PadMouseY = PadCoordinate(y);
+  st_.Controls.Pad.PadMouseX = PadCoordinate(x);
+  st_.Controls.Pad.PadMouseY = PadCoordinate(y);
   calcMouse();
 }
 
-void THandScanForm::ShapeXYMouseUp() { form_.Pad.PadMouseDown = false; }
+void THandScanForm::ShapeXYMouseUp() { st_.Controls.Pad.PadMouseDown = false; }
 
 void THandScanForm::calcMouse() {
-  PadState& pad = form_.Pad;
+  PadState& pad = st_.Controls.Pad;
   const PadAxes axes{CheckBoxX->isChecked(), CheckBoxY->isChecked(), CheckBoxX_Y->isChecked()};
   if (pad.PadMouseDown)
     ShapeCentr->move(ShapeXY->x() + pad.PadMouseX + ShapeCentr->width() / 2 - 19,

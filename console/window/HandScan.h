@@ -54,8 +54,8 @@ class THandScanForm : public QWidget {
   Q_OBJECT
 
  public:
-  // Created hidden; the pad's variables live in `form`, which opens the window and hands the
-  // levels to the tick.
+  // Created hidden; the pad's variables live in the console state of `form`, which opens the
+  // window and hands the levels to the tick.
   explicit THandScanForm(TBaseForm& form);
 
   void FormCreate();

@@ -128,6 +128,7 @@ void TStaticForm::Open() {
   ClearSelection();
   form_.SpeedButtonPlay->hide();
   form_.ReturnPageControlAll();
+  st_.Controls.Crossfade = static_cast<std::uint8_t>(CrossfadeMode::Off);
   form_.RadioGroupRate[2]->setChecked(true);
   show();
 }

@@ -209,8 +209,6 @@ TEST_F(Avtomats, ControlsStoreTheirCellsAndTheStepUsesTheButtonThatIsDown) {
 
 TEST_F(Avtomats, TimerEventsStepOnlyWhileTheRunSwitchesAllowAndBlackOutHoldsBoth) {
   TBaseForm& f = StartStill();
-  QCheckBox blackOut;  // stands in for the keyboard map's box
-  f.Avtomat->BlackOutBox = &blackOut;
   AvtomatControls& c = Ctl(f, 0);
   struct Case { bool alone, together, play, blackout, steps; };
   const Case cases[] = {
@@ -224,7 +222,7 @@ TEST_F(Avtomats, TimerEventsStepOnlyWhileTheRunSwitchesAllowAndBlackOutHoldsBoth
     c.CheckBoxAvtomat->setChecked(k.alone);
     c.CheckBoxTogethe->setChecked(k.together);
     f.State().data.PlayMode = k.play;
-    blackOut.setChecked(k.blackout);
+    f.State().Controls.BlackOut = k.blackout;  // the box's state, without its handler's stop
     f.Avtomat->TimerTempAvtomat1Timer();
     if (k.steps) ++expectedStep;
     const char* what = k.alone ? "alone" : k.together ? "together" : "off";

@@ -131,6 +131,6 @@ TEST_F(Konveyr, AMissingSlotFileOnlyReportsAndTheStepMovesOn) {
   QTest::mouseClick(f.Konveyr->SpeedButtonKonvSpis, Qt::LeftButton);
   EXPECT_TRUE(f.StatusPanel0->text().endsWith("Файл ШОУ не найден "));
   EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "2 show2");
-  EXPECT_EQ(f.KonveyrPos, 3);
+  EXPECT_EQ(f.State().Controls.KonveyrPos, 3);
   EXPECT_TRUE(f.State().data.PlayMode);
 }

@@ -74,10 +74,10 @@ TEST_F(HandScan, OptionsCommandOpensTheHiddenWindowAndResetsTheDrag) {
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->toolTip(), "Окно ручного управления сканера ");
 
-  f.Pad.PadMouseDown = true;  // a button went up outside the application
+  f.State().Controls.Pad.PadMouseDown = true;  // a button went up outside the application
   item->trigger();
   EXPECT_TRUE(w.isVisible());
-  EXPECT_FALSE(f.Pad.PadMouseDown);
+  EXPECT_FALSE(f.State().Controls.Pad.PadMouseDown);
   EXPECT_EQ(w.palette().color(QPalette::Window), QColor(200, 200, 255));
   w.hide();
   button->click();
@@ -96,8 +96,8 @@ TEST_F(HandScan, DragSplitsMarkedRunsIntoPairsAndWritesTheCurrentScene) {
   EXPECT_EQ(Flag(12), 1);
   for (auto [c, level] : {std::pair{9, 0}, {10, 100}, {11, 50}, {12, 100}, {13, 50}, {14, 0}}) EXPECT_EQ(Level(c), level) << c;
   EXPECT_EQ(form->Faders->Faders[12]->value(), 50);  // the fader page was refreshed
-  EXPECT_EQ(form->Pad.PadOutputX, 100);
-  EXPECT_EQ(form->Pad.PadOutputY, 50);
+  EXPECT_EQ(form->State().Controls.Pad.PadOutputX, 100);
+  EXPECT_EQ(form->State().Controls.Pad.PadOutputY, 50);
   EXPECT_EQ(Captions(w), std::make_pair(QString("X=100"), QString("Y=50")));
   EXPECT_EQ(w.ShapeCentr->pos(), QPoint(16 + 100 - 9, 16 + 205 - 9));
 
@@ -118,8 +118,8 @@ TEST_F(HandScan, DragSplitsMarkedRunsIntoPairsAndWritesTheCurrentScene) {
   EXPECT_EQ(Captions(w), std::make_pair(QString("X=20"), QString("Y=225")));
   EXPECT_TRUE(St().ShowMemory() == before);
   EXPECT_EQ(w.ShapeCentr->pos(), marker);
-  EXPECT_EQ(form->Pad.PadOutputX, 255);
-  EXPECT_EQ(form->Pad.PadOutputY, 255);
+  EXPECT_EQ(form->State().Controls.Pad.PadOutputX, 255);
+  EXPECT_EQ(form->State().Controls.Pad.PadOutputY, 255);
 }
 
 TEST_F(HandScan, EveryMouseButtonDragsAndTheBoxesShapeTheMapping) {
@@ -134,7 +134,7 @@ TEST_F(HandScan, EveryMouseButtonDragsAndTheBoxesShapeTheMapping) {
     EXPECT_EQ(Level(6), 255 - c.mx) << c.mx;
     EXPECT_EQ(Captions(w), std::make_pair(QString("X=55"), QString("Y=%1").arg(255 - c.mx)));
     Release(w, 0, 0, c.button);
-    EXPECT_FALSE(form->Pad.PadMouseDown);
+    EXPECT_FALSE(form->State().Controls.Pad.PadMouseDown);
   }
 }
 
@@ -153,17 +153,17 @@ TEST_F(HandScan, WhilePlayingThePadReachesTheOutputOnlyWithPriority) {
   EXPECT_EQ(line[11], 0);
 
   w.CheckBoxManualArea->click();
-  EXPECT_TRUE(form->Pad.PadPriority);
+  EXPECT_TRUE(form->State().Controls.Pad.PadPriority);
   line = Tick();
   for (auto [c, level] : {std::pair{10, 100}, {11, 50}, {12, 100}, {13, 50}, {14, 0}}) EXPECT_EQ(line[c], level) << c;
 
   // Any change of activation drops the priority; the next tick shows the scene again.
   for (QEvent::Type t : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
-    ASSERT_TRUE(form->Pad.PadPriority);
+    ASSERT_TRUE(form->State().Controls.Pad.PadPriority);
     QEvent e(t);
     QApplication::sendEvent(&w, &e);
     EXPECT_FALSE(w.CheckBoxManualArea->isChecked()) << t;
-    EXPECT_FALSE(form->Pad.PadPriority) << t;
+    EXPECT_FALSE(form->State().Controls.Pad.PadPriority) << t;
     EXPECT_EQ(Tick()[10], 7) << t;
     w.CheckBoxManualArea->click();
   }
@@ -175,8 +175,8 @@ TEST_F(HandScan, LeavingTheWindowForTheMainWindowUnticksPriority) {
   w.activateWindow();
   ASSERT_TRUE(WaitFor([&] { return w.isActiveWindow(); }));
   w.CheckBoxManualArea->click();
-  ASSERT_TRUE(form->Pad.PadPriority);
+  ASSERT_TRUE(form->State().Controls.Pad.PadPriority);
   form->activateWindow();
   EXPECT_TRUE(WaitFor([&] { return !w.CheckBoxManualArea->isChecked(); }));
-  EXPECT_FALSE(form->Pad.PadPriority);
+  EXPECT_FALSE(form->State().Controls.Pad.PadPriority);
 }

@@ -1,0 +1,35 @@
+// The operator's control states that the output tick and the operations read: the strips, the
+// picture switches, the output mode and blackout, the crossfade mode, the manual and demo
+// switches, auto-add, the pad and the conveyor position. Each control's handler writes its state
+// here; code that changes a state writes it here and has the control show it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "show/ScanPad.h"
+
+namespace orvi {
+
+constexpr int StripControls = 27;  // strips on the fader page
+constexpr int PictureSwitches = 16;
+
+// The output mode buttons "On", "M", "BO": exactly one is down.
+enum class OutputMode : std::uint8_t { Scene, Macros, BlackOut };
+
+struct ConsoleControls {
+  std::array<std::uint8_t, StripControls> Faders{};  // ScrollBar1..27
+  std::array<bool, StripControls> StripSelected{};   // CheckBox1..27
+  std::array<bool, PictureSwitches> PictureOn{};     // CheckBoxChs1 .. CheckBoxChsM
+  bool BlackOut = false;                             // "BlackOut"
+  OutputMode Output = OutputMode::Scene;
+  // The item of "Плавность перехода  сцен ": 0 "Фейдера", 1 "Автомат", 2 "Выкл".
+  std::uint8_t Crossfade = 0;
+  bool Manual = false;   // "Ручное управление"
+  bool Demo = false;     // "Работа в DEMO режиме"
+  bool AutoAdd = false;  // "Разрешить автодобавление сцен"
+  PadState Pad;
+  int KonveyrPos = 1;    // the conveyor's next slot to try
+};
+
+}  // namespace orvi
