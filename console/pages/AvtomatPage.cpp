@@ -9,6 +9,7 @@
 
 #include "vcl/vcl_scrollbar.h"
 #include "vcl/vcl_guard.h"
+#include "vcl/vcl_label.h"
 
 namespace orvi {
 namespace {
@@ -21,16 +22,6 @@ const QColor Lime(0, 255, 0);
 const char* const PatternHints[AvtomatPatterns] = {
     "Выбор эффекта один бегущий огонек", "Выбор эффекта два бегущих огонька", "Выбор эффекта бегущая тень",
     "Выбор эффекта код с наполнением"};
-
-QScrollBar* Bar(QWidget* parent, const QString& name, Qt::Orientation o, int min, int max, int value) {
-  return vcl::MakeScrollBar(parent, name, o, min, max, 10, value);
-}
-
-QLabel* Label(QWidget* parent, const QString& name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
 
 }  // namespace
 
@@ -76,24 +67,24 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   box->setObjectName(QString("GroupBoxAvtomat%1").arg(n));
   auto* v = new QVBoxLayout(box);
 
-  c.LabelSeqCh = Label(box, QString("LabelSeq%1Ch").arg(n), "Каналы  1+2+3+4");
-  c.LabelSeqChName = Label(box, QString("LabelSeq%1ChName").arg(n), "Каналы  1+2+3+4");
-  c.ScrollBarChannel = Bar(box, QString("ScrollBarChannelAvtomat%1").arg(n), Qt::Horizontal, 0,
-                           AvtomatChannelMax, 0);
+  c.LabelSeqCh = vcl::MakeLabel(box, QString("LabelSeq%1Ch").arg(n), "Каналы  1+2+3+4");
+  c.LabelSeqChName = vcl::MakeLabel(box, QString("LabelSeq%1ChName").arg(n), "Каналы  1+2+3+4");
+  c.ScrollBarChannel = vcl::MakeScrollBar(box, QString("ScrollBarChannelAvtomat%1").arg(n), Qt::Horizontal, 0,
+                                          AvtomatChannelMax, 10, 0);
   v->addWidget(c.LabelSeqCh);
   v->addWidget(c.LabelSeqChName);
   v->addWidget(c.ScrollBarChannel);
 
   auto* tempoRow = new QHBoxLayout;
-  c.LabelTemp = Label(box, QString("LabelTempAvtomat%1").arg(n), "Скорость переключения");
+  c.LabelTemp = vcl::MakeLabel(box, QString("LabelTempAvtomat%1").arg(n), "Скорость переключения");
   c.ShapeTempo = new AvtomatLamp(Lime, Qt::black, box);
   c.ShapeTempo->setObjectName(QString("ShapeAvtomat%1").arg(n));
   c.ShapeTempo->setFixedSize(40, 5);
   tempoRow->addWidget(c.LabelTemp, 1);
   tempoRow->addWidget(c.ShapeTempo);
   v->addLayout(tempoRow);
-  c.ScrollBarTemp = Bar(box, QString("ScrollBarTempAvtomat%1").arg(n), Qt::Horizontal, AvtomatTempoMin,
-                        AvtomatTempoMax, AvtomatTempoBarStart);
+  c.ScrollBarTemp = vcl::MakeScrollBar(box, QString("ScrollBarTempAvtomat%1").arg(n), Qt::Horizontal,
+                                       AvtomatTempoMin, AvtomatTempoMax, 10, AvtomatTempoBarStart);
   v->addWidget(c.ScrollBarTemp);
 
   auto* body = new QHBoxLayout;
@@ -125,7 +116,7 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   }
   c.ModeButtons[0]->SetDown(true);
   middle->addLayout(buttons);
-  c.LabelStep = Label(box, QString("LabelStepAvtomat%1").arg(n), "Step = 1");
+  c.LabelStep = vcl::MakeLabel(box, QString("LabelStepAvtomat%1").arg(n), "Step = 1");
   c.CheckBoxTogethe = new QCheckBox("С основным", box);
   c.CheckBoxTogethe->setObjectName(QString("CheckBoxTogethe%1").arg(n));
   c.CheckBoxAvtomat = new QCheckBox("Пуск самостоятельно", box);
@@ -141,9 +132,10 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   auto* levels = new QGridLayout;
   levels->setVerticalSpacing(2);
   levels->addWidget(new QLabel("Яркость", box), 0, 0, 1, 4, Qt::AlignHCenter);
-  c.ScrollBarDark = Bar(box, QString("ScrollBarDarkAvtomat%1").arg(n), Qt::Vertical, 0, 255, AvtomatLevelBarStart);
-  c.ScrollBarBright = Bar(box, QString("ScrollBarBrightAvtomat%1").arg(n), Qt::Vertical, 0, 255,
-                          AvtomatLevelBarStart);
+  c.ScrollBarDark = vcl::MakeScrollBar(box, QString("ScrollBarDarkAvtomat%1").arg(n), Qt::Vertical, 0, 255, 10,
+                                       AvtomatLevelBarStart);
+  c.ScrollBarBright = vcl::MakeScrollBar(box, QString("ScrollBarBrightAvtomat%1").arg(n), Qt::Vertical, 0, 255, 10,
+                                         AvtomatLevelBarStart);
   auto* scale = new QLabel(box);
   scale->setObjectName(QString("LevelScaleAvtomat%1").arg(n));
   scale->setFixedWidth(8);
@@ -163,14 +155,10 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   v->addLayout(body);
 
   // Handlers last, so building the controls writes no cell.
-  const auto onChange = [this](QScrollBar* bar, void (AvtomatPage::*handler)(int), int automat) {
-    connect(bar, &QScrollBar::valueChanged, this,
-            vcl::Guarded(this, [this, handler, automat](int) { (this->*handler)(automat); }));
-  };
-  onChange(c.ScrollBarChannel, &AvtomatPage::ScrollBarChannelAvtomatChange, a);
-  onChange(c.ScrollBarTemp, &AvtomatPage::ScrollBarTempAvtomatChange, a);
-  onChange(c.ScrollBarDark, &AvtomatPage::ScrollBarDarkAvtomatChange, a);
-  onChange(c.ScrollBarBright, &AvtomatPage::ScrollBarBrightAvtomatChange, a);
+  vcl::OnSignal(c.ScrollBarChannel, &QScrollBar::valueChanged, this, [this, a] { ScrollBarChannelAvtomatChange(a); });
+  vcl::OnSignal(c.ScrollBarTemp, &QScrollBar::valueChanged, this, [this, a] { ScrollBarTempAvtomatChange(a); });
+  vcl::OnSignal(c.ScrollBarDark, &QScrollBar::valueChanged, this, [this, a] { ScrollBarDarkAvtomatChange(a); });
+  vcl::OnSignal(c.ScrollBarBright, &QScrollBar::valueChanged, this, [this, a] { ScrollBarBrightAvtomatChange(a); });
   return box;
 }
 

@@ -48,8 +48,7 @@ CoderPage::CoderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     bar->setValue(k);
     bar->setFixedHeight(16);
     bar->setToolTip("Устанавливаем из какого канала будет пееренаправлятся в какой канал DMX");
-    connect(bar, &QScrollBar::valueChanged, this,
-            vcl::Guarded(this, [this, k](int) { ScrollBarCoderChange(k); }));
+    vcl::OnSignal(bar, &QScrollBar::valueChanged, this, [this, k] { ScrollBarCoderChange(k); });
     rows->addWidget(label, k - 1, 0);
     rows->addWidget(bar, k - 1, 1);
     RowLabels[static_cast<std::size_t>(k - 1)] = label;
@@ -64,8 +63,7 @@ CoderPage::CoderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   ScrollBarCoderPos->setSingleStep(1);
   ScrollBarCoderPos->setPageStep(20);
   ScrollBarCoderPos->setToolTip("Установка изменяемого канала");
-  connect(ScrollBarCoderPos, &QScrollBar::valueChanged, this,
-          vcl::Guarded(this, [this](int) { ScrollBarCoderPosChange(); }));
+  vcl::OnSignal(ScrollBarCoderPos, &QScrollBar::valueChanged, this, [this] { ScrollBarCoderPosChange(); });
   top->addWidget(ScrollBarCoderPos);
 
   auto* side = new QVBoxLayout;

@@ -14,11 +14,6 @@
 namespace orvi {
 namespace {
 
-QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int value,
-                    const char* hint) {
-  return vcl::MakeScrollBar(parent, name, o, min, max, 10, value, hint);
-}
-
 // The colour behind a widget; unchanged colours are not set again (the refresh runs often).
 void SetBackground(QWidget* w, QPalette::ColorRole role, const QColor& color) {
   if (w->testAttribute(Qt::WA_SetPalette) && w->palette().color(role) == color) return;
@@ -40,9 +35,10 @@ ColorEditPage::ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* pare
   setObjectName("TabSheet2");
   setToolTip("Для установки цвета канала двойной клик на поле измения");
   auto* layout = new QVBoxLayout(this);
-  ScrollBar35 = MakeBar(this, "ScrollBar35", Qt::Horizontal, 1, 255, 1, "Выбор канала для графической подсказки");
-  ScrollBar36 = MakeBar(this, "ScrollBar36", Qt::Horizontal, 0, 255, 0,
-                        "Установка типа изображения сопоставимого с типом регулировки прибора");
+  ScrollBar35 =
+      vcl::MakeScrollBar(this, "ScrollBar35", Qt::Horizontal, 1, 255, 10, 1, "Выбор канала для графической подсказки");
+  ScrollBar36 = vcl::MakeScrollBar(this, "ScrollBar36", Qt::Horizontal, 0, 255, 10, 0,
+                                   "Установка типа изображения сопоставимого с типом регулировки прибора");
   // The two bars named by what they choose.
   auto* choice = new QGridLayout;
   choice->addWidget(new QLabel("Канал", this), 0, 0);
@@ -60,8 +56,9 @@ ColorEditPage::ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* pare
     auto* mark = new StripMark(this);
     mark->setObjectName(marks[i]);
     mark->SetColor(markColours[i]);
-    ColorBars[i] = MakeBar(this, names[i], Qt::Horizontal, 128, 255, 196, "Цвет пля для ввода имени канала ");
-    connect(ColorBars[i], &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, i](int) { ColorBarChange(i); }));
+    ColorBars[i] =
+        vcl::MakeScrollBar(this, names[i], Qt::Horizontal, 128, 255, 10, 196, "Цвет пля для ввода имени канала ");
+    vcl::OnSignal(ColorBars[i], &QScrollBar::valueChanged, this, [this, i] { ColorBarChange(i); });
     mixer->addWidget(mark, i, 0);
     mixer->addWidget(ColorBars[i], i, 1);
   }
@@ -84,21 +81,21 @@ ColorEditPage::ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* pare
   QPalette red = SpeedButton21->palette();
   red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
   SpeedButton21->setPalette(red);
-  SpeedButton21->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButton21Click(); }); });
+  SpeedButton21->SetOnClick([this] { SpeedButton21Click(); });
   SpeedButton21->setAutoRaise(false);  // raised, so both read as buttons
   SpeedButton22 = new vcl::SpeedButton(this);
   SpeedButton22->setObjectName("SpeedButton22");
   SpeedButton22->setText("setColor");
   SpeedButton22->setToolTip("Устанвить выбранный Цвет группы");
-  SpeedButton22->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButton22Click(); }); });
+  SpeedButton22->SetOnClick([this] { SpeedButton22Click(); });
   SpeedButton22->setAutoRaise(false);
   row->addWidget(SpeedButton21);
   row->addWidget(SpeedButton22);
   layout->addLayout(row);
   layout->addStretch(1);
 
-  connect(ScrollBar35, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ScrollBar35Change(); }));
-  connect(ScrollBar36, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ScrollBar36Change(); }));
+  vcl::OnSignal(ScrollBar35, &QScrollBar::valueChanged, this, [this] { ScrollBar35Change(); });
+  vcl::OnSignal(ScrollBar36, &QScrollBar::valueChanged, this, [this] { ScrollBar36Change(); });
 }
 
 void ColorEditPage::UstColorEditOne(int c) {
@@ -172,10 +169,9 @@ WindowColorGroup::WindowColorGroup(TBaseForm& form, ConsoleState& state, QGroupB
   const char* letters[] = {"R", "G", "B"};
   const char* letterColours[] = {"color: rgb(200, 0, 0);", "color: rgb(0, 140, 0);", "color: rgb(0, 0, 220);"};
   for (int i = 0; i < 3; ++i) {
-    Bars[i] = MakeBar(this, names[i], Qt::Vertical, 0, 255, 180, hints[i]);
-    Bars[i]->setPageStep(30);
+    Bars[i] = vcl::MakeScrollBar(this, names[i], Qt::Vertical, 0, 255, 30, 180, hints[i]);
     Bars[i]->setMinimumHeight(160);
-    connect(Bars[i], &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, i](int) { ComponentChange(i); }));
+    vcl::OnSignal(Bars[i], &QScrollBar::valueChanged, this, [this, i] { ComponentChange(i); });
     auto* column = new QVBoxLayout;
     auto* letter = new QLabel(letters[i], this);
     letter->setObjectName(QString("LabelComponent") + letters[i]);
@@ -189,14 +185,14 @@ WindowColorGroup::WindowColorGroup(TBaseForm& form, ConsoleState& state, QGroupB
   CheckBoxColorZamok->setToolTip("Включить цвет");
   CheckBoxColorZamok->setChecked(true);
   // Runs on every real change, also from code.
-  connect(CheckBoxColorZamok, &QCheckBox::toggled, this, vcl::Guarded(this, [this](bool) { CheckBoxColorZamokClick(); }));
+  vcl::OnSignal(CheckBoxColorZamok, &QCheckBox::toggled, this, [this] { CheckBoxColorZamokClick(); });
   bars->addWidget(CheckBoxColorZamok);
   bars->addStretch(1);
   layout->addLayout(bars);
   // Three bars of the group that drive nothing.
   for (int i = 1; i <= 3; ++i)
-    layout->addWidget(MakeBar(this, QString("ScrollBarColorSpare%1").arg(i).toUtf8().constData(), Qt::Horizontal,
-                              -255, 255, 0, nullptr));
+    layout->addWidget(
+        vcl::MakeScrollBar(this, QString("ScrollBarColorSpare%1").arg(i), Qt::Horizontal, -255, 255, 10, 0));
   static_cast<QBoxLayout*>(group_->layout())->insertWidget(0, this);
 }
 

@@ -22,13 +22,6 @@ namespace {
 
 constexpr int XYPadSize = 256;
 
-QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int value,
-                    const char* hint = nullptr) {
-  QScrollBar* bar = vcl::MakeScrollBar(parent, name, o, min, max, std::max(1, (max - min) / 10), value, hint);
-  if (o == Qt::Horizontal) bar->setMinimumWidth(120);
-  return bar;
-}
-
 vcl::SpeedButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const char* hint) {
   auto* b = new vcl::SpeedButton(parent);
   b->setObjectName(name);
@@ -129,7 +122,7 @@ EditXYPage::EditXYPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
 
   // Auto-repeat of the shift and size buttons: runs from the start and is never stopped.
   TimerRepeatButton.SetInterval(700);
-  TimerRepeatButton.SetOnTimer([this] { vcl::Guard(this, [this] { TimerRepeatButtonTimer(); }); });
+  TimerRepeatButton.SetOnTimer([this] { TimerRepeatButtonTimer(); });
   TimerRepeatButton.SetEnabled(true);
   ShowLabels();
 }
@@ -183,8 +176,7 @@ QWidget* EditXYPage::BuildPad() {
   // Handlers are bound once the start values stand, so building the page runs none of them.
   SpinEditESSfrom->SetOnChange([this] { SpinEditESSfromChange(); });
   SpinEditESSto->SetOnChange([this] { SpinEditESStoChange(); });
-  connect(CheckBoxEditXYAllScenes, &QCheckBox::toggled, this,
-          vcl::Guarded(this, [this](bool) { CheckBoxEditXYAllScenesClick(); }));
+  vcl::OnSignal(CheckBoxEditXYAllScenes, &QCheckBox::toggled, this, [this] { CheckBoxEditXYAllScenesClick(); });
   return box;
 }
 
@@ -244,7 +236,9 @@ QWidget* EditXYPage::BuildOperations() {
   auto* rotate = new QGroupBox("Поворот", box);
   rotate->setObjectName("GroupBoxRotate");
   auto* rv = new QVBoxLayout(rotate);
-  ScrollBarRotate = MakeBar(rotate, "ScrollBarRotate", Qt::Horizontal, 1, 359, 45);
+  // The page's bars move by a tenth of their range on a large change.
+  ScrollBarRotate = vcl::MakeScrollBar(rotate, "ScrollBarRotate", Qt::Horizontal, 1, 359, (359 - 1) / 10, 45);
+  ScrollBarRotate->setMinimumWidth(120);
   LabelEditRL = new QLabel("Вправо 45", rotate);
   LabelEditRL->setObjectName("LabelEditRL");
   SpeedButtonRotateLeft = MakeButton(rotate, "SpeedButtonRotateLeft", "↻", "Выполнить поворот ");
@@ -252,7 +246,7 @@ QWidget* EditXYPage::BuildOperations() {
   rv->addWidget(ScrollBarRotate);
   rv->addWidget(LabelEditRL);
   rv->addWidget(SpeedButtonRotateLeft);
-  connect(ScrollBarRotate, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ReLabelEdiXY(); }));
+  vcl::OnSignal(ScrollBarRotate, &QScrollBar::valueChanged, this, [this] { ReLabelEdiXY(); });
   h->addWidget(rotate, 1);
   return box;
 }
@@ -262,8 +256,9 @@ QWidget* EditXYPage::BuildPairs() {
   group->setObjectName("GroupBoxEditXYPairs");
   auto* g = new QGridLayout(group);
   for (int k = 0; k < 4; ++k) {
-    QScrollBar* bar = MakeBar(group, "", Qt::Horizontal, 0, XYPairMax, 0);
-    bar->setObjectName(QString("ScrollBarEditXYCh%1").arg(k + 1));
+    QScrollBar* bar = vcl::MakeScrollBar(group, QString("ScrollBarEditXYCh%1").arg(k + 1), Qt::Horizontal, 0,
+                                         XYPairMax, XYPairMax / 10, 0);
+    bar->setMinimumWidth(120);
     ScrollBarEditXYCh[k] = bar;
     LabelXYareaFirrtName[k] = new QLabel(group);
     LabelXYareaFirrtName[k]->setObjectName(QString("LabelXYareaFirrtName%1").arg(k + 1));
@@ -279,7 +274,7 @@ QWidget* EditXYPage::BuildPairs() {
       CheckBoxEditXY[static_cast<std::size_t>(k - 1)] = box;
       g->addWidget(box, k, 0);
     }
-    connect(bar, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ScrollBarEditXYCh1Change(); }));
+    vcl::OnSignal(bar, &QScrollBar::valueChanged, this, [this] { ScrollBarEditXYCh1Change(); });
   }
   SpeedButtonEditXYcopy = MakeButton(group, "SpeedButtonEditXYcopy", "⇊",
                                      "Выполнить копирование в каналы, выбранные флажками ");
@@ -320,17 +315,18 @@ QWidget* EditXYPage::BuildFigures() {
     b->SetOnClick([this, figure = f.figure] { SpeedButtonEditXYmadeClick(figure); });
     g->addWidget(b, 0, column++);
   }
-  ScrollBarEditMaxX = MakeBar(group, "ScrollBarEditMaxX", Qt::Horizontal, XYFigureSizeMin, XYFigureSizeMax, 200,
-                              "размер создаваемой фигуры");
-  ScrollBarEditWide = MakeBar(group, "ScrollBarEditWide", Qt::Vertical, 0, XYFigureOptionMax, 7,
-                              "вид или длинна конца фигуры");
+  ScrollBarEditMaxX = vcl::MakeScrollBar(group, "ScrollBarEditMaxX", Qt::Horizontal, XYFigureSizeMin, XYFigureSizeMax,
+                                         (XYFigureSizeMax - XYFigureSizeMin) / 10, 200, "размер создаваемой фигуры");
+  ScrollBarEditMaxX->setMinimumWidth(120);
+  ScrollBarEditWide = vcl::MakeScrollBar(group, "ScrollBarEditWide", Qt::Vertical, 0, XYFigureOptionMax,
+                                         XYFigureOptionMax / 10, 7, "вид или длинна конца фигуры");
   LabelmadeFigure = new QLabel(group);
   LabelmadeFigure->setObjectName("LabelmadeFigure");
   g->addWidget(ScrollBarEditMaxX, 1, 0, 1, column);
   g->addWidget(LabelmadeFigure, 2, 0, 1, column);
   g->addWidget(ScrollBarEditWide, 0, column, 3, 1);
   for (QScrollBar* bar : {ScrollBarEditMaxX, ScrollBarEditWide})
-    connect(bar, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ReLabelEdiXY(); }));
+    vcl::OnSignal(bar, &QScrollBar::valueChanged, this, [this] { ReLabelEdiXY(); });
   return group;
 }
 

@@ -84,8 +84,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     fader->setSingleStep(1);
     fader->setMinimumWidth(200);
     fader->setToolTip("Уровень канала DMX высттавленный пользователем в текущем шаге");
-    connect(fader, &QScrollBar::valueChanged, this,
-            vcl::Guarded(this, [this, k](int) { ScrollBarChange(k); }));
+    vcl::OnSignal(fader, &QScrollBar::valueChanged, this, [this, k] { ScrollBarChange(k); });
 
     auto* figure = new vcl::FigureLabel("255", this);
     figure->setObjectName(QString("Label%1").arg(k));
@@ -108,7 +107,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     // keys that the keyboard map also plays.
     name->setFocusPolicy(Qt::ClickFocus);
     name->installEventFilter(this);
-    connect(name, &QLineEdit::textEdited, this, vcl::Guarded(this, [this, k](const QString&) { StoreTypedName(k); }));
+    vcl::OnSignal(name, &QLineEdit::textEdited, this, [this, k] { StoreTypedName(k); });
 
     auto* rate = new vcl::ScrollBar(Qt::Horizontal, this);
     rate->setObjectName(QString("ScrollBarRate%1").arg(k, 2, 10, QChar('0')));
@@ -118,14 +117,14 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     rate->setValue(5);
     rate->setFixedWidth(70);
     rate->setToolTip("Время изменения уровня DMX канала");
-    connect(rate, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, k](int) { ScrollBarRateChange(k); }));
+    vcl::OnSignal(rate, &QScrollBar::valueChanged, this, [this, k] { ScrollBarRateChange(k); });
 
     auto* box = new QCheckBox(this);
     box->setObjectName(QString("CheckBox%1").arg(k));
     box->setToolTip(k == 1 ? "Индивидуальный выбор канала для режимов и блоков: Флэш, Ручной, Уровни, Время"
                            : "Индивидуальный выбор канала ");
     // Runs on every real change of the state, also from code.
-    connect(box, &QCheckBox::toggled, this, vcl::Guarded(this, [this, k](bool) { CheckBoxClick(k); }));
+    vcl::OnSignal(box, &QCheckBox::toggled, this, [this, k] { CheckBoxClick(k); });
 
     grid->addWidget(number, k - 1, 0);
     grid->addWidget(fader, k - 1, 1);
@@ -171,8 +170,7 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   ScrolbarVertPos->setRange(0, 228);
   ScrolbarVertPos->setPageStep(20);
   ScrolbarVertPos->setSingleStep(1);
-  connect(ScrolbarVertPos, &QScrollBar::valueChanged, this,
-          vcl::Guarded(this, [this](int) { ScrolbarVertPosChange(); }));
+  vcl::OnSignal(ScrolbarVertPos, &QScrollBar::valueChanged, this, [this] { ScrolbarVertPosChange(); });
   outer->addWidget(ScrolbarVertPos);
 
   auto* side = new QVBoxLayout;

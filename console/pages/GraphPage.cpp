@@ -11,19 +11,10 @@
 #include "show/Channels.h"
 #include "window/Base.h"
 #include "vcl/vcl_guard.h"
+#include "vcl/vcl_label.h"
 
 namespace orvi {
 namespace {
-
-QScrollBar* MakeBar(QWidget* parent, const char* name, int max, int page, const QString& hint) {
-  return vcl::MakeScrollBar(parent, name, Qt::Horizontal, 0, max, page, 0, hint);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
 
 QString Levels(std::uint8_t level) {
   return QString::number(level) + "     " + QString::number(LevelToPercent(level)) + "%";
@@ -77,9 +68,10 @@ GraphPage::GraphPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   auto* left = new QVBoxLayout;
   PaintBoxGrafik = new GraphPaintBox(*this, this);
   left->addWidget(PaintBoxGrafik);
-  ScrollBarChanellGrafik = MakeBar(this, "ScrollBarChanellGrafik", 254, 10, "Устанавливает номер редактируемого канала");
+  ScrollBarChanellGrafik = vcl::MakeScrollBar(this, "ScrollBarChanellGrafik", Qt::Horizontal, 0, 254, 10, 0,
+                                              "Устанавливает номер редактируемого канала");
   left->addWidget(ScrollBarChanellGrafik);
-  LabelNameChanel = MakeLabel(this, "LabelNameChanel", "Канал = 001");
+  LabelNameChanel = vcl::MakeLabel(this, "LabelNameChanel", "Канал = 001");
   left->addWidget(LabelNameChanel);
   left->addStretch(1);
   row->addLayout(left);
@@ -104,36 +96,36 @@ GraphPage::GraphPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
   SpeedButtonGrafArrow->SetDown(true);
   right->addLayout(tools);
 
-  LabelGrafZoom = MakeLabel(this, "LabelGrafZoom", "Масштаб = 1/1 ");
+  LabelGrafZoom = vcl::MakeLabel(this, "LabelGrafZoom", "Масштаб = 1/1 ");
   right->addWidget(LabelGrafZoom);
-  ScrollBarGrafikZoom = MakeBar(this, "ScrollBarGrafikZoom", GraphZoomMaxPosition, 2, "Масштаб сцен");
+  ScrollBarGrafikZoom =
+      vcl::MakeScrollBar(this, "ScrollBarGrafikZoom", Qt::Horizontal, 0, GraphZoomMaxPosition, 2, 0, "Масштаб сцен");
   right->addWidget(ScrollBarGrafikZoom);
-  ScrollBarGrafikArea = MakeBar(this, "ScrollBarGrafikArea", 0, 10, "Блок редактируемых сцен");
+  ScrollBarGrafikArea =
+      vcl::MakeScrollBar(this, "ScrollBarGrafikArea", Qt::Horizontal, 0, 0, 10, 0, "Блок редактируемых сцен");
   ScrollBarGrafikArea->setEnabled(false);
   right->addWidget(ScrollBarGrafikArea);
-  LabelScenaGrafikFrom = MakeLabel(this, "LabelScenaGrafikFrom", "от Сцены = 1");
-  LabelScenaGrafikLast = MakeLabel(this, "LabelScenaGrafikLast", "до Сцены = 256");
-  LabelScenaGrafik = MakeLabel(this, "LabelScenaGrafik", "Сцена = 200 ");
-  LabelLevelNewGrafik = MakeLabel(this, "LabelLevelNewGrafik", "Новый   уровень  канала = 256     100%");
-  LabelLevelDmxGrafik = MakeLabel(this, "LabelLevelDmxGrafik", "Текущий уровень канала = 256     100%");
+  LabelScenaGrafikFrom = vcl::MakeLabel(this, "LabelScenaGrafikFrom", "от Сцены = 1");
+  LabelScenaGrafikLast = vcl::MakeLabel(this, "LabelScenaGrafikLast", "до Сцены = 256");
+  LabelScenaGrafik = vcl::MakeLabel(this, "LabelScenaGrafik", "Сцена = 200 ");
+  LabelLevelNewGrafik = vcl::MakeLabel(this, "LabelLevelNewGrafik", "Новый   уровень  канала = 256     100%");
+  LabelLevelDmxGrafik = vcl::MakeLabel(this, "LabelLevelDmxGrafik", "Текущий уровень канала = 256     100%");
   for (QLabel* l : {LabelScenaGrafikFrom, LabelScenaGrafikLast, LabelScenaGrafik, LabelLevelNewGrafik,
                     LabelLevelDmxGrafik})
     right->addWidget(l);
   right->addSpacing(12);
   right->addWidget(new QLabel("Установить последнюю Сцену", this));
-  ScrollBarMaxScenaGrafic = MakeBar(this, "ScrollBarMaxScenaGrafic", 255, 10, "Установка номера последней сцены");
+  ScrollBarMaxScenaGrafic = vcl::MakeScrollBar(this, "ScrollBarMaxScenaGrafic", Qt::Horizontal, 0, 255, 10, 0,
+                                               "Установка номера последней сцены");
   right->addWidget(ScrollBarMaxScenaGrafic);
   right->addStretch(1);
   row->addLayout(right, 1);
   page->addStretch(1);
 
-  auto onChange = [this](QScrollBar* bar, void (GraphPage::*handler)()) {
-    connect(bar, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, handler](int) { (this->*handler)(); }));
-  };
-  onChange(ScrollBarChanellGrafik, &GraphPage::ScrollBarChanellGrafikChange);
-  onChange(ScrollBarGrafikZoom, &GraphPage::ScrollBarGrafikZoomChange);
-  onChange(ScrollBarGrafikArea, &GraphPage::ScrollBarGrafikAreaChange);
-  onChange(ScrollBarMaxScenaGrafic, &GraphPage::ScrollBarMaxScenaGraficChange);
+  vcl::OnSignal(ScrollBarChanellGrafik, &QScrollBar::valueChanged, this, [this] { ScrollBarChanellGrafikChange(); });
+  vcl::OnSignal(ScrollBarGrafikZoom, &QScrollBar::valueChanged, this, [this] { ScrollBarGrafikZoomChange(); });
+  vcl::OnSignal(ScrollBarGrafikArea, &QScrollBar::valueChanged, this, [this] { ScrollBarGrafikAreaChange(); });
+  vcl::OnSignal(ScrollBarMaxScenaGrafic, &QScrollBar::valueChanged, this, [this] { ScrollBarMaxScenaGraficChange(); });
 }
 
 GraphTool GraphPage::Tool() const {

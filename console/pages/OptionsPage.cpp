@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "vcl/vcl_label.h"
+
 namespace orvi {
 
 OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
@@ -11,9 +13,9 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
   auto* usb = new QGroupBox("Состояние шины USB ", this);
   usb->setObjectName("GroupBoxUSB");
   auto* g = new QVBoxLayout(usb);
+  // The device and disk figures, selectable so they can be copied.
   auto label = [usb, g](const char* name) {
-    auto* l = new QLabel(usb);
-    l->setObjectName(name);
+    QLabel* l = vcl::MakeLabel(usb, name, {});
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     g->addWidget(l);
     return l;

@@ -4,38 +4,21 @@
 #include <QHBoxLayout>
 #include <QStyle>
 
-#include "vcl/vcl_pages.h"
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/Sequencer.h"
 
 namespace orvi {
-namespace {
-
-QScrollBar* Bar(QWidget* parent, const char* name, int min, int max, int page, const QString& hint) {
-  return vcl::MakeScrollBar(parent, name, Qt::Horizontal, min, max, page, min, hint);
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text, const QString& hint = {},
-              const QColor& color = {}) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  if (!hint.isEmpty()) label->setToolTip(hint);
-  if (color.isValid()) vcl::SetTextColour(label, color);
-  return label;
-}
-
-}  // namespace
 
 SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   setObjectName("TabSheetSeqvenser");
   auto* grid = new QGridLayout(this);
 
   grid->addWidget(new QLabel("Темп", this), 0, 0);
-  ScrollBarTemp = Bar(this, "ScrollBarTemp", TempoMin, TempoMax, 10,
-                      "Установка времени перехода на следующую сцену");
-  ScrollBarTemp->setValue(44);
+  ScrollBarTemp = vcl::MakeScrollBar(this, "ScrollBarTemp", Qt::Horizontal, TempoMin, TempoMax, 10, 44,
+                                     "Установка времени перехода на следующую сцену");
   grid->addWidget(ScrollBarTemp, 0, 1);
-  LabelTemp = Label(this, "LabelTemp", "120 сцен/мин", "Время перехода на следующую сцену ");
+  LabelTemp = vcl::MakeLabel(this, "LabelTemp", "120 сцен/мин", "Время перехода на следующую сцену ");
   grid->addWidget(LabelTemp, 0, 2);
 
   // Beat lamp, Play and Stop, the clock.
@@ -64,8 +47,8 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
     transport->addWidget(b);
   }
   auto* clock = new QVBoxLayout;
-  LabelTimeShou = Label(this, "LabelTimeShou", "Время в Шоу ?", {}, QColor(255, 0, 0));
-  LabelTimePause = Label(this, "LabelTimePause", "Время  Паузы  ", {}, QColor(128, 0, 128));
+  LabelTimeShou = vcl::MakeLabel(this, "LabelTimeShou", "Время в Шоу ?", {}, QColor(255, 0, 0));
+  LabelTimePause = vcl::MakeLabel(this, "LabelTimePause", "Время  Паузы  ", {}, QColor(128, 0, 128));
   clock->addWidget(LabelTimeShou);
   clock->addWidget(LabelTimePause);
   transport->addLayout(clock, 1);
@@ -73,10 +56,10 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
 
   // The scene bar and its labels.
   grid->addWidget(new QLabel("Сцена", this), 2, 0);
-  ScrollBarStep = Bar(this, "ScrollBarStep", 0, 1, 10, "Установка текущей сцены");
+  ScrollBarStep = vcl::MakeScrollBar(this, "ScrollBarStep", Qt::Horizontal, 0, 1, 10, 0, "Установка текущей сцены");
   grid->addWidget(ScrollBarStep, 2, 1);
-  LabelStep = Label(this, "LabelStep", "1", "Номер текущей сцены");
-  LabelCoda = Label(this, "LabelCoda", "2", "Максимальное кол-во сцен");
+  LabelStep = vcl::MakeLabel(this, "LabelStep", "1", "Номер текущей сцены");
+  LabelCoda = vcl::MakeLabel(this, "LabelCoda", "2", "Максимальное кол-во сцен");
   // The scene numbers (up to 256) change at every step while playing: a fixed size keeps each
   // change a repaint of the label, with no new layout of the page.
   // The two read outwards from the "/" between them.
@@ -111,11 +94,10 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   grid->addLayout(list, 5, 0, 1, 3);
 
   // The start-scene preset and "Кольцо".
-  ScrollBarScenHand = Bar(this, "ScrollBarScenHand", 0, 255, 10,
-                          "Выбор предварительной  установка начальной сцены ");
-  ScrollBarScenHand->setValue(ScenHandStartPosition);
-  LabelScenHand = Label(this, "LabelScenHand", QString::fromStdString(ScenHandLabel(ScenHandStartPosition)),
-                        "Предварительный выбор сцены");
+  ScrollBarScenHand = vcl::MakeScrollBar(this, "ScrollBarScenHand", Qt::Horizontal, 0, 255, 10, ScenHandStartPosition,
+                                         "Выбор предварительной  установка начальной сцены ");
+  LabelScenHand = vcl::MakeLabel(this, "LabelScenHand", QString::fromStdString(ScenHandLabel(ScenHandStartPosition)),
+                                 "Предварительный выбор сцены");
   SpeedButtonScenHand = new vcl::SpeedButton(this);
   SpeedButtonScenHand->setObjectName("SpeedButtonScenHand");
   SpeedButtonScenHand->setText("Уст");

@@ -16,6 +16,7 @@
 #include "vcl/vcl_buttons.h"
 #include "vcl/vcl_flash.h"
 #include "vcl/vcl_guard.h"
+#include "vcl/vcl_label.h"
 
 // The picture and the icon are compiled into this static library: make sure they are registered.
 static void InitAboutResources() { Q_INIT_RESOURCE(about); }
@@ -31,16 +32,9 @@ const QColor kLinkClicked(0, 128, 0);
 const QSize kPictureSize(161, 121);
 const QSize kIconSize(33, 33);
 
-void SetTextColour(QLabel* label, const QColor& colour) {
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, colour);
-  label->setPalette(p);
-}
-
 // A plain-text label at (x, y) sized to its text; blanks are kept as they stand.
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
+  QLabel* label = vcl::MakeLabel(parent, name, text);
   label->setTextFormat(Qt::PlainText);
   label->move(x, y);
   label->adjustSize();
@@ -63,7 +57,7 @@ QLabel* AddLogo(QWidget* parent, const char* name, const QString& text, const QC
   font.setBold(true);
   font.setItalic(true);
   logo->setFont(font);
-  SetTextColour(logo, colour);
+  vcl::SetTextColour(logo, colour);
   logo->adjustSize();
   return logo;
 }
@@ -154,7 +148,7 @@ void TAboutForm::BuildControls() {
   BitBtnClose->setGeometry(277, 146, 75, 25);
   BitBtnClose->setCursor(Qt::PointingHandCursor);
   BitBtnClose->setDefault(true);
-  connect(BitBtnClose, &QPushButton::clicked, this, vcl::Guarded(this, [this](bool) { BitBtnCloseClick(); }));
+  vcl::OnSignal(BitBtnClose, &QPushButton::clicked, this, [this] { BitBtnCloseClick(); });
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {
@@ -194,20 +188,20 @@ void TAboutForm::LabelHTTPClick() { LinkClick(LabelHTTP, WebTarget()); }
 void TAboutForm::FormMouseMove() { LabelHTTP->unsetCursor(); }
 
 void TAboutForm::LinkMouseMove(QLabel* link) {
-  if (link != clickedLink_) SetTextColour(link, kLinkHover);
+  if (link != clickedLink_) vcl::SetTextColour(link, kLinkHover);
   link->setCursor(Qt::PointingHandCursor);
 }
 
 void TAboutForm::LinkMouseLeave(QLabel* link) {
   if (link == clickedLink_) clickedLink_ = nullptr;
-  SetTextColour(link, kLinkLeft);
+  vcl::SetTextColour(link, kLinkLeft);
 }
 
 void TAboutForm::LinkClick(QLabel* link, const QString& target) {
-  SetTextColour(link, kLinkClicked);
+  vcl::SetTextColour(link, kLinkClicked);
   shell::ShellOpen(target);  // what the opener makes of it is the desktop's business
   // The opener may have run events meanwhile (a leave among them): the link ends green.
-  SetTextColour(link, kLinkClicked);
+  vcl::SetTextColour(link, kLinkClicked);
   clickedLink_ = link;
 }
 

@@ -54,10 +54,6 @@ namespace {
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
 constexpr const char* AutoAddStatus = " Автодобавление сцен ";
 
-QScrollBar* MakeBar(QWidget* parent, const char* name, Qt::Orientation o, int min, int max, int page) {
-  return vcl::MakeScrollBar(parent, name, o, min, max, page, min);
-}
-
 }  // namespace
 
 TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
@@ -73,9 +69,11 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   windowHandle()->installEventFilter(this);
 
   // Window timers: interval, handler (inside the error guard), enabled from the start or not.
+  // The window is each timer's parent, so a failing handler's error box belongs to the window.
   const auto timer = [this](vcl::VclTimer& t, int ms, void (TBaseForm::*handler)(), bool enabled) {
+    t.setParent(this);
     t.SetInterval(ms);
-    t.SetOnTimer([this, handler] { vcl::Guard(this, [this, handler] { (this->*handler)(); }); });
+    t.SetOnTimer([this, handler] { (this->*handler)(); });
     t.SetEnabled(enabled);
   };
   timer(TimerStatus, 5000, &TBaseForm::TimerStatusTimer, false);
@@ -97,12 +95,12 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   // The blackout blink: the tick posts, this thread applies.
   if (engine_.BlinkEventFd() >= 0) {
     blinkNotifier_ = std::make_unique<QSocketNotifier>(engine_.BlinkEventFd(), QSocketNotifier::Read);
-    connect(blinkNotifier_.get(), &QSocketNotifier::activated, this, [this] { ApplyBlink(); });
+    vcl::OnSignal(blinkNotifier_.get(), &QSocketNotifier::activated, this, [this] { ApplyBlink(); });
   }
   // Every batch of dispatched events ends with one publish of the tick's inputs, so the tick sees
   // each edit whole.
-  publishHook_ = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                         this, [this] { PublishTickInputs(); });
+  publishHook_ = vcl::OnSignal(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                               this, [this] { PublishTickInputs(); });
 }
 
 TBaseForm::~TBaseForm() {
@@ -125,13 +123,13 @@ void TBaseForm::BuildMenusAndTools() {
     action->setObjectName(item);
     action->setShortcut(keys);
     if (handler)
-      connect(action, &QAction::triggered, this, vcl::Guarded(this, [this, handler](bool) { (this->*handler)(); }));
+      vcl::OnSignal(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     if (!button) return action;
     auto* b = new vcl::SpeedButton(tools);
     b->setObjectName(button);
     b->setIcon(style()->standardIcon(icon));
     b->setToolTip(hint);
-    b->SetOnClick([this, handler] { vcl::Guard(this, [this, handler] { (this->*handler)(); }); });
+    b->SetOnClick([this, handler] { (this->*handler)(); });
     tools->addWidget(b);
     return action;
   };
@@ -180,8 +178,8 @@ void TBaseForm::BuildMenusAndTools() {
   // check mark first (Qt's own toggle), and that change is the switch; the button's click
   // toggles the flag in its handler.
   disconnect(AvtoDobScenaItem, &QAction::triggered, nullptr, nullptr);
-  connect(AvtoDobScenaItem, &QAction::toggled, this, [this](bool on) { SetAutoAdd(on); });
-  connect(AvtoDobScenaItem, &QAction::triggered, this, vcl::Guarded(this, [this](bool) { OutStatus(AutoAddStatus); }));
+  vcl::OnSignal(AvtoDobScenaItem, &QAction::toggled, this, [this](bool on) { SetAutoAdd(on); });
+  vcl::OnSignal(AvtoDobScenaItem, &QAction::triggered, this, [this] { OutStatus(AutoAddStatus); });
   tools->addSeparator();
   QMenu* settingsMenu = menuBar()->addMenu("Установки");
   settingsMenu->setObjectName("MenuSettings");
@@ -265,8 +263,7 @@ void TBaseForm::BuildWindow() {
   WindowColor = new WindowColorGroup(*this, st_, Options->findChild<QGroupBox*>("GroupBoxColor"));
   Coder = new CoderPage(*this, st_, PageControlInput);
   PageControlInput->addTab(Coder, "DMX coder");
-  connect(PageControlInput, &QTabWidget::currentChanged, this,
-          vcl::Guarded(this, [this](int) { PageControlInputChange(); }));
+  vcl::OnSignal(PageControlInput, &QTabWidget::currentChanged, this, [this] { PageControlInputChange(); });
   row->addWidget(PageControlInput, 3);
 
   auto* right = new QVBoxLayout;
@@ -277,8 +274,7 @@ void TBaseForm::BuildWindow() {
   PageControlUst->setObjectName("PageControlUst");
   StaticPage = new StaticPicturesPage(PageControlUst);
   PageControlUst->addTab(StaticPage, "Стат. картины");
-  connect(StaticPage->CheckBoxFlashOn, &QCheckBox::toggled, this,
-          vcl::Guarded(this, [this](bool) { CheckBoxFlashOnClick(); }));
+  vcl::OnSignal(StaticPage->CheckBoxFlashOn, &QCheckBox::toggled, this, [this] { CheckBoxFlashOnClick(); });
   PageControlUst->addTab(BuildLevelsPage(), "Уровни");
   PageControlUst->addTab(BuildRatePage(), "Плавность");
   settingsLayout->addWidget(PageControlUst);
@@ -302,9 +298,9 @@ void TBaseForm::BuildWindow() {
 
   MemButtons[0] = Faders->SpeedButtonMem1;
   UndoButtons[0] = Faders->SpeedButtonUndo1;
-  for (auto* b : MemButtons) b->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonMem1Click(); }); });
+  for (auto* b : MemButtons) b->SetOnClick([this] { SpeedButtonMem1Click(); });
   for (auto* b : UndoButtons) {
-    b->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonUndo1Click(); }); });
+    b->SetOnClick([this] { SpeedButtonUndo1Click(); });
     b->setEnabled(false);
   }
   // A control that changes on a page repaints itself and its page only.
@@ -323,20 +319,17 @@ void TBaseForm::ConnectSequencer() {
   LabelCoda = Sequencer->LabelCoda;
   SpeedButtonPlay = Sequencer->SpeedButtonPlay;
   SpeedButtonStop = Sequencer->SpeedButtonStop;
-  auto onChange = [this](QScrollBar* bar, void (TBaseForm::*handler)()) {
-    connect(bar, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this, handler](int) { (this->*handler)(); }));
-  };
-  onChange(ScrollBarTemp, &TBaseForm::ScrollBarTempChange);
-  onChange(ScrollBarStep, &TBaseForm::ScrollBarStepChange);
+  vcl::OnSignal(ScrollBarTemp, &QScrollBar::valueChanged, this, [this] { ScrollBarTempChange(); });
+  vcl::OnSignal(ScrollBarStep, &QScrollBar::valueChanged, this, [this] { ScrollBarStepChange(); });
   // Mouse, wheel and keys on the scene bar come as actions before the value follows; only such a
   // move of the operator's may add a scene.
-  connect(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
-          [this](int) { operatorSceneMove_ = ScrollBarStep->sliderPosition() != ScrollBarStep->value(); });
-  onChange(Sequencer->ScrollBarScenHand, &TBaseForm::ScrollBarScenHandChange);
-  SpeedButtonPlay->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayClick(); }); });
-  SpeedButtonPlay->SetOnDoubleClick([this] { vcl::Guard(this, [this] { SpeedButtonPlayDblClick(); }); });
-  SpeedButtonStop->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonStopClick(); }); });
-  Sequencer->SpeedButtonScenHand->SetOnClick([this] { vcl::Guard(this, [this] { SpeedButtonScenHandClick(); }); });
+  vcl::OnSignal(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
+                [this] { operatorSceneMove_ = ScrollBarStep->sliderPosition() != ScrollBarStep->value(); });
+  vcl::OnSignal(Sequencer->ScrollBarScenHand, &QScrollBar::valueChanged, this, [this] { ScrollBarScenHandChange(); });
+  SpeedButtonPlay->SetOnClick([this] { SpeedButtonPlayClick(); });
+  SpeedButtonPlay->SetOnDoubleClick([this] { SpeedButtonPlayDblClick(); });
+  SpeedButtonStop->SetOnClick([this] { SpeedButtonStopClick(); });
+  Sequencer->SpeedButtonScenHand->SetOnClick([this] { SpeedButtonScenHandClick(); });
   const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> list[] = {
       {Sequencer->SpeedButtonNewScena, &TBaseForm::InsertScenaItemClick},
       {Sequencer->SpeedButtonScenaCopy, &TBaseForm::CopyToBufferItemClick},
@@ -344,7 +337,7 @@ void TBaseForm::ConnectSequencer() {
       {Sequencer->ButtonScenaPaste, &TBaseForm::PasteFromBufferItemClick},
       {Sequencer->SpeedButtonScenaDelete, &TBaseForm::DeleteScenaItemClick}};
   for (const auto& [button, handler] : list)
-    button->SetOnClick([this, h = handler] { vcl::Guard(this, [this, h] { (this->*h)(); }); });
+    button->SetOnClick([this, h = handler] { (this->*h)(); });
 }
 
 void TBaseForm::ConnectControlStates() {
@@ -375,11 +368,9 @@ QWidget* TBaseForm::BuildRatePage() {
   RadioGroupRate[0]->setChecked(true);
   layout->addWidget(group);
   auto* all = new QHBoxLayout;
-  ScrollBarRateLeuel = MakeBar(page, "ScrollBarRateLeuel", Qt::Horizontal, 0, 7, 10);
-  ScrollBarRateLeuel->setValue(7);
-  ScrollBarRateLeuel->setToolTip("Время изменения уровня выбранных каналов DMX ");
-  connect(ScrollBarRateLeuel, &QScrollBar::valueChanged, this,
-          vcl::Guarded(this, [this](int) { ScrollBarRateLeuelChange(); }));
+  ScrollBarRateLeuel = vcl::MakeScrollBar(page, "ScrollBarRateLeuel", Qt::Horizontal, 0, 7, 10, 7,
+                                          "Время изменения уровня выбранных каналов DMX ");
+  vcl::OnSignal(ScrollBarRateLeuel, &QScrollBar::valueChanged, this, [this] { ScrollBarRateLeuelChange(); });
   all->addWidget(ScrollBarRateLeuel, 1);
   LabelRate = new QLabel("2 sec", page);
   LabelRate->setObjectName("LabelRate");
@@ -395,18 +386,16 @@ QWidget* TBaseForm::BuildLevelsPage() {
   page->setObjectName("TabSheetLevels");
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("Изменение выделенных уровней", page));
-  ScrollBarLevelAll = MakeBar(page, "ScrollBarLevelAll", Qt::Horizontal, 0, 255, 16);
-  ScrollBarLevelAll->setValue(127);
-  ScrollBarLevelAll->setToolTip("Общий абсолютный уровень каналов");
-  connect(ScrollBarLevelAll, &QScrollBar::valueChanged, this,
-          vcl::Guarded(this, [this](int) { ScrollBarLevelAllChange(); }));
+  ScrollBarLevelAll = vcl::MakeScrollBar(page, "ScrollBarLevelAll", Qt::Horizontal, 0, 255, 16, 127,
+                                         "Общий абсолютный уровень каналов");
+  vcl::OnSignal(ScrollBarLevelAll, &QScrollBar::valueChanged, this, [this] { ScrollBarLevelAllChange(); });
   layout->addWidget(ScrollBarLevelAll);
   CheckBoxManual = new QCheckBox("Ручное управление", page);
   CheckBoxManual->setObjectName("CheckBoxManual");
   layout->addWidget(CheckBoxManual);
   CheckBoxBlackOut = new QCheckBox("BlackOut", page);
   CheckBoxBlackOut->setObjectName("CheckBoxBlackOut");
-  connect(CheckBoxBlackOut, &QCheckBox::toggled, this, vcl::Guarded(this, [this](bool) { CheckBoxBlackOutClick(); }));
+  vcl::OnSignal(CheckBoxBlackOut, &QCheckBox::toggled, this, [this] { CheckBoxBlackOutClick(); });
   layout->addWidget(CheckBoxBlackOut);
   layout->addStretch(1);
   return page;
@@ -1075,9 +1064,9 @@ void TBaseForm::SetPicture(int picture, bool on) {
 void TBaseForm::ConnectKonveyr() {
   for (int n = 1; n <= KonveyrSlotCount; ++n) {
     vcl::SpeedButton* b = Konveyr->Slots[static_cast<std::size_t>(n - 1)];
-    b->SetOnClick([this, n] { vcl::Guard(this, [this, n] { KonveyrSlotJob(n); }); });
+    b->SetOnClick([this, n] { KonveyrSlotJob(n); });
     b->SetOnMouseDown([this, n](Qt::MouseButton button) {
-      if (button == Qt::RightButton) vcl::Guard(this, [this, n] { KonveyrSlotAssign(n); });
+      if (button == Qt::RightButton) KonveyrSlotAssign(n);
     });
   }
   const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> modes[] = {
@@ -1087,7 +1076,7 @@ void TBaseForm::ConnectKonveyr() {
       {Konveyr->SpeedButtonKonvOff, &TBaseForm::SpeedButtonKonvHandClick},
       {Konveyr->SpeedButtonKonvNew, &TBaseForm::SpeedButtonKonvNewClick}};
   for (const auto& [button, handler] : modes)
-    button->SetOnClick([this, h = handler] { vcl::Guard(this, [this, h] { (this->*h)(); }); });
+    button->SetOnClick([this, h = handler] { (this->*h)(); });
 }
 
 QString TBaseForm::ConvertorFileName() const {

@@ -117,10 +117,10 @@ THandScanForm::THandScanForm(TBaseForm& form)
   CheckBoxX = MakeBox(GroupBoxXY, "CheckBoxX", "X=255", "Инверсия по X", 8, 136);
   CheckBoxX_Y = MakeBox(GroupBoxXY, "CheckBoxX_Y", "X<->Y", "Меняет местами координаты  X <> Y ", 232, 256);
 
-  connect(CheckBoxManualArea, &QCheckBox::toggled, this, vcl::Guarded(this, [this](bool) { CheckBoxManualAreaClick(); }));
-  connect(ShapeXY, &PadShape::MouseDown, this, vcl::Guarded(this, [this](int x, int y) { ShapeXYMouseDown(x, y); }));
-  connect(ShapeXY, &PadShape::MouseMove, this, vcl::Guarded(this, [this](int x, int y) { ShapeXYMouseMove(x, y); }));
-  connect(ShapeXY, &PadShape::MouseUp, this, vcl::Guarded(this, [this] { ShapeXYMouseUp(); }));
+  vcl::OnSignal(CheckBoxManualArea, &QCheckBox::toggled, this, [this] { CheckBoxManualAreaClick(); });
+  vcl::OnSignal(ShapeXY, &PadShape::MouseDown, this, [this](int x, int y) { ShapeXYMouseDown(x, y); });
+  vcl::OnSignal(ShapeXY, &PadShape::MouseMove, this, [this](int x, int y) { ShapeXYMouseMove(x, y); });
+  vcl::OnSignal(ShapeXY, &PadShape::MouseUp, this, [this] { ShapeXYMouseUp(); });
 
   FormCreate();
 }

@@ -87,7 +87,7 @@ TStaticForm::TStaticForm(TBaseForm& form, ConsoleState& state)
   Label1->setObjectName("Label1");
   sceneRow->addWidget(ScrollBar1, 1);
   sceneRow->addWidget(Label1);
-  connect(ScrollBar1, &QScrollBar::valueChanged, this, vcl::Guarded(this, [this](int) { ScrollBar1Change(); }));
+  vcl::OnSignal(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
   right->addWidget(scene);
 
   auto* erase = new QGroupBox("Стереть", this);

@@ -3,11 +3,13 @@
 // through the dialog interface and stops the operation. Nothing escapes into Qt's event loop.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace vcl {
@@ -38,6 +40,19 @@ auto Guarded(QWidget* owner, F fn) {
   return [owner = QPointer<QWidget>(owner), fn = std::move(fn)](auto&&... args) mutable {
     Guard(owner.data(), [&] { std::invoke(fn, std::forward<decltype(args)>(args)...); });
   };
+}
+
+// Connects `signal` of `sender` to `handler` inside the guard; the error box belongs to the window
+// `context` is in when the signal comes. As with connect(), the handler may take fewer arguments
+// than the signal has, and the connection ends with `context`.
+template <class Sender, class Signal, class F>
+QMetaObject::Connection OnSignal(Sender* sender, Signal signal, QWidget* context, F handler) {
+  return QObject::connect(
+      sender, signal, context,
+      [context, handler = std::move(handler)]<class... A>(A&&... args) mutable
+          requires std::is_invocable_v<F&, A...> {
+            Guard(context->window(), [&] { std::invoke(handler, std::forward<A>(args)...); });
+          });
 }
 
 }  // namespace vcl

@@ -3,7 +3,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 
 #include "sysutils/sysutils.h"
 #include "vcl/vcl_dialogs.h"
@@ -43,6 +46,72 @@ TEST_F(WithScriptedDialogs, GuardedSlotGetsTheSignalArgumentsAndStopsAtTheError)
   bar.setValue(6);
   EXPECT_EQ(seen, (std::vector<int>{3, 6}));
   EXPECT_EQ(dialogs.Texts(Kind::Error), (std::vector<QString>{"File access denied"}));
+}
+
+// Records the owner of every error box and answers everything as the scripted dialogs do.
+struct OwnerRecordingDialogs final : vcl::Dialogs {
+  vcl::ScriptedDialogs scripted;
+  std::vector<QWidget*> errorOwners;
+
+  vcl::Answer AskYesNo(QWidget* parent, const QString& text, vcl::BoxKind kind) override {
+    return scripted.AskYesNo(parent, text, kind);
+  }
+  void Warning(QWidget* parent, const QString& text) override { scripted.Warning(parent, text); }
+  void Error(QWidget* parent, const QString& text) override {
+    errorOwners.push_back(parent);
+    scripted.Error(parent, text);
+  }
+  void Information(QWidget* parent, const QString& text) override { scripted.Information(parent, text); }
+  std::optional<QString> OpenFile(QWidget* parent, const vcl::FileRequest& request) override {
+    return scripted.OpenFile(parent, request);
+  }
+  std::optional<QString> SaveFile(QWidget* parent, const vcl::FileRequest& request) override {
+    return scripted.SaveFile(parent, request);
+  }
+};
+
+// A page connects its controls before it is put into the window; the box of a failing handler
+// still belongs to the window, the same owner a Guarded slot given that window shows it with, and
+// the connection goes on working after the error.
+TEST(OnSignal, FailingHandlerShowsTheBoxOfItsContextsWindowAndStaysConnected) {
+  OwnerRecordingDialogs dialogs;
+  vcl::ScopedDialogs scope{dialogs};
+  QWidget window;
+  auto* page = new QWidget;
+  auto* bar = new QScrollBar(page);
+  bar->setRange(0, 10);
+  std::vector<int> seen;
+  vcl::OnSignal(bar, &QScrollBar::valueChanged, page, [&](int v) {
+    if (v == 5) throw sysutils::EInOutError(5, "File access denied");
+    seen.push_back(v);
+  });
+  page->setParent(&window);
+  QObject::connect(bar, &QScrollBar::valueChanged, vcl::Guarded(&window, [](int v) {
+                     if (v == 5) throw std::runtime_error("Guarded");
+                   }));
+  bar->setValue(3);
+  bar->setValue(5);
+  bar->setValue(6);
+  bar->setValue(5);
+  EXPECT_EQ(seen, (std::vector<int>{3, 6}));
+  EXPECT_EQ(dialogs.scripted.Texts(Kind::Error),
+            (std::vector<QString>{"File access denied", "Guarded", "File access denied", "Guarded"}));
+  EXPECT_EQ(dialogs.errorOwners, (std::vector<QWidget*>{&window, &window, &window, &window}));
+}
+
+// As with connect(): the handler may leave out the signal's arguments, and the connection ends
+// with its context.
+TEST_F(WithScriptedDialogs, OnSignalHandlerMayTakeFewerArgumentsAndEndsWithItsContext) {
+  QScrollBar bar;
+  auto context = std::make_unique<QWidget>();
+  int calls = 0;
+  vcl::OnSignal(&bar, &QScrollBar::valueChanged, context.get(), [&] { ++calls; });
+  bar.setValue(4);
+  EXPECT_EQ(calls, 1);
+  context.reset();
+  bar.setValue(8);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(dialogs.Calls().empty());
 }
 
 TEST_F(WithScriptedDialogs, UnansweredQuestionsCountAsNoAndCancel) {
