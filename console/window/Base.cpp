@@ -343,13 +343,15 @@ void TBaseForm::ConnectSequencer() {
 void TBaseForm::ConnectControlStates() {
   // Each box, switch and radio item writes its state on every change, by the operator or by code.
   for (std::size_t k = 0; k < StaticPage->Pictures.size(); ++k)
-    connect(StaticPage->Pictures[k], &QCheckBox::toggled, this, [this, k](bool on) { st_.Controls.PictureOn[k] = on; });
+    vcl::OnSignal(StaticPage->Pictures[k], &QCheckBox::toggled, this,
+                  [this, k](bool on) { st_.Controls.PictureOn[k] = on; });
   for (std::size_t i = 0; i < RadioGroupRate.size(); ++i)
-    connect(RadioGroupRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
+    vcl::OnSignal(RadioGroupRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) st_.Controls.Crossfade = static_cast<std::uint8_t>(i);
     });
-  connect(CheckBoxManual, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Manual = on; });
-  connect(Options->CheckBoxNoUSBconnect, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Demo = on; });
+  vcl::OnSignal(CheckBoxManual, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Manual = on; });
+  vcl::OnSignal(Options->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
+                [this](bool on) { st_.Controls.Demo = on; });
 }
 
 QWidget* TBaseForm::BuildRatePage() {
