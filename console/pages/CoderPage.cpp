@@ -147,7 +147,7 @@ void CoderPage::SpeedButtonOpenCoderTabClick() {
 }
 
 void CoderPage::SpeedButtonSaveCoderTabClick() {
-  const CoderDialogPair dialogs = host_.CoderDialogs();
+  const FileDialogPair dialogs = host_.CoderDialogs();
   const QString previous = dialogs.save.FileName;
   if (!dialogs.save.Execute(window())) return;
   try {

@@ -13,8 +13,8 @@
 
 namespace orvi {
 
-// The recoding table's file dialogs; the settings file remembers their file names.
-struct CoderDialogPair {
+// A file's Open and Save dialogs.
+struct FileDialogPair {
   vcl::OpenDialog& open;
   vcl::SaveDialog& save;
 };
@@ -46,8 +46,8 @@ class PageHost {
   virtual int DisplayedScene() const = 0;
   // Block copy: the fader page's name boxes show the names again.
   virtual void RefreshChannelNames() = 0;
-  // Coder page.
-  virtual CoderDialogPair CoderDialogs() = 0;
+  // Coder page: the recoding table's dialogs; the settings file remembers their file names.
+  virtual FileDialogPair CoderDialogs() = 0;
 
   // Static-pictures window: the selection boxes of the fader page copied into the show's cells,
   // and back; the faders showing the current scene on any page; the play button hidden while

@@ -927,6 +927,19 @@ void TBaseForm::WriteIniFile() {
 
 // ---- link poll, monitor, wheel ------------------------------------------------------------
 
+vcl::VclTimer& TBaseForm::Timer(FormTimer timer) {
+  switch (timer) {
+    case FormTimer::Status: return TimerStatus;
+    case FormTimer::Polling: return TimerPolling;
+    case FormTimer::DataDmxToDsp: return TimerDataDmxToDsp;
+    case FormTimer::ShouClock: return TimerShouClock;
+    case FormTimer::Seqveser: return TimerSeqveser;
+    case FormTimer::ColorLentaTempa: return TimerColorLentaTempa;
+    case FormTimer::AvtoSave: break;
+  }
+  return TimerAvtoSave;
+}
+
 void TBaseForm::TimerPollingTimer() { link_.TimerPollingTimer(); }
 
 void TBaseForm::TimerDataDmxToDspTimer() {

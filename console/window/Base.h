@@ -164,7 +164,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void SpeedButtonKonvNewClick();
   // The manual scanner window: its colour, the drag state cleared, shown and activated.
   void AreaItemClick();
-  bool CtrlHeld = false;
 
   // Fade rates: the step of a rate bar position (the label shows its fade time), rate for all.
   std::uint8_t TabRate(int position);
@@ -204,7 +203,21 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void itemGrafHintClick();
   void itemColSplitClick();
 
-  // Controls the refresh, the tick and the tests reach by name.
+  // The secondary windows, the timers, the show clock and the file dialogs, for the program's
+  // tests and benchmarks; the controls they reach by their object names.
+  enum class FormTimer { Status, Polling, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
+  vcl::VclTimer& Timer(FormTimer timer);
+  TStaticForm& StaticWindow() { return *StaticForm; }
+  THandScanForm& HandScanWindow() { return *HandScanForm; }
+  const orvi::ShowClock& PlayClock() const { return Clock; }
+  orvi::FileDialogPair ShowDialogs() { return {OpenDialogShou, SaveDialogShou}; }
+  orvi::FileDialogPair CoderDialogs() override { return {OpenDialogCoder, SaveDialogCoder}; }
+  // Whether Ctrl is taken as held.
+  bool CtrlLatched() const { return CtrlHeld; }
+
+ private:
+  bool CtrlHeld = false;
+  // Controls the refresh and the tick read.
   QTabWidget* PageControlInput = nullptr;
   QTabWidget* PageControlUst = nullptr;
   QTabWidget* PageControlTemp = nullptr;
@@ -289,7 +302,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void ShowSceneNumbers() override;
   int DisplayedScene() const override;
   void RefreshChannelNames() override { ReturnName(); }
-  orvi::CoderDialogPair CoderDialogs() override { return {OpenDialogCoder, SaveDialogCoder}; }
   void StoreStripSelection() override;
   void ShowStripSelection() override;
   void ShowFaders() override;
