@@ -203,8 +203,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void itemGrafHintClick();
   void itemColSplitClick();
 
-  // The secondary windows, the timers, the show clock and the file dialogs, for the program's
-  // tests and benchmarks; the controls they reach by their object names.
+  // What is no control of the window, for the tests and benchmarks: the secondary windows, the
+  // timers, the show clock, the file dialogs, the pad. The controls are found by object name.
   enum class FormTimer { Status, Polling, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
   vcl::VclTimer& Timer(FormTimer timer);
   TStaticForm& StaticWindow() { return *StaticForm; }
