@@ -204,7 +204,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void itemColSplitClick();
 
   // What is no control of the window, for the tests and benchmarks: the secondary windows, the
-  // timers, the show clock, the file dialogs, the pad. The controls are found by object name.
+  // timers, the show clock, the file dialogs. The controls are found by object name.
   enum class FormTimer { Status, Polling, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
   vcl::VclTimer& Timer(FormTimer timer);
   TStaticForm& StaticWindow() { return *StaticForm; }
