@@ -50,10 +50,11 @@ void BM_MonitorTick(benchmark::State& state) {
   const bool moving = state.range(0) != 0;
   std::array<std::uint8_t, 513> line{};
   int level = 0;
+  auto* faders = form->findChild<orvi::FaderPage*>();
   for (auto _ : state) {
     if (moving) level = (level + 37) & 0xFF;
     for (int c = 1; c <= 27; ++c) line[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((level + c) & 0xFF);
-    form->Faders->MonitorTick(line);
+    faders->MonitorTick(line);
     Paint();
   }
 }

@@ -260,6 +260,12 @@ void AvtomatPage::ReturnAvtomat() {
   }
 }
 
+void AvtomatPage::Refresh() {
+  ReturnAvtomat();
+  DisplayAvtomat1();
+  DisplayAvtomat2();
+}
+
 void AvtomatPage::FillTickInputs(std::array<AutomatOutput, 2>& out) const {
   for (std::size_t a = 0; a < out.size(); ++a) {
     out[a].active = automats_[a].active;

@@ -79,6 +79,8 @@ class AvtomatPage : public QWidget {
 
   // Puts the settings cells of both automats on their controls.
   void ReturnAvtomat();
+  // The page's part of the window refresh: the settings, then both automats' displays.
+  void Refresh();
 
   // The pattern whose button is down (1..4).
   int Pattern(int a) const;

@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "window/Base.h"
 #include "show/Channels.h"
 #include "show/SceneList.h"
 #include "vcl/vcl_dialogs.h"
@@ -29,8 +28,8 @@ vcl::SpinEdit* AddField(QGridLayout* grid, QWidget* box, int row, const char* na
 
 }  // namespace
 
-BlocCopyPage::BlocCopyPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), form_(form), st_(state) {
+BlocCopyPage::BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), host_(host), st_(state) {
   setObjectName("BlocCopyPage");
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -134,7 +133,7 @@ void BlocCopyPage::SpinEditNameLastChange() {
 void BlocCopyPage::SpinEditNameFromChange() { KeepFromPastLast(); }
 
 void BlocCopyPage::ButtonNameBlocCopyClick() {
-  form_.ToMemoryUndo();
+  host_.KeepUndoCopy();
   for (int i = 1; i <= SpinEditRepeatName->Value(); ++i) {
     NameBlock block;
     block.first = SpinEditNameFirst->Value();
@@ -144,13 +143,13 @@ void BlocCopyPage::ButtonNameBlocCopyClick() {
     block.numberName = CheckBoxNamePlus->isChecked();
     block.markFirst = CheckBoxbEGcH->isChecked();
     if (!NameBlockCopyOnce(st_, block, i)) {
-      vcl::UseDialogs().Warning(&form_, " Копирование не выполнено: Максимальное число имен > 256 ! ");
+      vcl::UseDialogs().Warning(window(), " Копирование не выполнено: Максимальное число имен > 256 ! ");
       break;
     }
     SpinEditNameFrom->SetValue(block.from + block.last - block.first + 1);
     SpinEditFifsrtDigit->SetValue(block.digit + 1);
   }
-  form_.ReturnName();
+  host_.RefreshChannelNames();
 }
 
 namespace {
@@ -159,8 +158,8 @@ constexpr char ScenesRefused[] = " Копирование не выполнен�
 }  // namespace
 
 void BlocCopyPage::BlockCopy(const std::function<bool()>& copy, const char* warning) {
-  form_.ToMemoryUndo();  // also when the copy is then refused
-  if (!copy()) vcl::UseDialogs().Warning(&form_, warning);
+  host_.KeepUndoCopy();  // also when the copy is then refused
+  if (!copy()) vcl::UseDialogs().Warning(window(), warning);
 }
 
 void BlocCopyPage::ButtonLevelBlocCopyClick() {
@@ -178,12 +177,12 @@ void BlocCopyPage::SpeedButtonLevelJobScensClick() {
 }
 
 void BlocCopyPage::SpeedButtonScenAllCopyClick() {
-  form_.ToMemoryUndo();
+  host_.KeepUndoCopy();
   const BlockRefusal refusal = ChannelsInScenesCopy(
       st_.ShowMemory(), SpinEditAllScChbeg->Value(), SpinEditAllScChFin->Value(), SpinEditAllScChTo->Value(),
       SpinEditAllScChbegSc->Value(), SpinEditAllScChFinSc->Value(), SpinEditAllScChToSc->Value());
   if (refusal != BlockRefusal::None)
-    vcl::UseDialogs().Warning(&form_, refusal == BlockRefusal::Channels ? ChannelsRefused : ScenesRefused);
+    vcl::UseDialogs().Warning(window(), refusal == BlockRefusal::Channels ? ChannelsRefused : ScenesRefused);
 }
 
 void BlocCopyPage::ButtonScenaBlocCopyClick() {
@@ -191,7 +190,7 @@ void BlocCopyPage::ButtonScenaBlocCopyClick() {
     return SceneBlockCopy(st_.ShowMemory(), SpinEditScenaFirst->Value(), SpinEditScenaLast->Value(),
                           SpinEditScenaFrom->Value()) == BlockRefusal::None;
   }, ScenesRefused);
-  form_.ReturnPageControlAll();  // the copy may grow the show: the scene bar and labels follow
+  host_.Refresh();  // the copy may grow the show: the scene bar and labels follow
 }
 
 }  // namespace orvi

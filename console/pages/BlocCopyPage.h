@@ -9,10 +9,9 @@
 #include <functional>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "vcl/vcl_speedbutton.h"
 #include "vcl/vcl_spinedit.h"
-
-class TBaseForm;
 
 namespace orvi {
 
@@ -20,7 +19,7 @@ class BlocCopyPage : public QWidget {
   Q_OBJECT
 
  public:
-  BlocCopyPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
+  BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
 
   // The channel fields stay consistent: Last not below First, From past Last while "Связать".
   void SpinEditNameFirstChange();
@@ -66,7 +65,7 @@ class BlocCopyPage : public QWidget {
   // The undo copy, then `copy`; false from `copy` shows the refusal `warning`.
   void BlockCopy(const std::function<bool()>& copy, const char* warning);
 
-  TBaseForm& form_;
+  PageHost& host_;
   ConsoleState& st_;
 };
 

@@ -6,7 +6,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "window/Base.h"
 #include "show/CoderFile.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_scrollbar.h"
@@ -19,11 +18,11 @@ constexpr int StartPageStep = 12;
 
 }  // namespace
 
-CoderPage::CoderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), form_(form), st_(state) {
+CoderPage::CoderPage(PageHost& host, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), host_(host), st_(state) {
   setObjectName("TabSheetCoder");
   // Both dialogs of the table file; the settings file gives them their file names.
-  for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&form.OpenDialogCoder, &form.SaveDialogCoder}) {
+  for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&host.CoderDialogs().open, &host.CoderDialogs().save}) {
     d->Filter = CoderFileFilter;
     d->DefaultExt = CoderFileDefaultExt;
   }
@@ -141,22 +140,24 @@ void CoderPage::SpeedButtonLarge(int step) {
 }
 
 void CoderPage::SpeedButtonOpenCoderTabClick() {
-  if (!form_.OpenDialogCoder.Execute(&form_)) return;
-  LoadCoderFile(st_.CoderTab, form_.OpenDialogCoder.FileName.toStdString());
+  vcl::OpenDialog& open = host_.CoderDialogs().open;
+  if (!open.Execute(window())) return;
+  LoadCoderFile(st_.CoderTab, open.FileName.toStdString());
   UpDateDmxCoder();
 }
 
 void CoderPage::SpeedButtonSaveCoderTabClick() {
-  const QString previous = form_.SaveDialogCoder.FileName;
-  if (!form_.SaveDialogCoder.Execute(&form_)) return;
+  const FileDialogPair dialogs = host_.CoderDialogs();
+  const QString previous = dialogs.save.FileName;
+  if (!dialogs.save.Execute(window())) return;
   try {
-    SaveCoderFile(st_.CoderTab, form_.SaveDialogCoder.FileName.toStdString());
+    SaveCoderFile(st_.CoderTab, dialogs.save.FileName.toStdString());
   } catch (...) {
     // The settings file remembers this name at exit: keep it on the last table really written.
-    form_.SaveDialogCoder.FileName = previous;
+    dialogs.save.FileName = previous;
     throw;
   }
-  form_.OpenDialogCoder.FileName = form_.SaveDialogCoder.FileName;
+  dialogs.open.FileName = dialogs.save.FileName;
 }
 
 }  // namespace orvi

@@ -9,9 +9,8 @@
 #include <array>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "vcl/vcl_speedbutton.h"
-
-class TBaseForm;
 
 namespace orvi {
 
@@ -21,7 +20,7 @@ class CoderPage : public QWidget {
  public:
   static constexpr int RowCount = 30;
 
-  CoderPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
+  CoderPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
 
   // Row bars to the table entries on view (a bar limits an entry to 1..255 and, when its
   // position moves, stores the limited value), then every row label.
@@ -47,7 +46,7 @@ class CoderPage : public QWidget {
  private:
   void SetRowLabel(int k, int value);
 
-  TBaseForm& form_;
+  PageHost& host_;
   ConsoleState& st_;
 };
 

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "vcl/vcl_scrollbar.h"
-#include "window/Base.h"
 #include "show/ColorFile.h"
 #include "pages/FaderPage.h"
 #include "vcl/vcl_guard.h"
@@ -30,8 +29,8 @@ QColor NameBoxColor(const QLineEdit* box) { return box->palette().color(QPalette
 
 // ---- the page "Цвет канала" -----------------------------------------------------------------
 
-ColorEditPage::ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), form_(form), st_(state) {
+ColorEditPage::ColorEditPage(PageHost& host, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), host_(host), st_(state) {
   setObjectName("TabSheet2");
   setToolTip("Для установки цвета канала двойной клик на поле измения");
   auto* layout = new QVBoxLayout(this);
@@ -102,8 +101,7 @@ void ColorEditPage::UstColorEditOne(int c) {
   const int k = c - st_.StripOffset;
   if (k < 1 || k > 27) return;
   const auto i = static_cast<std::size_t>(c);
-  SetNameBoxColor(form_.Faders->NameEdits[static_cast<std::size_t>(k - 1)],
-                  QColor(st_.NameColorR[i], st_.NameColorG[i], st_.NameColorB[i]));
+  host_.ShowNameColour(k, QColor(st_.NameColorR[i], st_.NameColorG[i], st_.NameColorB[i]));
 }
 
 void ColorEditPage::UpdateColorEditAll() {
@@ -155,8 +153,8 @@ void ColorEditPage::SpeedButton22Click() {
 
 // ---- the group "Цвет формы" -----------------------------------------------------------------
 
-WindowColorGroup::WindowColorGroup(TBaseForm& form, ConsoleState& state, QGroupBox* group)
-    : QWidget(group), form_(form), st_(state), group_(group) {
+WindowColorGroup::WindowColorGroup(ConsoleState& state, QGroupBox* group)
+    : QWidget(group), st_(state), group_(group) {
   setObjectName("WindowColorControls");
   group_->setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
@@ -203,7 +201,7 @@ void WindowColorGroup::SetColorAll() {
   for (int i = 0; i < 3; ++i) Bars[static_cast<std::size_t>(i)]->setValue(st_.Cell(HdrColorRPos + i));
   const QColor rgb(st_.Cell(HdrColorRPos), st_.Cell(HdrColorGPos), st_.Cell(HdrColorBPos));
   SetBackground(group_, QPalette::Window, rgb);
-  SetBackground(&form_, QPalette::Window,
+  SetBackground(window(), QPalette::Window,
                 st_.Cell(HdrColorOnPos) != 0 ? rgb : QApplication::palette().color(QPalette::Button));
 }
 

@@ -11,10 +11,9 @@
 #include <array>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "pages/HintPictures.h"
 #include "vcl/vcl_speedbutton.h"
-
-class TBaseForm;
 
 namespace orvi {
 
@@ -26,7 +25,7 @@ class ColorEditPage : public QWidget {
   Q_OBJECT
 
  public:
-  ColorEditPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
+  ColorEditPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
 
   // Name boxes: all 27 from their channels' name colours, or the one box showing channel c.
   void UpdateColorEditAll();
@@ -60,7 +59,7 @@ class ColorEditPage : public QWidget {
   void ColorBarChange(int component);
   void ShowChannelAndPicture();
 
-  TBaseForm& form_;
+  PageHost& host_;
   ConsoleState& st_;
 };
 
@@ -69,7 +68,7 @@ class WindowColorGroup : public QWidget {
   Q_OBJECT
 
  public:
-  WindowColorGroup(TBaseForm& form, ConsoleState& state, QGroupBox* group);
+  WindowColorGroup(ConsoleState& state, QGroupBox* group);
 
   // The controls, the group and the main window in line with cells 138..141.
   void SetColorAll();
@@ -84,7 +83,6 @@ class WindowColorGroup : public QWidget {
  private:
   void ComponentChange(int component);
 
-  TBaseForm& form_;
   ConsoleState& st_;
   QGroupBox* group_;
 };

@@ -14,7 +14,6 @@
 
 #include "vcl/vcl_scrollbar.h"
 #include "show/Channels.h"
-#include "window/Base.h"
 #include "vcl/vcl_guard.h"
 
 namespace orvi {
@@ -102,8 +101,8 @@ void XYPad::mouseReleaseEvent(QMouseEvent*) {
 
 // ---- the page -----------------------------------------------------------------------------
 
-EditXYPage::EditXYPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), TimerRepeatButton(this), form_(form), st_(state) {
+EditXYPage::EditXYPage(PageHost& host, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), TimerRepeatButton(this), host_(host), st_(state) {
   setObjectName("EditXYPage");
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -437,8 +436,7 @@ void EditXYPage::PaintBoxXYMouseDown(Qt::MouseButton button, QPoint pos) {
   if (st_.data.PlayMode || FoundScene >= XYNoScene || !CheckBoxAllScen->isChecked()) return;
   st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(FoundScene);
   if (FoundScene > st_.Cell(HdrLastScenePos)) st_.Cell(HdrLastScenePos) = static_cast<std::uint8_t>(FoundScene);
-  form_.LabelStep->setText(QString::number(st_.Cell(HdrCurScenePos) + 1));
-  form_.LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
+  host_.ShowSceneNumbers();
 }
 
 void EditXYPage::PaintBoxXYMouseMove(QPoint pos) {
@@ -517,7 +515,7 @@ void EditXYPage::RotateArea(int angle) {
 }
 
 void EditXYPage::SpeedButtonEditXYcopyClick() {
-  form_.ToMemoryUndo();
+  host_.KeepUndoCopy();
   std::array<int, 3> targets{};
   std::array<bool, 3> enabled{};
   for (std::size_t k = 0; k < 3; ++k) {
@@ -530,6 +528,14 @@ void EditXYPage::SpeedButtonEditXYcopyClick() {
 void EditXYPage::SpeedButtonEditXYmadeClick(XYFigure figure) {
   MakeXYFigure(st_.ShowMemory(), Path(), figure, ScrollBarEditMaxX->value(), ScrollBarEditWide->value());
   ReturnEditXY();
+}
+
+void EditXYPage::Refresh() {
+  ReLabelEdiXY();
+  if (!st_.data.PlayMode) {
+    XYMouseMode = 0;  // a refresh ends a point drag
+    ReturnEditXY();
+  }
 }
 
 void EditXYPage::WheelStep(int wheelDelta) {

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "show/XYFigures.h"
 #include "show/XYPath.h"
 #include "vcl/vcl_speedbutton.h"
@@ -17,7 +18,6 @@
 #include "vcl/vcl_timer.h"
 
 class QPainter;
-class TBaseForm;
 
 namespace orvi {
 
@@ -47,13 +47,16 @@ class EditXYPage : public QWidget {
   Q_OBJECT
 
  public:
-  EditXYPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
+  EditXYPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
 
   // The pair P and the range F..T as the controls give them now.
   XYPath Path() const;
 
   void ReLabelEdiXY();
   void ReturnEditXY();
+  // The page's part of the window refresh: the labels, and while stopped the pad redrawn (a
+  // refresh ends a point drag).
+  void Refresh();
   void GrideXY(QPainter& p) const;
   void VisibleXY(QPainter& p) const;
   void SearchScena(int x, int y);
@@ -126,7 +129,7 @@ class EditXYPage : public QWidget {
   // The pair, rotation and figure labels.
   void ShowLabels();
 
-  TBaseForm& form_;
+  PageHost& host_;
   ConsoleState& st_;
 };
 

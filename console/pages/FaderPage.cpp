@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-#include "window/Base.h"
 #include "show/Channels.h"
 #include "show/Graph.h"
 #include "show/IniFile.h"
@@ -53,8 +52,8 @@ std::uint8_t LevelForDisplay(std::uint8_t level, bool percent) {
   return percent ? LevelToPercent(level) : level;
 }
 
-FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), form_(form), st_(state) {
+FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), host_(host), st_(state) {
   InitButtonPictures();
   setObjectName("TabSheetScroll");
   auto* page = new QVBoxLayout(this);
@@ -235,9 +234,9 @@ FaderPage::FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
     side->addWidget(b);
   }
   SpeedButtonOnScena->SetDown(true);
-  SpeedButtonOnScena->SetOnClick([this] { form_.SpeedButtonOnScenaClick(); });
-  SpeedButtonMacrosOut->SetOnClick([this] { form_.SpeedButtonMacrosOutClick(); });
-  SpeedButtonBlackOut->SetOnClick([this] { form_.SpeedButtonBlackOutClick(); });
+  SpeedButtonOnScena->SetOnClick([this] { host_.OutputButtonClicked(OutputMode::Scene); });
+  SpeedButtonMacrosOut->SetOnClick([this] { host_.OutputButtonClicked(OutputMode::Macros); });
+  SpeedButtonBlackOut->SetOnClick([this] { host_.OutputButtonClicked(OutputMode::BlackOut); });
   side->addStretch(1);
   outer->addLayout(side);
 }
@@ -265,7 +264,7 @@ void FaderPage::ReturnScrollBars() {
 
 void FaderPage::ScrolbarVertPosChange() {
   st_.StripOffset = static_cast<std::uint8_t>(ScrolbarVertPos->value());
-  form_.ReturnPageControlAll();
+  host_.Refresh();
   NamberDmx();
 }
 
@@ -307,10 +306,21 @@ void FaderPage::StripBy(int delta, bool jumpUp, bool jumpDown) {
   ScrolbarVertPos->setValue(pos);
 }
 
+void FaderPage::WheelStep(int wheelDelta) {
+  StripBy(wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0, wheelDelta > 250, wheelDelta < -250);
+}
+
+void FaderPage::Refresh() {
+  ReturnScrollBars();
+  ReturnRate();
+  ReturnName();
+  CheckBoxFromMemory();
+}
+
 // ---- rate bars ----------------------------------------------------------------------------
 
 void FaderPage::ScrollBarRateChange(int k) {
-  st_.Cell(FadeStepsOfs + st_.StripOffset + k) = form_.TabRate(RateBars[k - 1]->value());
+  st_.Cell(FadeStepsOfs + st_.StripOffset + k) = host_.RateStep(RateBars[k - 1]->value());
 }
 
 void FaderPage::ReturnRate() {
@@ -341,7 +351,7 @@ void FaderPage::CheckBoxToMemory() {
 }
 
 void FaderPage::SpeedButtonOffAllCheckClick() {
-  form_.OutStatus(" Все флажки Установлены ");
+  host_.Status(" Все флажки Установлены ");
   std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
   CheckBoxFromMemory();
 }
@@ -365,14 +375,14 @@ void FaderPage::SpeedButtonInvClick(int firstBox) {
 
 void FaderPage::SpeedButtonAllScrl0Click() {
   if (st_.data.PlayMode) return;
-  form_.OutStatus(" Вся сцена установлена в 0");
+  host_.Status(" Вся сцена установлена в 0");
   std::fill_n(st_.ShowMemory().begin() + RaschetAdr(st_.Cell(HdrCurScenePos)), SceneSize, std::uint8_t{0});
   ReturnScrollBars();
 }
 
 void FaderPage::SpeedButtonVisClick(std::uint8_t level) {
   if (st_.data.PlayMode) return;
-  form_.OutStatus(level == 0 ? QString(" Установлено в 0 ") : " Установлено в " + QString::number(level));
+  host_.Status(level == 0 ? QString(" Установлено в 0 ") : " Установлено в " + QString::number(level));
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
   std::fill_n(st_.ShowMemory().begin() + adr + st_.StripOffset + 1, 27, level);
   ReturnScrollBars();
@@ -417,7 +427,7 @@ void FaderPage::Edit2Exit() {
 
 void FaderPage::Edit1Click() {
   // Typing a name must play no hot key.
-  form_.HotKeysOff();
+  host_.HotKeysOff();
 }
 
 bool FaderPage::NewNameFocus(const QFocusEvent& event) {
@@ -440,7 +450,7 @@ bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
     const auto box = std::find(NameEdits.begin(), NameEdits.end(), watched);
     if (box != NameEdits.end()) {
       const int k = static_cast<int>(box - NameEdits.begin()) + 1;
-      vcl::Guard(this, [this, k] { form_.Edit1DblClick(k); });
+      vcl::Guard(this, [this, k] { host_.EditNameColour(k); });
     }
   }
   if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress ||

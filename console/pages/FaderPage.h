@@ -10,11 +10,11 @@
 #include <array>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "pages/HintPictures.h"
 #include "vcl/vcl_speedbutton.h"
 
 class QFocusEvent;
-class TBaseForm;
 
 namespace orvi {
 
@@ -26,7 +26,7 @@ class FaderPage : public QWidget {
   Q_OBJECT
 
  public:
-  FaderPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
+  FaderPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
 
   // Fader k (1..27) holds its level in the state and writes channel StripOffset + k of the
   // current scene, not while playing.
@@ -41,6 +41,10 @@ class FaderPage : public QWidget {
   void SetGobo(int k, std::uint8_t n);
   void ShapeColor(int k, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void StripBy(int delta, bool jumpUp, bool jumpDown);
+  // The main window's mouse wheel on this page: the strip bar by one, or to an end for a fast turn.
+  void WheelStep(int wheelDelta);
+  // The page's part of the window refresh: faders, rate bars, names and selection boxes.
+  void Refresh();
 
   // Rate bars: bar k stores the step of its position for its channel; the reload.
   void ScrollBarRateChange(int k);
@@ -98,7 +102,7 @@ class FaderPage : public QWidget {
   int MonitorGroup = 1;
 
  private:
-  TBaseForm& form_;
+  PageHost& host_;
   ConsoleState& st_;
 };
 

@@ -9,7 +9,6 @@
 
 #include "vcl/vcl_scrollbar.h"
 #include "show/Channels.h"
-#include "window/Base.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
 
@@ -55,8 +54,8 @@ void GraphPaintBox::mouseReleaseEvent(QMouseEvent*) {
 
 // ---- the page -----------------------------------------------------------------------------
 
-GraphPage::GraphPage(TBaseForm& form, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), form_(form), st_(state) {
+GraphPage::GraphPage(PageHost& host, ConsoleState& state, QWidget* parent)
+    : QWidget(parent), host_(host), st_(state) {
   setObjectName("GraphPage");
   canvas_.fill(palette().color(QPalette::Window).rgb());
 
@@ -142,7 +141,7 @@ void GraphPage::PaintBoxGrafikPaint() {
   view.Block = Block();
   view.Channel = Channel();
   view.LastScene = st_.Cell(HdrLastScenePos);
-  view.CurrentScene = form_.ScrollBarStep ? form_.ScrollBarStep->value() : st_.Cell(HdrCurScenePos);
+  view.CurrentScene = host_.DisplayedScene();
   view.Anchor = GrafAnchor;
   RenderGraph(st_.ShowMemory(), view, canvas_);
 }
@@ -207,12 +206,22 @@ void GraphPage::ScrollBarGrafikZoomChange() {
 
 void GraphPage::ScrollBarMaxScenaGraficChange() {
   st_.Cell(HdrLastScenePos) = static_cast<std::uint8_t>(ScrollBarMaxScenaGrafic->value());
-  form_.ReturnPageControlAll();
+  host_.Refresh();
 }
 
 void GraphPage::SetZoomPosition(int position) {
   ScrollBarGrafikZoom->setValue(position);
   Zoom = GraphZoomFor(ScrollBarGrafikZoom->value());
+}
+
+void GraphPage::Refresh() {
+  ReturnGrafikLabel();
+  RepaintGrafik();
+}
+
+void GraphPage::WheelStep(int wheelDelta) {
+  QScrollBar* bar = ScrollBarChanellGrafik;
+  bar->setValue(bar->value() + (wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0));
 }
 
 }  // namespace orvi

@@ -9,10 +9,9 @@
 #include <cstdint>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "show/Graph.h"
 #include "vcl/vcl_speedbutton.h"
-
-class TBaseForm;
 
 namespace orvi {
 
@@ -37,12 +36,16 @@ class GraphPage : public QWidget {
   Q_OBJECT
 
  public:
-  GraphPage(TBaseForm& form, ConsoleState& state, QWidget* parent = nullptr);
+  GraphPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
 
   // Draws the block into the drawing.
   void RepaintGrafik();
   // Labels and bar limits.
   void ReturnGrafikLabel();
+  // The page's part of the window refresh: labels and limits, then the drawing.
+  void Refresh();
+  // The main window's mouse wheel on this page: the channel bar by one.
+  void WheelStep(int wheelDelta);
   // Mouse-position labels and, while a button is held, the tool's write.
   void GrafikLabel(int X, int Y);
 
@@ -94,7 +97,7 @@ class GraphPage : public QWidget {
   void Redraw();
   int Block() const { return ScrollBarGrafikArea->value(); }
 
-  TBaseForm& form_;
+  PageHost& host_;
   ConsoleState& st_;
   GraphCanvas canvas_{};
 };

@@ -31,7 +31,7 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
   CheckBoxNoUSBconnect->setObjectName("CheckBoxNoUSBconnect");
   g->addWidget(CheckBoxNoUSBconnect);
   layout->addWidget(usb);
-  auto* colour = new QGroupBox("Цвет формы", this);
+  auto* colour = GroupBoxColor = new QGroupBox("Цвет формы", this);
   colour->setObjectName("GroupBoxColor");
   auto* c = new QVBoxLayout(colour);
   CheckBoxColorAvto = new QCheckBox("Менять цвет автоматически", colour);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class OptionsPage : public QWidget {
   QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
   QCheckBox* CheckBoxColorAvto = nullptr;     // "Менять цвет автоматически" (after each Save as)
   QLabel* LabelKeySp = nullptr;               // the code of the last key the keyboard map saw
+  QGroupBox* GroupBoxColor = nullptr;         // "Цвет формы"; the window-colour controls go on top
 };
 
 }  // namespace orvi

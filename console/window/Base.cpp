@@ -54,6 +54,32 @@ namespace {
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
 constexpr const char* AutoAddStatus = " Автодобавление сцен ";
 
+// The remember / restore pair SpeedButtonMem<pair> / SpeedButtonUndo<pair> of an input sheet;
+// the scene editor's pair (4) carries text labels instead of tool tips.
+QHBoxLayout* MakePairRow(QWidget* sheet, int pair, vcl::SpeedButton*& mem, vcl::SpeedButton*& undo) {
+  auto* row = new QHBoxLayout;
+  mem = new vcl::SpeedButton(sheet);
+  mem->setObjectName(QString("SpeedButtonMem%1").arg(pair));
+  mem->setText("M+");
+  undo = new vcl::SpeedButton(sheet);
+  undo->setObjectName(QString("SpeedButtonUndo%1").arg(pair));
+  undo->setText("M-");
+  row->addWidget(mem);
+  if (pair == 4) {
+    row->addWidget(new QLabel("Запомнить", sheet));
+    row->addWidget(new QLabel("картинку ", sheet));
+  }
+  row->addWidget(undo);
+  if (pair == 4) {
+    row->addWidget(new QLabel("Вернуть", sheet));
+  } else {
+    mem->setToolTip("Запомнить Сцену");
+    undo->setToolTip("Вернуть прежнюю сцену");
+  }
+  row->addStretch(1);
+  return row;
+}
+
 }  // namespace
 
 TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
@@ -61,7 +87,7 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("ORVELINA");
   BuildWindow();
   vcl::RouteWheelToWindow(this);
-  HandScanForm = std::make_unique<THandScanForm>(*this);
+  HandScanForm = std::make_unique<THandScanForm>(*this, st_);
   StaticForm = std::make_unique<TStaticForm>(*this, st_);
   // The keyboard map looks at the window's key events before they go to the control with the
   // focus: each key once, and only the keys of this window.
@@ -215,52 +241,32 @@ void TBaseForm::BuildWindow() {
   PageControlInput->setObjectName("PageControlInput");
   Faders = new FaderPage(*this, st_, PageControlInput);
   PageControlInput->addTab(Faders, "Фэйдера");
-  // Pages whose editors arrive later carry their remember / restore pair already.
-  struct LaterPage { const char* name; const char* caption; int pair; };
-  const LaterPage laterPages[] = {{"TabSheetGrafik", "График Канала", 3}, {"TabSheetEditXY", "Редактор луча", 4},
-                                  {"TabSheetBlocCopy", "Копирование", 5}, {"TabSheetAvtomat", "Автоматы", 0}};
-  for (const LaterPage& p : laterPages) {
-    auto* page = new QWidget(PageControlInput);
-    page->setObjectName(p.name);
-    PageControlInput->addTab(page, p.caption);
-    if (p.pair == 0) continue;
-    auto* pairRow = new QHBoxLayout;
-    auto* mem = new vcl::SpeedButton(page);
-    mem->setObjectName(QString("SpeedButtonMem%1").arg(p.pair));
-    mem->setText("M+");
-    auto* undo = new vcl::SpeedButton(page);
-    undo->setObjectName(QString("SpeedButtonUndo%1").arg(p.pair));
-    undo->setText("M-");
-    pairRow->addWidget(mem);
-    if (p.pair == 4) {
-      pairRow->addWidget(new QLabel("Запомнить", page));
-      pairRow->addWidget(new QLabel("картинку ", page));
+  // An input sheet: its remember / restore pair on top (none for pair 0), then its page; below a
+  // page with a pair the rest of the sheet's height stays empty.
+  const auto addSheet = [this](const char* name, const char* caption, int pair, int stretch, auto makePage) {
+    auto* sheet = new QWidget(PageControlInput);
+    sheet->setObjectName(name);
+    auto* v = new QVBoxLayout(sheet);
+    if (pair != 0) {
+      const auto i = static_cast<std::size_t>(pair - 2);
+      v->addLayout(MakePairRow(sheet, pair, MemButtons[i], UndoButtons[i]));
     }
-    pairRow->addWidget(undo);
-    if (p.pair == 4) {
-      pairRow->addWidget(new QLabel("Вернуть", page));
-    } else {
-      mem->setToolTip("Запомнить Сцену");
-      undo->setToolTip("Вернуть прежнюю сцену");
-    }
-    pairRow->addStretch(1);
-    auto* v = new QVBoxLayout(page);
-    v->addLayout(pairRow);
-    v->addStretch(1);
-    MemButtons[static_cast<std::size_t>(p.pair - 2)] = mem;
-    UndoButtons[static_cast<std::size_t>(p.pair - 2)] = undo;
-  }
-  auto* grafikSheet = PageControlInput->findChild<QWidget*>("TabSheetGrafik");
-  static_cast<QVBoxLayout*>(grafikSheet->layout())->insertWidget(1, Grafik = new GraphPage(*this, st_, grafikSheet), 1);
-  auto* editXYSheet = PageControlInput->findChild<QWidget*>("TabSheetEditXY");
-  static_cast<QVBoxLayout*>(editXYSheet->layout())->insertWidget(1, EditXY = new EditXYPage(*this, st_, editXYSheet), 1);
-  auto* avtomatSheet = PageControlInput->findChild<QWidget*>("TabSheetAvtomat");
-  (new QVBoxLayout(avtomatSheet))->addWidget(Avtomat = new AvtomatPage(st_, avtomatSheet), 1);
-  auto* blocSheet = PageControlInput->findChild<QWidget*>("TabSheetBlocCopy");
-  static_cast<QVBoxLayout*>(blocSheet->layout())->insertWidget(1, BlocCopy = new BlocCopyPage(*this, st_, blocSheet));
+    v->addWidget(makePage(sheet), stretch);
+    if (pair != 0) v->addStretch(1);
+    PageControlInput->addTab(sheet, caption);
+    return sheet;
+  };
+  QWidget* grafikSheet = addSheet("TabSheetGrafik", "График Канала", 3, 1,
+                                  [this](QWidget* s) { return Grafik = new GraphPage(*this, st_, s); });
+  QWidget* editXYSheet = addSheet("TabSheetEditXY", "Редактор луча", 4, 1,
+                                  [this](QWidget* s) { return EditXY = new EditXYPage(*this, st_, s); });
+  addSheet("TabSheetBlocCopy", "Копирование", 5, 0,
+           [this](QWidget* s) { return BlocCopy = new BlocCopyPage(*this, st_, s); });
+  QWidget* avtomatSheet = addSheet("TabSheetAvtomat", "Автоматы", 0, 1,
+                                   [this](QWidget* s) { return Avtomat = new AvtomatPage(st_, s); });
   Options = new OptionsPage(PageControlInput);
   PageControlInput->addTab(Options, "Опции");
-  WindowColor = new WindowColorGroup(*this, st_, Options->findChild<QGroupBox*>("GroupBoxColor"));
+  WindowColor = new WindowColorGroup(st_, Options->GroupBoxColor);
   Coder = new CoderPage(*this, st_, PageControlInput);
   PageControlInput->addTab(Coder, "DMX coder");
   vcl::OnSignal(PageControlInput, &QTabWidget::currentChanged, this, [this] { PageControlInputChange(); });
@@ -303,6 +309,16 @@ void TBaseForm::BuildWindow() {
     b->SetOnClick([this] { SpeedButtonUndo1Click(); });
     b->setEnabled(false);
   }
+  // What each input page does in the refresh, on the monitor tick and on the mouse wheel.
+  roles_[Faders] = {[this] {
+                      Faders->Refresh();
+                      UpdateColorEditAll();
+                    },
+                    [this] { Faders->MonitorTick(engine_.MonitorLine()); },
+                    [this](int delta) { Faders->WheelStep(delta); }};
+  roles_[grafikSheet] = {[this] { Grafik->Refresh(); }, nullptr, [this](int delta) { Grafik->WheelStep(delta); }};
+  roles_[editXYSheet] = {[this] { EditXY->Refresh(); }, nullptr, [this](int delta) { EditXY->WheelStep(delta); }};
+  roles_[avtomatSheet] = {[this] { Avtomat->Refresh(); }, nullptr, nullptr};
   // A control that changes on a page repaints itself and its page only.
   for (QTabWidget* tabs : {PageControlInput, PageControlUst, PageControlTemp}) vcl::KeepRepaintsOnPages(tabs);
   ConnectSequencer();
@@ -587,9 +603,9 @@ void TBaseForm::ClearAll() {
   setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
   Faders->CheckBoxFromMemory();
   if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
-  PageControlInput->setCurrentIndex(0);
-  PageControlUst->setCurrentIndex(0);
-  PageControlTemp->setCurrentIndex(0);
+  PageControlInput->setCurrentWidget(Faders);
+  PageControlUst->setCurrentWidget(StaticPage);
+  PageControlTemp->setCurrentWidget(Sequencer);
   TempStatus();
   Grafik->SetZoomPosition(GraphZoomEmptyShow);
 }
@@ -651,29 +667,12 @@ void TBaseForm::ReturnPageControlAll() {
   ReturnDataSystem();
   SetColorAll();
   ReturnDataSystem();
-  if (PageControlInput->currentIndex() == 0) {
-    Faders->ReturnScrollBars();
-    Faders->ReturnRate();
-    ReturnName();
-    Faders->CheckBoxFromMemory();
-    UpdateColorEditAll();
-  }
-  if (PageControlInput->currentIndex() == 1) {
-    Grafik->ReturnGrafikLabel();
-    Grafik->RepaintGrafik();
-  }
-  if (PageControlInput->currentIndex() == 2) {
-    EditXY->ReLabelEdiXY();
-    if (!st_.data.PlayMode) {
-      EditXY->XYMouseMode = 0;  // a refresh ends a point drag
-      EditXY->ReturnEditXY();
-    }
-  }
-  if (PageControlInput->currentIndex() == 4) {
-    Avtomat->ReturnAvtomat();
-    Avtomat->DisplayAvtomat1();
-    Avtomat->DisplayAvtomat2();
-  }
+  if (const PageRole* role = CurrentRole(); role && role->refresh) role->refresh();
+}
+
+const TBaseForm::PageRole* TBaseForm::CurrentRole() const {
+  const auto role = roles_.find(PageControlInput->currentWidget());
+  return role == roles_.end() ? nullptr : &role->second;
 }
 
 void TBaseForm::PageControlInputChange() { ReturnPageControlAll(); }
@@ -930,24 +929,30 @@ void TBaseForm::WriteIniFile() {
 
 // ---- link poll, monitor, wheel ------------------------------------------------------------
 
+vcl::VclTimer& TBaseForm::Timer(FormTimer timer) {
+  switch (timer) {
+    case FormTimer::Status: return TimerStatus;
+    case FormTimer::Polling: return TimerPolling;
+    case FormTimer::DataDmxToDsp: return TimerDataDmxToDsp;
+    case FormTimer::ShouClock: return TimerShouClock;
+    case FormTimer::Seqveser: return TimerSeqveser;
+    case FormTimer::ColorLentaTempa: return TimerColorLentaTempa;
+    case FormTimer::AvtoSave: break;
+  }
+  return TimerAvtoSave;
+}
+
 void TBaseForm::TimerPollingTimer() { link_.TimerPollingTimer(); }
 
 void TBaseForm::TimerDataDmxToDspTimer() {
   // Also publish here: an event loop that never blocks (nested processing) emits no aboutToBlock.
   PublishTickInputs();
   if (!st_.data.PlayMode && SpeedButtonStop) SpeedButtonStop->SetDown(true);
-  if (PageControlInput->currentIndex() != 0) return;
-  Faders->MonitorTick(engine_.MonitorLine());
+  if (const PageRole* role = CurrentRole(); role && role->monitor) role->monitor();
 }
 
 void TBaseForm::FormMouseWheel(int wheelDelta) {
-  if (PageControlInput->currentIndex() == 0)
-    Faders->StripBy(wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0, wheelDelta > 250, wheelDelta < -250);
-  if (PageControlInput->currentIndex() == 1) {
-    QScrollBar* bar = Grafik->ScrollBarChanellGrafik;
-    bar->setValue(bar->value() + (wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0));
-  }
-  if (PageControlInput->currentIndex() == 2) EditXY->WheelStep(wheelDelta);
+  if (const PageRole* role = CurrentRole(); role && role->wheel) role->wheel(wheelDelta);
 }
 
 void TBaseForm::wheelEvent(QWheelEvent* event) {
@@ -991,6 +996,34 @@ void TBaseForm::ApplyBlink() {
   if (change.inverts % 2 == 1) visible = !visible;
   b->setVisible(visible);
 }
+
+// ---- what the pages and the secondary windows need of the window ---------------------------
+
+void TBaseForm::OutputButtonClicked(OutputMode mode) {
+  switch (mode) {
+    case OutputMode::Scene: SpeedButtonOnScenaClick(); break;
+    case OutputMode::Macros: SpeedButtonMacrosOutClick(); break;
+    case OutputMode::BlackOut: SpeedButtonBlackOutClick(); break;
+  }
+}
+
+void TBaseForm::ShowNameColour(int k, const QColor& colour) {
+  SetNameBoxColor(Faders->NameEdits[static_cast<std::size_t>(k - 1)], colour);
+}
+
+void TBaseForm::ShowSceneNumbers() {
+  LabelStep->setText(QString::number(st_.Cell(HdrCurScenePos) + 1));
+  LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
+}
+
+int TBaseForm::DisplayedScene() const { return ScrollBarStep ? ScrollBarStep->value() : st_.Cell(HdrCurScenePos); }
+
+void TBaseForm::StoreStripSelection() { Faders->CheckBoxToMemory(); }
+void TBaseForm::ShowStripSelection() { Faders->CheckBoxFromMemory(); }
+void TBaseForm::ShowFaders() { Faders->ReturnScrollBars(); }
+void TBaseForm::SetStaticEditing(bool on) { SpeedButtonPlay->setVisible(!on); }
+
+void TBaseForm::SetCrossfade(CrossfadeMode mode) { RadioGroupRate[static_cast<std::size_t>(mode)]->setChecked(true); }
 
 // ---- keyboard map and blackout ------------------------------------------------------------
 

@@ -15,12 +15,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "show/ConsoleState.h"
 #include "output/OutputTick.h"
 #include "show/ScanPad.h"
 #include "show/Sequencer.h"
 #include "output/UsbLink.h"
+#include "pages/PageHost.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_keys.h"
@@ -45,7 +47,7 @@ class SequencerPage;
 class TStaticForm;
 class THandScanForm;
 
-class TBaseForm : public QMainWindow {
+class TBaseForm : public QMainWindow, public orvi::PageHost {
   Q_OBJECT
 
  public:
@@ -142,7 +144,7 @@ class TBaseForm : public QMainWindow {
   void SpeedButtonBlackOutClick();
   void SpeedButtonMacrosOutClick();
   // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
-  void HotKeysOff();
+  void HotKeysOff() override;
   // The static-pictures window; its editing ends (the window closes) before the show is replaced
   // or the program ends.
   void ChaserItemClick();
@@ -162,7 +164,6 @@ class TBaseForm : public QMainWindow {
   void SpeedButtonKonvNewClick();
   // The manual scanner window: its colour, the drag state cleared, shown and activated.
   void AreaItemClick();
-  bool CtrlHeld = false;
 
   // Fade rates: the step of a rate bar position (the label shows its fade time), rate for all.
   std::uint8_t TabRate(int position);
@@ -202,7 +203,21 @@ class TBaseForm : public QMainWindow {
   void itemGrafHintClick();
   void itemColSplitClick();
 
-  // Controls the refresh, the tick and the tests reach by name.
+  // What is no control of the window, for the tests and benchmarks: the secondary windows, the
+  // timers, the show clock, the file dialogs. The controls are found by object name.
+  enum class FormTimer { Status, Polling, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
+  vcl::VclTimer& Timer(FormTimer timer);
+  TStaticForm& StaticWindow() { return *StaticForm; }
+  THandScanForm& HandScanWindow() { return *HandScanForm; }
+  const orvi::ShowClock& PlayClock() const { return Clock; }
+  orvi::FileDialogPair ShowDialogs() { return {OpenDialogShou, SaveDialogShou}; }
+  orvi::FileDialogPair CoderDialogs() override { return {OpenDialogCoder, SaveDialogCoder}; }
+  // Whether Ctrl is taken as held.
+  bool CtrlLatched() const { return CtrlHeld; }
+
+ private:
+  bool CtrlHeld = false;
+  // Controls the refresh and the tick read.
   QTabWidget* PageControlInput = nullptr;
   QTabWidget* PageControlUst = nullptr;
   QTabWidget* PageControlTemp = nullptr;
@@ -266,6 +281,33 @@ class TBaseForm : public QMainWindow {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // What an input page does in the window's refresh, on the monitor tick and on the mouse wheel;
+  // a page without an entry (or with an empty slot) does nothing there.
+  struct PageRole {
+    std::function<void()> refresh;
+    std::function<void()> monitor;
+    std::function<void(int)> wheel;
+  };
+  // The role of the input page on view, null when it has none.
+  const PageRole* CurrentRole() const;
+
+  // PageHost.
+  void Status(const QString& text) override { OutStatus(text); }
+  void KeepUndoCopy() override { ToMemoryUndo(); }
+  void Refresh() override { ReturnPageControlAll(); }
+  void OutputButtonClicked(orvi::OutputMode mode) override;
+  std::uint8_t RateStep(int position) override { return TabRate(position); }
+  void EditNameColour(int k) override { Edit1DblClick(k); }
+  void ShowNameColour(int k, const QColor& colour) override;
+  void ShowSceneNumbers() override;
+  int DisplayedScene() const override;
+  void RefreshChannelNames() override { ReturnName(); }
+  void StoreStripSelection() override;
+  void ShowStripSelection() override;
+  void ShowFaders() override;
+  void SetStaticEditing(bool on) override;
+  void SetCrossfade(orvi::CrossfadeMode mode) override;
+
   void BuildWindow();
   void BuildMenusAndTools();
   void ConnectSequencer();
@@ -298,6 +340,8 @@ class TBaseForm : public QMainWindow {
   bool settingsRead_ = false;
   bool keyPreview_ = true;  // "Включить клавиатуру"
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
+  // The input pages' roles, by the page on its tab.
+  std::unordered_map<const QWidget*, PageRole> roles_;
   // Key-ups reach the map only once they are no auto-repeat.
   vcl::KeyReleases releases_{[this](const vcl::KeyInfo& k) { vcl::Guard(this, [&] { FormKeyUp(k); }); }};
 };

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "window/Base.h"
-#include "pages/FaderPage.h"
 #include "vcl/vcl_guard.h"
 
 using namespace orvi;
@@ -81,11 +79,11 @@ void MarkerShape::paintEvent(QPaintEvent*) {
 
 }  // namespace orvi
 
-THandScanForm::THandScanForm(TBaseForm& form)
+THandScanForm::THandScanForm(PageHost& host, ConsoleState& state)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      form_(form),
-      st_(form.State()) {
+      host_(host),
+      st_(state) {
   setObjectName("HandScanForm");
   setWindowTitle(QString());
   setFixedSize(ClientWidth, ClientHeight);
@@ -176,8 +174,8 @@ void THandScanForm::calcMouse() {
   if (pad.PadMouseDown)
     ShapeCentr->move(ShapeXY->x() + pad.PadMouseX + ShapeCentr->width() / 2 - 19,
                      ShapeXY->y() + pad.PadMouseY + ShapeCentr->height() / 2 - 19);
-  const PadLevels levels = CalcPad(pad, st_.data, axes, [this] { form_.Faders->CheckBoxFromMemory(); });
+  const PadLevels levels = CalcPad(pad, st_.data, axes, [this] { host_.ShowStripSelection(); });
   CheckBoxX->setText(QString("X=%1").arg(levels.x));
   CheckBoxY->setText(QString("Y=%1").arg(levels.y));
-  form_.ReturnPageControlAll();
+  host_.Refresh();
 }

@@ -11,9 +11,8 @@
 #include <QWidget>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "show/ScanPad.h"
-
-class TBaseForm;
 
 namespace orvi {
 
@@ -54,9 +53,9 @@ class THandScanForm : public QWidget {
   Q_OBJECT
 
  public:
-  // Created hidden; the pad's variables live in the console state of `form`, which opens the
-  // window and hands the levels to the tick.
-  explicit THandScanForm(TBaseForm& form);
+  // Created hidden; the pad's variables live in the console state; `host` opens the window and
+  // hands the levels to the tick.
+  THandScanForm(orvi::PageHost& host, orvi::ConsoleState& state);
 
   void FormCreate();
   void FormActivate();
@@ -83,6 +82,6 @@ class THandScanForm : public QWidget {
   bool event(QEvent* e) override;
 
  private:
-  TBaseForm& form_;
+  orvi::PageHost& host_;
   orvi::ConsoleState& st_;
 };

@@ -6,8 +6,6 @@
 #include <QHBoxLayout>
 #include <algorithm>
 
-#include "window/Base.h"
-#include "pages/FaderPage.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_scrollbar.h"
@@ -36,8 +34,8 @@ std::size_t PictureOfs(int k) { return static_cast<std::size_t>(StaticPicturesOf
 
 }  // namespace
 
-TStaticForm::TStaticForm(TBaseForm& form, ConsoleState& state)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint), form_(form), st_(state) {
+TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint), host_(host), st_(state) {
   setObjectName("StaticForm");
   setWindowTitle("Статические картинки");
   setModal(false);
@@ -120,16 +118,16 @@ void TStaticForm::Open() {
   }
   ShowImage& m = st_.ShowMemory();
   st_.data.PlayMode = false;
-  form_.Faders->CheckBoxToMemory();  // the visible boxes are part of the stashed selection
+  host_.StoreStripSelection();  // the visible boxes are part of the stashed selection
   st_.data.StaticEdit = TakeStaticStash(m);
   m[HdrCurScenePos] = 0;
   std::fill_n(m.begin() + RaschetAdr(0), 256, std::uint8_t{0});
   std::fill_n(m.begin() + FadeStepsOfs, 256, FadeStepJump);
   ClearSelection();
-  form_.SpeedButtonPlay->hide();
-  form_.ReturnPageControlAll();
+  host_.SetStaticEditing(true);
+  host_.Refresh();
   st_.Controls.Crossfade = static_cast<std::uint8_t>(CrossfadeMode::Off);
-  form_.RadioGroupRate[2]->setChecked(true);
+  host_.SetCrossfade(CrossfadeMode::Off);
   show();
 }
 
@@ -138,9 +136,9 @@ void TStaticForm::FormClose() {
   const StaticStash stash = *st_.data.StaticEdit;
   st_.data.StaticEdit.reset();
   PutStaticStashBack(stash, st_.ShowMemory());
-  form_.Faders->CheckBoxFromMemory();
-  form_.SpeedButtonPlay->show();
-  form_.ReturnPageControlAll();
+  host_.ShowStripSelection();
+  host_.SetStaticEditing(false);
+  host_.Refresh();
 }
 
 void TStaticForm::closeEvent(QCloseEvent* event) {
@@ -153,19 +151,19 @@ void TStaticForm::done(int) { close(); }
 
 void TStaticForm::ClearSelection() {
   std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
-  form_.Faders->CheckBoxFromMemory();
+  host_.ShowStripSelection();
 }
 
 void TStaticForm::RefreshFromSceneZero() {
-  form_.ReturnPageControlAll();
-  form_.Faders->ReturnScrollBars();
+  host_.Refresh();
+  host_.ShowFaders();
 }
 
 void TStaticForm::ReadChaser(int picture) {
   ShowImage& m = st_.ShowMemory();
   const std::size_t pic = PictureOfs(picture);
   std::copy_n(m.begin() + pic, 256, m.begin() + SelectFlagsOfs);
-  form_.Faders->CheckBoxFromMemory();
+  host_.ShowStripSelection();
   const std::size_t scene0 = static_cast<std::size_t>(RaschetAdr(0));
   for (std::size_t i = 0; i < 256; ++i) m[scene0 + i] = m[pic + i] == 1 ? m[pic + 256 + i] : 0;
   RefreshFromSceneZero();
@@ -174,7 +172,7 @@ void TStaticForm::ReadChaser(int picture) {
 
 void TStaticForm::SaveChaser(int picture) {
   ShowImage& m = st_.ShowMemory();
-  form_.Faders->CheckBoxToMemory();
+  host_.StoreStripSelection();
   const std::size_t pic = PictureOfs(picture);
   std::copy_n(m.begin() + SelectFlagsOfs, 256, m.begin() + pic);
   std::copy_n(m.begin() + RaschetAdr(0), 256, m.begin() + pic + 256);
@@ -220,6 +218,6 @@ void TStaticForm::SpeedButtonUndoStClick() {
   SpeedButtonUndoSt->setEnabled(false);
   st_.ShowMemory() = st_.data.UndoMemory;
   // The edit buffer and its members come back: the boxes and the faders show them on any page.
-  form_.Faders->CheckBoxFromMemory();
+  host_.ShowStripSelection();
   RefreshFromSceneZero();
 }

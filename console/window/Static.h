@@ -9,15 +9,14 @@
 #include <array>
 
 #include "show/ConsoleState.h"
+#include "pages/PageHost.h"
 #include "vcl/vcl_speedbutton.h"
-
-class TBaseForm;
 
 class TStaticForm : public QDialog {
   Q_OBJECT
 
  public:
-  TStaticForm(TBaseForm& form, orvi::ConsoleState& state);
+  TStaticForm(orvi::PageHost& host, orvi::ConsoleState& state);
 
   // The main window's open command; while open it only brings the window to the front.
   void Open();
@@ -53,6 +52,6 @@ class TStaticForm : public QDialog {
   void ClearSelection();
   void RefreshFromSceneZero();
 
-  TBaseForm& form_;
+  orvi::PageHost& host_;
   orvi::ConsoleState& st_;
 };

@@ -19,10 +19,10 @@ class Avtomats : public Console {
  protected:
   TBaseForm& StartStill() {
     TBaseForm& f = Start();
-    for (int a = 0; a < AvtomatCount; ++a) f.Avtomat->Timer(a).SetEnabled(false);
+    for (int a = 0; a < AvtomatCount; ++a) Avtomat(f)->Timer(a).SetEnabled(false);
     return f;
   }
-  static AvtomatControls& Ctl(TBaseForm& f, int a) { return f.Avtomat->Controls[static_cast<std::size_t>(a)]; }
+  static AvtomatControls& Ctl(TBaseForm& f, int a) { return Avtomat(f)->Controls[static_cast<std::size_t>(a)]; }
   static std::uint8_t& Cell(TBaseForm& f, int a, std::uint8_t AvtomatSetup::*pos) {
     return f.State().Cell(AvtomatSetups[static_cast<std::size_t>(a)].*pos);
   }
@@ -43,9 +43,9 @@ class Avtomats : public Console {
 
 TEST_F(Avtomats, PageStartsWithItsControlsAndTimersAndLeavesTheCellsAlone) {
   TBaseForm& f = Start();
-  AvtomatPage* page = f.PageControlInput->widget(AutomatsPageIndex)->findChild<AvtomatPage*>();
-  ASSERT_EQ(page, f.Avtomat);
-  EXPECT_EQ(f.PageControlInput->tabText(AutomatsPageIndex), "Автоматы");
+  AvtomatPage* page = PageControlInput(f)->widget(AutomatsPageIndex)->findChild<AvtomatPage*>();
+  ASSERT_EQ(page, Avtomat(f));
+  EXPECT_EQ(PageControlInput(f)->tabText(AutomatsPageIndex), "Автоматы");
   for (int a = 0; a < AvtomatCount; ++a) {
     const QString n = QString::number(a + 1);
     AvtomatControls& c = Ctl(f, a);
@@ -77,16 +77,16 @@ TEST_F(Avtomats, PageStartsWithItsControlsAndTimersAndLeavesTheCellsAlone) {
 
 TEST_F(Avtomats, TheLevelBarsStandBesideTheSwitchesAndTheirScaleIsBrightAtTheTop) {
   TBaseForm& f = StartShown();
-  f.PageControlInput->setCurrentIndex(AutomatsPageIndex);
+  PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
   QApplication::processEvents();
   for (int a = 0; a < AvtomatCount; ++a) {
     AvtomatControls& c = Ctl(f, a);
-    auto top = [&](const QWidget* w) { return w->mapTo(f.Avtomat, QPoint(0, 0)).y(); };
+    auto top = [&](const QWidget* w) { return w->mapTo(Avtomat(f), QPoint(0, 0)).y(); };
     // No gap: the bars begin no lower than the run switches beside them.
     EXPECT_LE(top(c.ScrollBarDark), top(c.CheckBoxAvtomat)) << a;
     EXPECT_EQ(top(c.ScrollBarDark), top(c.ScrollBarBright)) << a;
     // The scale beside the bars: the top end (level 255) bright, the bottom end (level 0) dark.
-    auto* scale = f.Avtomat->findChild<QLabel*>(QString("LevelScaleAvtomat%1").arg(a + 1));
+    auto* scale = Avtomat(f)->findChild<QLabel*>(QString("LevelScaleAvtomat%1").arg(a + 1));
     ASSERT_NE(scale, nullptr) << a;
     EXPECT_EQ(scale->geometry().height(), c.ScrollBarDark->height()) << a;
     const QImage shown = scale->grab().toImage();
@@ -110,7 +110,7 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
   std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + ChannelNameSize * 21, "Par 64", 6);
   Ctl(f, 1).ModeButtons[1]->SetDown(true);
 
-  f.PageControlInput->setCurrentIndex(AutomatsPageIndex);
+  PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
 
   AvtomatControls& c1 = Ctl(f, 0);
   EXPECT_EQ(c1.ScrollBarChannel->value(), 20);
@@ -119,9 +119,9 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
   EXPECT_EQ(c1.ScrollBarTemp->value(), 12);
   EXPECT_EQ(c1.LabelSeqCh->text(), " Каналы 21  22  23  24");
   EXPECT_EQ(c1.LabelSeqChName->text(), " Начиная от - Par 64");
-  EXPECT_EQ(f.Avtomat->Timer(0).Interval(), 144);
+  EXPECT_EQ(Avtomat(f)->Timer(0).Interval(), 144);
   EXPECT_EQ(c1.LabelTemp->text(), "416 Flash/мин ");
-  EXPECT_EQ(f.Avtomat->Pattern(0), 3);
+  EXPECT_EQ(Avtomat(f)->Pattern(0), 3);
   EXPECT_EQ(c1.Lamps[3]->Brush(), GreyOf(0));  // painted from the output levels, all 0 yet
 
   AvtomatControls& c2 = Ctl(f, 1);
@@ -131,9 +131,9 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
   // Tempo 0 ran as 20 first; then the bar went from 10 to its minimum and stored 5.
   EXPECT_EQ(c2.ScrollBarTemp->value(), 5);
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::tempoPos), 5);
-  EXPECT_EQ(f.Avtomat->Timer(1).Interval(), 25);
+  EXPECT_EQ(Avtomat(f)->Timer(1).Interval(), 25);
   EXPECT_EQ(c2.LabelTemp->text(), "2400 Flash/мин ");
-  EXPECT_EQ(f.Avtomat->Pattern(1), 2);
+  EXPECT_EQ(Avtomat(f)->Pattern(1), 2);
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::brightPos), 0);  // bars at 255: cells stay 0
 
   // The next show holds 253 too: the bar already stands at its bound, so nothing is stored, and
@@ -143,7 +143,7 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::channelPos), 253);
   EXPECT_EQ(c2.LabelSeqCh->text(), " Каналы 251  252  253  254");
   std::array<AutomatOutput, 2> out{};
-  f.Avtomat->FillTickInputs(out);
+  Avtomat(f)->FillTickInputs(out);
   EXPECT_EQ(out[1].position, 250);
   EXPECT_EQ(out[0].position, 20);
 }
@@ -160,23 +160,23 @@ TEST_F(Avtomats, TheRefreshStoresATempoOnlyWhenItMovesTheBar) {
   for (const Case& k : cases) {
     c.ScrollBarTemp->setValue(k.barBefore);
     Cell(f, 0, &AvtomatSetup::tempoPos) = k.cell;
-    f.Avtomat->ReturnAvtomat();
+    Avtomat(f)->ReturnAvtomat();
     EXPECT_EQ(c.ScrollBarTemp->value(), k.bar) << int(k.cell);
     EXPECT_EQ(Cell(f, 0, &AvtomatSetup::tempoPos), k.cellAfter) << int(k.cell);
-    EXPECT_EQ(f.Avtomat->Timer(0).Interval(), k.interval) << int(k.cell);
+    EXPECT_EQ(Avtomat(f)->Timer(0).Interval(), k.interval) << int(k.cell);
     EXPECT_EQ(c.LabelTemp->text(), k.label) << int(k.cell);
   }
   // The operator's bar: cell and interval at once; the other automat is untouched.
   c.ScrollBarTemp->setValue(7);
   EXPECT_EQ(Cell(f, 0, &AvtomatSetup::tempoPos), 7);
-  EXPECT_EQ(f.Avtomat->Timer(0).Interval(), 49);
+  EXPECT_EQ(Avtomat(f)->Timer(0).Interval(), 49);
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::tempoPos), 50);
 }
 
 TEST_F(Avtomats, ControlsStoreTheirCellsAndTheStepUsesTheButtonThatIsDown) {
   TBaseForm& f = StartStill();
   f.show();  // so the buttons take mouse clicks
-  f.PageControlInput->setCurrentIndex(AutomatsPageIndex);
+  PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
   AvtomatControls& c = Ctl(f, 1);
   QTest::mouseClick(c.ModeButtons[3], Qt::LeftButton);
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::modePos), 4);
@@ -190,20 +190,20 @@ TEST_F(Avtomats, ControlsStoreTheirCellsAndTheStepUsesTheButtonThatIsDown) {
   EXPECT_EQ(c.LabelSeqCh->text(), " Каналы 101  102  103  104");
 
   c.CheckBoxAvtomat->setChecked(true);
-  f.Avtomat->TimerTempAvtomat2Timer();  // step 1 of the fill
-  EXPECT_EQ(f.Avtomat->Automat(1).out, (AvtomatLevels{240, 240, 40, 40}));
+  Avtomat(f)->TimerTempAvtomat2Timer();  // step 1 of the fill
+  EXPECT_EQ(Avtomat(f)->Automat(1).out, (AvtomatLevels{240, 240, 40, 40}));
   EXPECT_EQ(c.LabelStep->text(), "Step = 2");
   EXPECT_EQ(c.Lamps[0]->Brush(), GreyOf(240));
   EXPECT_EQ(c.Lamps[3]->Brush(), GreyOf(40));
   // A pattern button put down from code is the pattern of the next step, whatever the cell says.
   c.ModeButtons[0]->SetDown(true);
-  f.Avtomat->TimerTempAvtomat2Timer();
-  EXPECT_EQ(f.Avtomat->Automat(1).out, (AvtomatLevels{40, 40, 240, 40}));
+  Avtomat(f)->TimerTempAvtomat2Timer();
+  EXPECT_EQ(Avtomat(f)->Automat(1).out, (AvtomatLevels{40, 40, 240, 40}));
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::modePos), 4);
   // The refresh restores each automat's buttons from its own cell.
   f.ReturnPageControlAll();
-  EXPECT_EQ(f.Avtomat->Pattern(1), 4);
-  EXPECT_EQ(f.Avtomat->Pattern(0), 1);
+  EXPECT_EQ(Avtomat(f)->Pattern(1), 4);
+  EXPECT_EQ(Avtomat(f)->Pattern(0), 1);
   EXPECT_EQ(Ctl(f, 0).LabelStep->text(), "Step = 1");  // automat 1 never stepped
 }
 
@@ -223,24 +223,24 @@ TEST_F(Avtomats, TimerEventsStepOnlyWhileTheRunSwitchesAllowAndBlackOutHoldsBoth
     c.CheckBoxTogethe->setChecked(k.together);
     f.State().data.PlayMode = k.play;
     f.State().Controls.BlackOut = k.blackout;  // the box's state, without its handler's stop
-    f.Avtomat->TimerTempAvtomat1Timer();
+    Avtomat(f)->TimerTempAvtomat1Timer();
     if (k.steps) ++expectedStep;
     const char* what = k.alone ? "alone" : k.together ? "together" : "off";
-    EXPECT_EQ(f.Avtomat->Automat(0).active, k.steps) << what << k.play << k.blackout;
-    EXPECT_EQ(f.Avtomat->Automat(0).step, expectedStep) << what << k.play << k.blackout;
+    EXPECT_EQ(Avtomat(f)->Automat(0).active, k.steps) << what << k.play << k.blackout;
+    EXPECT_EQ(Avtomat(f)->Automat(0).step, expectedStep) << what << k.play << k.blackout;
     // The tempo lamp blinks on every event: red, then lime, in turn.
     EXPECT_NE(c.ShapeTempo->Brush(), lamp);
     EXPECT_TRUE(c.ShapeTempo->Brush() == QColor(255, 0, 0) || c.ShapeTempo->Brush() == QColor(0, 255, 0));
     lamp = c.ShapeTempo->Brush();
   }
-  EXPECT_FALSE(f.Avtomat->Automat(1).active);  // automat 2's switches stayed off
-  EXPECT_EQ(f.Avtomat->Automat(1).step, 0);
+  EXPECT_FALSE(Avtomat(f)->Automat(1).active);  // automat 2's switches stayed off
+  EXPECT_EQ(Avtomat(f)->Automat(1).step, 0);
 }
 
 TEST_F(Avtomats, RunningAutomatsOverlayTheLineUntilTheirTimerStopsStepping) {
   TBaseForm& f = StartStill();
   for (int ch = 1; ch <= 255; ++ch) Level(f, ch, 9);
-  f.PageControlInput->setCurrentIndex(AutomatsPageIndex);
+  PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
   for (int a = 0; a < AvtomatCount; ++a) {
     Ctl(f, a).ScrollBarBright->setValue(55);  // B = 200
     Ctl(f, a).ScrollBarDark->setValue(250);   // D = 5
@@ -249,8 +249,8 @@ TEST_F(Avtomats, RunningAutomatsOverlayTheLineUntilTheirTimerStopsStepping) {
   Ctl(f, 0).ScrollBarChannel->setValue(10);  // channels 11..14
   Ctl(f, 1).ScrollBarChannel->setValue(12);  // channels 13..16: automat 2 wins on 13, 14
   Ctl(f, 1).ModeButtons[3]->SetDown(true);
-  f.Avtomat->TimerTempAvtomat1Timer();       // pattern 1, step 1: D B D D
-  for (int i = 0; i < 3; ++i) f.Avtomat->TimerTempAvtomat2Timer();  // fill, step 3: B B B B
+  Avtomat(f)->TimerTempAvtomat1Timer();       // pattern 1, step 1: D B D D
+  for (int i = 0; i < 3; ++i) Avtomat(f)->TimerTempAvtomat2Timer();  // fill, step 3: B B B B
 
   DmxLineArray line = Tick(f);
   const int expected[] = {9, 5, 200, 200, 200, 200, 200, 9};  // slots 10..17
@@ -265,7 +265,7 @@ TEST_F(Avtomats, RunningAutomatsOverlayTheLineUntilTheirTimerStopsStepping) {
 
   // An event that does not step clears the flag: the channels return to the scene's levels.
   Ctl(f, 0).CheckBoxAvtomat->setChecked(false);
-  f.Avtomat->TimerTempAvtomat1Timer();
+  Avtomat(f)->TimerTempAvtomat1Timer();
   line = Tick(f);
   for (int s = 11; s <= 14; ++s) EXPECT_EQ(line[s], 9) << s;
   EXPECT_EQ(line[251], 200);

@@ -62,17 +62,17 @@ TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefau
     fs::remove(DefaultFile());
     if (*remembered) RememberTable(remembered);
     TBaseForm& f = Start();
-    EXPECT_TRUE(f.StatusPanel0->text().startsWith("empty")) << remembered;
-    EXPECT_TRUE(f.StatusPanel0->text().endsWith(NoCoderFileStatus)) << remembered;
+    EXPECT_TRUE(StatusPanel0(f)->text().startsWith("empty")) << remembered;
+    EXPECT_TRUE(StatusPanel0(f)->text().endsWith(NoCoderFileStatus)) << remembered;
     EXPECT_EQ(ReadAll(DefaultFile()), IdentityBytes()) << remembered;
-    EXPECT_EQ(f.OpenDialogCoder.FileName, DefaultCoderFilePath);
-    EXPECT_EQ(f.SaveDialogCoder.FileName, DefaultCoderFilePath);
-    EXPECT_EQ(f.OpenDialogCoder.Filter, CoderFileFilter);
-    EXPECT_EQ(f.SaveDialogCoder.DefaultExt, CoderFileDefaultExt);
-    const CoderPage& page = *f.Coder;
-    EXPECT_EQ(f.PageControlInput->widget(6), f.Coder);
-    EXPECT_EQ(f.Coder->objectName(), "TabSheetCoder");
-    EXPECT_EQ(f.PageControlInput->tabText(6), "DMX coder");
+    EXPECT_EQ(OpenDialogCoder(f).FileName, DefaultCoderFilePath);
+    EXPECT_EQ(SaveDialogCoder(f).FileName, DefaultCoderFilePath);
+    EXPECT_EQ(OpenDialogCoder(f).Filter, CoderFileFilter);
+    EXPECT_EQ(SaveDialogCoder(f).DefaultExt, CoderFileDefaultExt);
+    const CoderPage& page = *Coder(f);
+    EXPECT_EQ(PageControlInput(f)->widget(6), Coder(f));
+    EXPECT_EQ(Coder(f)->objectName(), "TabSheetCoder");
+    EXPECT_EQ(PageControlInput(f)->tabText(6), "DMX coder");
     EXPECT_EQ(page.LabelCoder->text(), "Orvi43.ovc");
     EXPECT_EQ(page.ScrollBarCoderPos->value(), 0);
     for (int k : {1, 9, 30}) {
@@ -95,11 +95,11 @@ TEST_F(CoderPageTest, StartUpLoadsTheRememberedTableAndLimitsOnlyTheRowsThatMove
   EXPECT_EQ(t[5], 1);      // on view: its bar moved from 5 to 1 and stored that
   EXPECT_EQ(t[100], 300);  // not on view: kept
   for (int k = 256; k <= 512; ++k) ASSERT_EQ(t[static_cast<std::size_t>(k)], k);
-  EXPECT_EQ(Row(*f.Coder, 3), "Канал 40 выводится в канал 3");
-  EXPECT_EQ(Row(*f.Coder, 5), "Канал 1 выводится в канал 5");
-  EXPECT_EQ(f.Coder->LabelCoder->text(), "mine.ovc");
-  EXPECT_EQ(f.SaveDialogCoder.FileName, "C:\\DAWNEX\\ORVELINA\\mine.ovc");
-  EXPECT_FALSE(f.StatusPanel0->text().contains(NoCoderFileStatus));
+  EXPECT_EQ(Row(*Coder(f), 3), "Канал 40 выводится в канал 3");
+  EXPECT_EQ(Row(*Coder(f), 5), "Канал 1 выводится в канал 5");
+  EXPECT_EQ(Coder(f)->LabelCoder->text(), "mine.ovc");
+  EXPECT_EQ(SaveDialogCoder(f).FileName, "C:\\DAWNEX\\ORVELINA\\mine.ovc");
+  EXPECT_FALSE(StatusPanel0(f)->text().contains(NoCoderFileStatus));
   EXPECT_FALSE(fs::exists(DefaultFile()));
   EXPECT_EQ(ReadAll(mine).size(), CoderFileBytes);  // loading writes nothing
 }
@@ -122,8 +122,8 @@ TEST_F(CoderPageTest, AStartUpTableErrorKeepsTheIdentityNamesTheFilesAndTheLater
       EXPECT_TRUE(errors[i].contains(c.named[i])) << c.what << ": " << errors[i].toStdString();
     EXPECT_EQ(f.State().CoderTab, IdentityTable()) << c.what;  // no half-loaded table
     // The page and its label were still filled after the failing step.
-    EXPECT_EQ(f.Coder->LabelCoder->text(), c.label) << c.what;
-    EXPECT_EQ(Row(*f.Coder, 1), "Канал 1 выводится в канал 1") << c.what;
+    EXPECT_EQ(Coder(f)->LabelCoder->text(), c.label) << c.what;
+    EXPECT_EQ(Row(*Coder(f), 1), "Канал 1 выводится в канал 1") << c.what;
     if (!c.removeFolder) {
       EXPECT_EQ(ReadAll(Folder() / "short.ovc").size(), 300u);
     }
@@ -133,7 +133,7 @@ TEST_F(CoderPageTest, AStartUpTableErrorKeepsTheIdentityNamesTheFilesAndTheLater
 
 TEST_F(CoderPageTest, TheRefreshStoresALimitedValueOnlyWhenTheRowBarMoves) {
   TBaseForm& f = Start();
-  CoderPage& page = *f.Coder;
+  CoderPage& page = *Coder(f);
   CoderTable& t = f.State().CoderTab;
 
   // Slot 5 holds 0: the bar moves from 5 to 1 and stores 1 ...
@@ -162,7 +162,7 @@ TEST_F(CoderPageTest, TheRefreshStoresALimitedValueOnlyWhenTheRowBarMoves) {
 
 TEST_F(CoderPageTest, RowsEditTheEntriesTheWindowOffsetShows) {
   TBaseForm& f = Start();
-  CoderPage& page = *f.Coder;
+  CoderPage& page = *Coder(f);
   CoderTable expected = f.State().CoderTab;
   struct Case { int offset, row, value; };
   const Case cases[] = {{0, 1, 200}, {100, 3, 17}, {225, 30, 9}, {225, 1, 255}};
@@ -195,11 +195,11 @@ TEST_F(CoderPageTest, RowsEditTheEntriesTheWindowOffsetShows) {
 TEST_F(CoderPageTest, ResetRestoresTheIdentityButKeepsTheStartCodeEntry) {
   WriteTable("odd.ovc", {{0, 7}, {1, 77}, {250, 3}, {31, 400}});
   TBaseForm& f = Start();
-  CoderPage& page = *f.Coder;
+  CoderPage& page = *Coder(f);
   dialogs.AnswerFile(Q(Folder() / "odd.ovc"));
   Click(page.SpeedButtonOpenCoderTab);
   ASSERT_EQ(f.State().CoderTab[1], 77);
-  const QString status = f.StatusPanel0->text();
+  const QString status = StatusPanel0(f)->text();
   Click(page.SpeedButtonResetCoder);
   CoderTable expected = IdentityTable();
   expected[0] = 7;
@@ -208,7 +208,7 @@ TEST_F(CoderPageTest, ResetRestoresTheIdentityButKeepsTheStartCodeEntry) {
     EXPECT_EQ(Row(page, k), QString("Канал %1 выводится в канал %1").arg(k));
     EXPECT_EQ(Bar(page, k)->value(), k);
   }
-  EXPECT_EQ(f.StatusPanel0->text(), status);
+  EXPECT_EQ(StatusPanel0(f)->text(), status);
   EXPECT_TRUE(dialogs.Texts(Kind::AskYesNo).empty());
 
   // Save writes entry 0 back.
@@ -221,7 +221,7 @@ TEST_F(CoderPageTest, ResetRestoresTheIdentityButKeepsTheStartCodeEntry) {
 
 TEST_F(CoderPageTest, StepButtonsSetThePageStepOfTheRowBarsOnEveryClick) {
   TBaseForm& f = Start();
-  CoderPage& page = *f.Coder;
+  CoderPage& page = *Coder(f);
   auto down = [&] {
     QStringList names;
     for (auto* b : page.StepButtons)
@@ -248,13 +248,13 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   const fs::path a = WriteTable("A.ovc", {{0, 5}, {2, 22}, {200, 0x1234}});
   RememberTable(b.string());
   TBaseForm& f = Start();
-  CoderPage& page = *f.Coder;
+  CoderPage& page = *Coder(f);
   ASSERT_EQ(f.State().CoderTab[7], 70);
 
   dialogs.AnswerFile(std::nullopt);  // Cancel changes nothing
   Click(page.SpeedButtonOpenCoderTab);
   EXPECT_EQ(f.State().CoderTab[7], 70);
-  EXPECT_EQ(f.OpenDialogCoder.FileName, Q(b));
+  EXPECT_EQ(OpenDialogCoder(f).FileName, Q(b));
 
   dialogs.AnswerFile(Q(a));
   Click(page.SpeedButtonOpenCoderTab);
@@ -263,7 +263,7 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   EXPECT_EQ(f.State().CoderTab[7], 7);
   EXPECT_EQ(f.State().CoderTab[200], 0x1234);  // not on view: as the file has it
   EXPECT_EQ(Row(page, 2), "Канал 22 выводится в канал 2");
-  EXPECT_EQ(f.SaveDialogCoder.FileName, Q(b));
+  EXPECT_EQ(SaveDialogCoder(f).FileName, Q(b));
   EXPECT_EQ(page.LabelCoder->text(), "B.ovc");
 
   // Save offers B's name; Cancel writes nothing.
@@ -281,24 +281,24 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   EXPECT_EQ(g.State().CoderTab[2], 2);
 
   // A saved table is what the next Open starts at and the next start loads.
-  g.Coder->RowBars[8]->setValue(99);  // slot 9
+  Coder(g)->RowBars[8]->setValue(99);  // slot 9
   const fs::path c = Folder() / "C.ovc";
   dialogs.AnswerFile(Q(c));
-  Click(g.Coder->SpeedButtonSaveCoderTab);
+  Click(Coder(g)->SpeedButtonSaveCoderTab);
   EXPECT_EQ(ReadAll(c).size(), CoderFileBytes);
-  EXPECT_EQ(g.OpenDialogCoder.FileName, Q(c));
-  EXPECT_EQ(g.Coder->LabelCoder->text(), "B.ovc");
+  EXPECT_EQ(OpenDialogCoder(g).FileName, Q(c));
+  EXPECT_EQ(Coder(g)->LabelCoder->text(), "B.ovc");
   dialogs.AnswerFile(std::nullopt);
   ASSERT_TRUE(g.close());
   form.reset();
   TBaseForm& h = Start();
   EXPECT_EQ(h.State().CoderTab[9], 99);
-  EXPECT_EQ(h.Coder->LabelCoder->text(), "C.ovc");
+  EXPECT_EQ(Coder(h)->LabelCoder->text(), "C.ovc");
 }
 
 TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
   TBaseForm& f = Start();
-  CoderPage& page = *f.Coder;
+  CoderPage& page = *Coder(f);
   page.ScrollBarCoderPos->setValue(50);
   Bar(page, 1)->setValue(12);  // slot 51
   const CoderTable before = f.State().CoderTab;
@@ -315,7 +315,7 @@ TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
   };
   for (const Case& c : cases) {
     dialogs.Clear();
-    const QString openBefore = f.OpenDialogCoder.FileName;
+    const QString openBefore = OpenDialogCoder(f).FileName;
     dialogs.AnswerFile(Q(c.path));
     Click(c.save ? page.SpeedButtonSaveCoderTab : page.SpeedButtonOpenCoderTab);
     ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u) << c.path;
@@ -323,8 +323,8 @@ TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
     EXPECT_EQ(f.State().CoderTab, before) << c.path;
     EXPECT_EQ(Row(page, 1), rowBefore) << c.path;
     // A failed save leaves the name the settings file will remember on the last table written.
-    EXPECT_EQ(f.SaveDialogCoder.FileName, DefaultCoderFilePath) << c.path;
-    EXPECT_EQ(f.OpenDialogCoder.FileName, c.save ? openBefore : Q(c.path)) << c.path;
+    EXPECT_EQ(SaveDialogCoder(f).FileName, DefaultCoderFilePath) << c.path;
+    EXPECT_EQ(OpenDialogCoder(f).FileName, c.save ? openBefore : Q(c.path)) << c.path;
   }
   EXPECT_EQ(ReadAll(locked), IdentityBytes());
   EXPECT_FALSE(fs::exists(drive_ / "no"));

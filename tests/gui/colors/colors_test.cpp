@@ -29,7 +29,9 @@ class Colors : public Console {
     std::ifstream in(ColorFile(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  static QColor NameBox(TBaseForm& f, int k) { return NameBoxColor(f.Faders->NameEdits[static_cast<std::size_t>(k - 1)]); }
+  static QColor NameBox(TBaseForm& f, int k) {
+    return NameBoxColor(Faders(f)->NameEdits[static_cast<std::size_t>(k - 1)]);
+  }
   static QColor WindowColour(const QWidget* w) { return w->palette().color(QPalette::Window); }
   static QColor Face() { return QApplication::palette().color(QPalette::Button); }
   static QGroupBox* Group(TBaseForm& f) { return f.findChild<QGroupBox*>("GroupBoxColor"); }
@@ -39,7 +41,7 @@ class Colors : public Console {
 
 TEST_F(Colors, FirstStartCreatesTheColourFileReportsItAndPaintsTheStartUpPlanes) {
   TBaseForm& f = Start();
-  EXPECT_EQ(f.StatusPanel0->text(), "emptyФайл -Color- не найден  Нет файла кодера");
+  EXPECT_EQ(StatusPanel0(f)->text(), "emptyФайл -Color- не найден  Нет файла кодера");
   const std::string bytes = ReadColorFile();
   ASSERT_EQ(bytes.size(), ColorFileBytes);
   const struct { std::size_t from, to; unsigned char value; } regions[] = {
@@ -50,8 +52,8 @@ TEST_F(Colors, FirstStartCreatesTheColourFileReportsItAndPaintsTheStartUpPlanes)
 
   f.TimerDataDmxToDspTimer();  // every strip: picture 0 (the white disc) and a black mark
   for (int k = 1; k <= 27; ++k) {
-    EXPECT_EQ(f.Faders->Images[static_cast<std::size_t>(k - 1)]->Picture(), 0) << k;
-    EXPECT_EQ(f.Faders->Shapes[static_cast<std::size_t>(k - 1)]->Color(), QColor(0, 0, 0)) << k;
+    EXPECT_EQ(Faders(f)->Images[static_cast<std::size_t>(k - 1)]->Picture(), 0) << k;
+    EXPECT_EQ(Faders(f)->Shapes[static_cast<std::size_t>(k - 1)]->Color(), QColor(0, 0, 0)) << k;
   }
 }
 
@@ -66,12 +68,12 @@ TEST_F(Colors, AStoredColourFileIsLoadedAtStartAndWrittenBackAtShutDown) {
   SaveColorEdit(stored, DefaultColorFilePath);
 
   TBaseForm& f = Start();
-  EXPECT_FALSE(f.StatusPanel0->text().contains(ColorFileMissingStatus));
+  EXPECT_FALSE(StatusPanel0(f)->text().contains(ColorFileMissingStatus));
   EXPECT_EQ(NameBox(f, 5), QColor(99, 20, 30));
   EXPECT_EQ(NameBox(f, 6), QColor(10, 20, 30));
   f.TimerDataDmxToDspTimer();
-  EXPECT_EQ(f.Faders->Images[4]->Picture(), 7);
-  EXPECT_EQ(f.Faders->Shapes[4]->Color(), QColor(0, 200, 0));
+  EXPECT_EQ(Faders(f)->Images[4]->Picture(), 7);
+  EXPECT_EQ(Faders(f)->Shapes[4]->Color(), QColor(0, 200, 0));
 
   f.State().HintImage[300] = 42;  // entries no strip shows travel too
   ASSERT_TRUE(f.FormClose());
@@ -90,7 +92,7 @@ TEST_F(Colors, AShortColourFileShowsTheIoErrorAndKeepsTheStartUpColours) {
 
 TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
   TBaseForm& f = Start();
-  ColorEditPage& page = *f.ColorEdit;
+  ColorEditPage& page = *ColorEdit(f);
   auto& bars = page.ColorBars;
   // Before any double click the bars edit channel 0, which no box shows.
   bars[0]->setValue(150);
@@ -98,10 +100,10 @@ TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
   for (int k = 1; k <= 27; ++k) ASSERT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
   EXPECT_EQ(page.ShapeCltrey->Color(), QColor(150, 196, 196));
 
-  f.Faders->ScrolbarVertPos->setValue(10);
+  Faders(f)->ScrolbarVertPos->setValue(10);
   f.State().NameColorG[13] = 50;  // below the bars' range
   f.show();
-  QTest::mouseDClick(f.Faders->NameEdits[2], Qt::LeftButton);  // strip 3 = channel 13
+  QTest::mouseDClick(Faders(f)->NameEdits[2], Qt::LeftButton);  // strip 3 = channel 13
   EXPECT_EQ(page.ColorSel, 13);
   EXPECT_EQ(page.LabelEditColor->text(), "13");
   EXPECT_EQ(bars[0]->value(), 230);
@@ -126,7 +128,7 @@ TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
 
 TEST_F(Colors, TheStripEditorSetsOneChannelsPictureAndMark) {
   TBaseForm& f = Start();
-  ColorEditPage& page = *f.ColorEdit;
+  ColorEditPage& page = *ColorEdit(f);
   page.ScrollBar35->setValue(4);
   EXPECT_EQ(page.LabelEditColor->text(), "Канал: 4 - N: 0");
   EXPECT_EQ(page.ScrollBar36->value(), 0);  // choosing a channel leaves the picture bar
@@ -137,7 +139,7 @@ TEST_F(Colors, TheStripEditorSetsOneChannelsPictureAndMark) {
     EXPECT_EQ(f.State().HintImage[4], p.n);
     EXPECT_EQ(page.LabelEditColor->text(), "Канал: 4 - N: " + QString::number(p.n));
     f.TimerDataDmxToDspTimer();
-    EXPECT_EQ(f.Faders->Images[3]->Picture(), p.shown) << p.n;
+    EXPECT_EQ(Faders(f)->Images[3]->Picture(), p.shown) << p.n;
   }
 
   QTest::mouseClick(page.SpeedButton21, Qt::LeftButton);  // "OFF": keep the name colours
@@ -147,7 +149,7 @@ TEST_F(Colors, TheStripEditorSetsOneChannelsPictureAndMark) {
   QTest::mouseClick(page.SpeedButton22, Qt::LeftButton);
   f.TimerDataDmxToDspTimer();
   for (int k = 1; k <= 27; ++k) {
-    EXPECT_EQ(f.Faders->Shapes[static_cast<std::size_t>(k - 1)]->Color(), k == 4 ? QColor(140, 150, 160) : QColor(0, 0, 0)) << k;
+    EXPECT_EQ(Faders(f)->Shapes[static_cast<std::size_t>(k - 1)]->Color(), k == 4 ? QColor(140, 150, 160) : QColor(0, 0, 0)) << k;
     EXPECT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
   }
 }
@@ -184,19 +186,19 @@ TEST_F(Colors, TheClearsAskFirstAndOnYesRewriteTheirPlanes) {
   // the window colour (the empty show's 190, 197, 190).
   EXPECT_EQ(NameBox(f, 7), QColor(255, 255, 255));
   f.TimerDataDmxToDspTimer();
-  EXPECT_EQ(f.Faders->Images[6]->Picture(), -1);
-  EXPECT_EQ(f.Faders->Shapes[6]->Color(), QColor(190, 197, 190));
+  EXPECT_EQ(Faders(f)->Images[6]->Picture(), -1);
+  EXPECT_EQ(Faders(f)->Shapes[6]->Color(), QColor(190, 197, 190));
 }
 
 TEST_F(Colors, TheEditorsBarsAreNamedAndTheirButtonsLookLikeButtons) {
   TBaseForm& f = StartShown();
-  f.PageControlInput->setCurrentWidget(f.Options);
-  f.PageControlTemp->setCurrentWidget(f.ColorEdit);
+  PageControlInput(f)->setCurrentWidget(Options(f));
+  PageControlTemp(f)->setCurrentWidget(ColorEdit(f));
   QApplication::processEvents();
   // Each window-colour bar stands under its component's letter and is tall enough to aim with.
   const char* letters[] = {"R", "G", "B"};
   for (int i = 0; i < 3; ++i) {
-    QScrollBar* bar = f.WindowColor->Bars[std::size_t(i)];
+    QScrollBar* bar = WindowColor(f)->Bars[std::size_t(i)];
     EXPECT_GE(bar->height(), 160) << letters[i];
     auto* letter = Group(f)->findChild<QLabel*>(QString("LabelComponent") + letters[i]);
     ASSERT_NE(letter, nullptr) << letters[i];
@@ -208,26 +210,26 @@ TEST_F(Colors, TheEditorsBarsAreNamedAndTheirButtonsLookLikeButtons) {
   }
   // On the channel-colour page, a caption before each of the two choice bars.
   auto captionBefore = [&](QScrollBar* bar) {
-    for (QLabel* label : f.ColorEdit->findChildren<QLabel*>()) {
-      const QRect lr(label->mapTo(f.ColorEdit, QPoint(0, 0)), label->size());
-      const QRect br(bar->mapTo(f.ColorEdit, QPoint(0, 0)), bar->size());
+    for (QLabel* label : ColorEdit(f)->findChildren<QLabel*>()) {
+      const QRect lr(label->mapTo(ColorEdit(f), QPoint(0, 0)), label->size());
+      const QRect br(bar->mapTo(ColorEdit(f), QPoint(0, 0)), bar->size());
       if (lr.right() < br.left() && lr.top() <= br.center().y() && br.center().y() <= lr.bottom())
         return label->text();
     }
     return QString();
   };
-  EXPECT_EQ(captionBefore(f.ColorEdit->ScrollBar35), "Канал");
-  EXPECT_EQ(captionBefore(f.ColorEdit->ScrollBar36), "Картинка");
-  for (vcl::SpeedButton* b : {f.ColorEdit->SpeedButton21, f.ColorEdit->SpeedButton22})
+  EXPECT_EQ(captionBefore(ColorEdit(f)->ScrollBar35), "Канал");
+  EXPECT_EQ(captionBefore(ColorEdit(f)->ScrollBar36), "Картинка");
+  for (vcl::SpeedButton* b : {ColorEdit(f)->SpeedButton21, ColorEdit(f)->SpeedButton22})
     EXPECT_FALSE(b->autoRaise()) << b->text().toStdString();  // a raised panel, not flat text
-  EXPECT_EQ(f.ColorEdit->SpeedButton21->text(), "OFF");
-  EXPECT_EQ(f.ColorEdit->SpeedButton22->text(), "setColor");
+  EXPECT_EQ(ColorEdit(f)->SpeedButton21->text(), "OFF");
+  EXPECT_EQ(ColorEdit(f)->SpeedButton22->text(), "setColor");
 }
 
 TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
   TBaseForm& f = Start();
   ConsoleState& st = f.State();
-  WindowColorGroup& w = *f.WindowColor;
+  WindowColorGroup& w = *WindowColor(f);
   EXPECT_TRUE(w.CheckBoxColorZamok->isChecked());
   EXPECT_EQ(w.Bars[0]->value(), 190);
   EXPECT_EQ(w.Bars[1]->value(), 197);
@@ -268,13 +270,13 @@ TEST_F(Colors, OpeningAShowWithTheColourSwitchOffUnticksItAndShowsTheFace) {
   TBaseForm& f = Start();
   dialogs.AnswerFile(QString::fromStdString(file.string()));
   f.OpenItemClick();
-  EXPECT_FALSE(f.WindowColor->CheckBoxColorZamok->isChecked());
-  EXPECT_EQ(f.WindowColor->Bars[0]->value(), 11);
+  EXPECT_FALSE(WindowColor(f)->CheckBoxColorZamok->isChecked());
+  EXPECT_EQ(WindowColor(f)->Bars[0]->value(), 11);
   EXPECT_EQ(WindowColour(&f), Face());
   EXPECT_EQ(WindowColour(Group(f)), QColor(11, 197, 190));
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   f.NewItemClick();  // the empty show puts the colour back on
-  EXPECT_TRUE(f.WindowColor->CheckBoxColorZamok->isChecked());
+  EXPECT_TRUE(WindowColor(f)->CheckBoxColorZamok->isChecked());
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 }
 
@@ -315,11 +317,11 @@ TEST_F(Colors, ThePictureListIsFixedDistinctToTheEyeAndStripsIgnoreOutOfRangeCal
 
   TBaseForm& f = Start();
   for (int k : {0, 28, -1, 1000}) {
-    f.Faders->SetGobo(k, 5);
-    f.Faders->ShapeColor(k, 1, 2, 3);
+    Faders(f)->SetGobo(k, 5);
+    Faders(f)->ShapeColor(k, 1, 2, 3);
   }
-  f.Faders->SetGobo(27, 9);
-  f.Faders->ShapeColor(1, 1, 2, 3);
-  EXPECT_EQ(f.Faders->Images[26]->Picture(), 9);
-  EXPECT_EQ(f.Faders->Shapes[0]->Color(), QColor(1, 2, 3));
+  Faders(f)->SetGobo(27, 9);
+  Faders(f)->ShapeColor(1, 1, 2, 3);
+  EXPECT_EQ(Faders(f)->Images[26]->Picture(), 9);
+  EXPECT_EQ(Faders(f)->Shapes[0]->Color(), QColor(1, 2, 3));
 }

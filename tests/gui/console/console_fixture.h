@@ -13,6 +13,19 @@
 #include <string>
 
 #include "window/Base.h"
+#include "pages/AvtomatPage.h"
+#include "pages/BlocCopyPage.h"
+#include "pages/CoderPage.h"
+#include "pages/ColorEditPage.h"
+#include "pages/EditXYPage.h"
+#include "pages/FaderPage.h"
+#include "pages/GraphPage.h"
+#include "pages/KonveyrPanel.h"
+#include "pages/OptionsPage.h"
+#include "pages/SequencerPage.h"
+#include "pages/StaticPicturesPage.h"
+#include "window/HandScan.h"
+#include "window/Static.h"
 #include "sim_fixture.h"
 #include "vcl/vcl_dialogs.h"
 
@@ -21,6 +34,76 @@ inline std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The main window's parts as the tests reach them: the pages by their type, the controls by
+// their object names, the rest through the window's accessors.
+template <class T>
+T* Named(const TBaseForm& f, const QString& name) {
+  return f.findChild<T*>(name);
+}
+template <class Page>
+Page* PageOf(const TBaseForm& f) {
+  return f.findChild<Page*>();
+}
+inline orvi::FaderPage* Faders(const TBaseForm& f) { return PageOf<orvi::FaderPage>(f); }
+inline orvi::GraphPage* Grafik(const TBaseForm& f) { return PageOf<orvi::GraphPage>(f); }
+inline orvi::EditXYPage* EditXY(const TBaseForm& f) { return PageOf<orvi::EditXYPage>(f); }
+inline orvi::BlocCopyPage* BlocCopy(const TBaseForm& f) { return PageOf<orvi::BlocCopyPage>(f); }
+inline orvi::AvtomatPage* Avtomat(const TBaseForm& f) { return PageOf<orvi::AvtomatPage>(f); }
+inline orvi::OptionsPage* Options(const TBaseForm& f) { return PageOf<orvi::OptionsPage>(f); }
+inline orvi::CoderPage* Coder(const TBaseForm& f) { return PageOf<orvi::CoderPage>(f); }
+inline orvi::StaticPicturesPage* StaticPage(const TBaseForm& f) { return PageOf<orvi::StaticPicturesPage>(f); }
+inline orvi::SequencerPage* Sequencer(const TBaseForm& f) { return PageOf<orvi::SequencerPage>(f); }
+inline orvi::ColorEditPage* ColorEdit(const TBaseForm& f) { return PageOf<orvi::ColorEditPage>(f); }
+inline orvi::WindowColorGroup* WindowColor(const TBaseForm& f) { return PageOf<orvi::WindowColorGroup>(f); }
+inline orvi::KonveyrPanel* Konveyr(const TBaseForm& f) { return PageOf<orvi::KonveyrPanel>(f); }
+inline QTabWidget* PageControlInput(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlInput"); }
+inline QTabWidget* PageControlTemp(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlTemp"); }
+inline QLabel* StatusPanel0(const TBaseForm& f) { return Named<QLabel>(f, "StatusPanel0"); }
+inline QMenu* EditItem(const TBaseForm& f) { return Named<QMenu>(f, "EditItem"); }
+inline QAction* PasteFromBufferItem(const TBaseForm& f) { return Named<QAction>(f, "PasteFromBufferItem"); }
+inline QAction* NewPasteFromBufferItem(const TBaseForm& f) { return Named<QAction>(f, "NewPasteFromBufferItem"); }
+inline QAction* AvtoDobScenaItem(const TBaseForm& f) { return Named<QAction>(f, "AvtoDobScenaItem"); }
+inline QCheckBox* CheckBoxBlackOut(const TBaseForm& f) { return Named<QCheckBox>(f, "CheckBoxBlackOut"); }
+inline QCheckBox* CheckBoxManual(const TBaseForm& f) { return Named<QCheckBox>(f, "CheckBoxManual"); }
+inline QScrollBar* ScrollBarTemp(const TBaseForm& f) { return Named<QScrollBar>(f, "ScrollBarTemp"); }
+inline QScrollBar* ScrollBarStep(const TBaseForm& f) { return Named<QScrollBar>(f, "ScrollBarStep"); }
+inline QScrollBar* ScrollBarRateLeuel(const TBaseForm& f) { return Named<QScrollBar>(f, "ScrollBarRateLeuel"); }
+inline QLabel* LabelTemp(const TBaseForm& f) { return Named<QLabel>(f, "LabelTemp"); }
+inline QLabel* LabelStep(const TBaseForm& f) { return Named<QLabel>(f, "LabelStep"); }
+inline QLabel* LabelCoda(const TBaseForm& f) { return Named<QLabel>(f, "LabelCoda"); }
+inline QLabel* LabelRate(const TBaseForm& f) { return Named<QLabel>(f, "LabelRate"); }
+inline vcl::SpeedButton* SpeedButtonPlay(const TBaseForm& f) { return Named<vcl::SpeedButton>(f, "SpeedButtonPlay"); }
+inline vcl::SpeedButton* SpeedButtonStop(const TBaseForm& f) { return Named<vcl::SpeedButton>(f, "SpeedButtonStop"); }
+// "Фейдера", "Автомат", "Выкл".
+inline std::array<QRadioButton*, 3> RadioGroupRate(const TBaseForm& f) {
+  return {Named<QRadioButton>(f, "RadioGroupRate0"), Named<QRadioButton>(f, "RadioGroupRate1"),
+          Named<QRadioButton>(f, "RadioGroupRate2")};
+}
+// The remember / restore pairs of the fader page, the graph, the scene editor and the block copy.
+inline std::array<vcl::SpeedButton*, 4> PairButtons(const TBaseForm& f, const char* kind) {
+  std::array<vcl::SpeedButton*, 4> pair{};
+  const int numbers[] = {1, 3, 4, 5};
+  for (std::size_t i = 0; i < pair.size(); ++i)
+    pair[i] = Named<vcl::SpeedButton>(f, QString("SpeedButton%1%2").arg(kind).arg(numbers[i]));
+  return pair;
+}
+inline std::array<vcl::SpeedButton*, 4> UndoButtons(const TBaseForm& f) { return PairButtons(f, "Undo"); }
+inline std::array<vcl::SpeedButton*, 4> MemButtons(const TBaseForm& f) { return PairButtons(f, "Mem"); }
+inline TStaticForm* StaticForm(TBaseForm& f) { return &f.StaticWindow(); }
+inline THandScanForm* HandScanForm(TBaseForm& f) { return &f.HandScanWindow(); }
+inline const orvi::ShowClock& Clock(const TBaseForm& f) { return f.PlayClock(); }
+inline bool CtrlHeld(const TBaseForm& f) { return f.CtrlLatched(); }
+inline vcl::OpenDialog& OpenDialogShou(TBaseForm& f) { return f.ShowDialogs().open; }
+inline vcl::SaveDialog& SaveDialogShou(TBaseForm& f) { return f.ShowDialogs().save; }
+inline vcl::OpenDialog& OpenDialogCoder(TBaseForm& f) { return f.CoderDialogs().open; }
+inline vcl::SaveDialog& SaveDialogCoder(TBaseForm& f) { return f.CoderDialogs().save; }
+inline vcl::VclTimer& TimerStatus(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::Status); }
+inline vcl::VclTimer& TimerDataDmxToDsp(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::DataDmxToDsp); }
+inline vcl::VclTimer& TimerShouClock(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::ShouClock); }
+inline vcl::VclTimer& TimerSeqveser(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::Seqveser); }
+inline vcl::VclTimer& TimerColorLentaTempa(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::ColorLentaTempa); }
+inline vcl::VclTimer& TimerAvtoSave(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::AvtoSave); }
 
 class Console : public SimFolder {
  protected:
@@ -49,7 +132,7 @@ class Console : public SimFolder {
   // sequencer timer stopped when `still`, so tests step it by hand.
   TBaseForm& StartShown(bool still = false) {
     TBaseForm& f = Start();
-    if (still) f.TimerSeqveser.SetEnabled(false);
+    if (still) TimerSeqveser(f).SetEnabled(false);
     f.show();
     f.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));

@@ -22,18 +22,18 @@ TEST_F(Console, StartUpShowsTheEmptyShowAndTheLinkTexts) {
   for (const Case& c : cases) {
     Devices(c.devices);
     TBaseForm& f = Start();
-    EXPECT_EQ(f.Options->LabelKolvoUSB->text(), c.count);
-    EXPECT_EQ(f.Options->LabelTipFtdi->text(), c.desc);
-    EXPECT_EQ(f.Options->LabelUSBnomber->text(), c.serial);
-    EXPECT_TRUE(f.Options->LabelDiskFree->text().startsWith("Свободно на диске"));
-    EXPECT_TRUE(f.Options->LabelDiskFree->text().endsWith(" Mb"));
-    EXPECT_TRUE(f.Options->LabelDiskSize->text().startsWith("Размер диска  "));
+    EXPECT_EQ(Options(f)->LabelKolvoUSB->text(), c.count);
+    EXPECT_EQ(Options(f)->LabelTipFtdi->text(), c.desc);
+    EXPECT_EQ(Options(f)->LabelUSBnomber->text(), c.serial);
+    EXPECT_TRUE(Options(f)->LabelDiskFree->text().startsWith("Свободно на диске"));
+    EXPECT_TRUE(Options(f)->LabelDiskFree->text().endsWith(" Mb"));
+    EXPECT_TRUE(Options(f)->LabelDiskSize->text().startsWith("Размер диска  "));
     // The first start creates the missing colour file; the later ones find it.
-    EXPECT_EQ(f.StatusPanel0->text(), &c == cases ? "emptyФайл -Color- не найден  Нет файла кодера" : "emptyНет файла кодера");
+    EXPECT_EQ(StatusPanel0(f)->text(), &c == cases ? "emptyФайл -Color- не найден  Нет файла кодера" : "emptyНет файла кодера");
     EXPECT_EQ(f.windowTitle(), " Initalization Unit_001");
-    EXPECT_EQ(f.PageControlInput->currentIndex(), 0);
-    EXPECT_EQ(f.LabelStep->text(), "1");
-    EXPECT_EQ(f.LabelCoda->text(), "2");
+    EXPECT_EQ(PageControlInput(f)->currentIndex(), 0);
+    EXPECT_EQ(LabelStep(f)->text(), "1");
+    EXPECT_EQ(LabelCoda(f)->text(), "2");
     EXPECT_EQ(f.State().Cell(HdrTempoPos), 44);
     EXPECT_EQ(f.State().CoderTab[512], 512);
     EXPECT_EQ(f.State().NameColorB[511], 245);
@@ -45,7 +45,7 @@ TEST_F(Console, AStartUpListingErrorFollowsTheWordEmpty) {
   Devices("S1\tBox\n");
   Fail("FT_ListDevices 4\n");
   TBaseForm& f = Start();
-  EXPECT_EQ(f.StatusPanel0->text(), "emptyGetFTDeviceCount - Ошибка ввода-вывода...Файл -Color- не найден  Нет файла кодера");
+  EXPECT_EQ(StatusPanel0(f)->text(), "emptyGetFTDeviceCount - Ошибка ввода-вывода...Файл -Color- не найден  Нет файла кодера");
 }
 
 TEST_F(Console, StatusTextsOfABurstAppendAndClearFiveSecondsAfterTheFirst) {
@@ -54,35 +54,35 @@ TEST_F(Console, StatusTextsOfABurstAppendAndClearFiveSecondsAfterTheFirst) {
   QTest::qWait(300);
   f.OutStatus("b ");
   f.OutStatus("a ");
-  EXPECT_EQ(f.StatusPanel0->text(), "emptyФайл -Color- не найден  Нет файла кодераa b a ");
-  EXPECT_TRUE(f.TimerStatus.Enabled());
-  EXPECT_LT(f.TimerStatus.RemainingMs(), 4800);  // not restarted by the later texts
+  EXPECT_EQ(StatusPanel0(f)->text(), "emptyФайл -Color- не найден  Нет файла кодераa b a ");
+  EXPECT_TRUE(TimerStatus(f).Enabled());
+  EXPECT_LT(TimerStatus(f).RemainingMs(), 4800);  // not restarted by the later texts
   f.TimerStatusTimer();
-  EXPECT_EQ(f.StatusPanel0->text(), "");
-  EXPECT_FALSE(f.TimerStatus.Enabled());
+  EXPECT_EQ(StatusPanel0(f)->text(), "");
+  EXPECT_FALSE(TimerStatus(f).Enabled());
 }
 
 TEST_F(Console, FadersWriteTheCurrentSceneUnlessPlayingAndReloadOnRefresh) {
   TBaseForm& f = Start();
   ConsoleState& st = f.State();
   st.Cell(HdrCurScenePos) = 1;
-  f.Faders->ScrolbarVertPos->setValue(228);
-  f.Faders->Faders[26]->setValue(77);                 // strip 27 = channel 255
+  Faders(f)->ScrolbarVertPos->setValue(228);
+  Faders(f)->Faders[26]->setValue(77);                 // strip 27 = channel 255
   EXPECT_EQ(DataRead(st.ShowMemory(), 1, 255), 77);
-  EXPECT_EQ(f.Faders->NumberLabels[0]->text(), "229");
+  EXPECT_EQ(Faders(f)->NumberLabels[0]->text(), "229");
 
   st.data.PlayMode = true;
-  f.Faders->Faders[26]->setValue(10);
+  Faders(f)->Faders[26]->setValue(10);
   EXPECT_EQ(DataRead(st.ShowMemory(), 1, 255), 77);   // the show is unchanged
   f.ReturnPageControlAll();
-  EXPECT_EQ(f.Faders->Faders[26]->value(), 77);       // and the fader goes back
+  EXPECT_EQ(Faders(f)->Faders[26]->value(), 77);       // and the fader goes back
   st.data.PlayMode = false;
 
   DataWrite(st.ShowMemory(), 1, 230, 33);             // a refresh on another page reloads nothing
-  f.PageControlInput->setCurrentIndex(5);
-  EXPECT_EQ(f.Faders->Faders[1]->value(), 0);
-  f.PageControlInput->setCurrentIndex(0);             // showing the fader page brings it up to date
-  EXPECT_EQ(f.Faders->Faders[1]->value(), 33);
+  PageControlInput(f)->setCurrentIndex(5);
+  EXPECT_EQ(Faders(f)->Faders[1]->value(), 0);
+  PageControlInput(f)->setCurrentIndex(0);             // showing the fader page brings it up to date
+  EXPECT_EQ(Faders(f)->Faders[1]->value(), 33);
 }
 
 namespace {
@@ -110,14 +110,14 @@ TEST_F(Console, ARefreshAndAMonitorTickThatFindNothingNewRepaintNothingAndAMoved
   SaveEdit(st.ShowMemory(), 3, "Spot 3");
   f.ReturnPageControlAll();
   const std::array<std::uint8_t, 513> line{};
-  f.Faders->MonitorTick(line);
+  Faders(f)->MonitorTick(line);
   FlushPaints(&f);
 
   PaintLog log;
   for (QWidget* w : f.findChildren<QWidget*>()) w->installEventFilter(&log);
   f.installEventFilter(&log);
   f.ReturnPageControlAll();
-  f.Faders->MonitorTick(line);
+  Faders(f)->MonitorTick(line);
   FlushPaints(&f);
   for (QObject* o : log.painted) ADD_FAILURE() << "repainted: " << o->objectName().toStdString();
 
@@ -126,16 +126,16 @@ TEST_F(Console, ARefreshAndAMonitorTickThatFindNothingNewRepaintNothingAndAMoved
   DataWrite(st.ShowMemory(), 0, 5, 200);
   f.ReturnPageControlAll();
   FlushPaints(&f);
-  EXPECT_EQ(log.painted, (std::set<QObject*>{f.Faders->Faders[4]}));
+  EXPECT_EQ(log.painted, (std::set<QObject*>{Faders(f)->Faders[4]}));
 }
 
 TEST_F(Console, NumberLabelsKeepTheirLayoutCaptionsUntilTheBarMoves) {
   TBaseForm& f = Start();
-  EXPECT_EQ(f.Faders->NumberLabels[0]->text(), "01");
+  EXPECT_EQ(Faders(f)->NumberLabels[0]->text(), "01");
   f.FormMouseWheel(120);
   f.FormMouseWheel(-120);
-  EXPECT_EQ(f.Faders->NumberLabels[0]->text(), "1");
-  EXPECT_EQ(f.Faders->NumberLabels[26]->text(), "27");
+  EXPECT_EQ(Faders(f)->NumberLabels[0]->text(), "1");
+  EXPECT_EQ(Faders(f)->NumberLabels[26]->text(), "27");
 }
 
 TEST_F(Console, MouseWheelMovesTheStripWindow) {
@@ -144,20 +144,20 @@ TEST_F(Console, MouseWheelMovesTheStripWindow) {
                         {228, 120, 228}, {5, -120, 4}};
   TBaseForm& f = Start();
   for (const Case& c : cases) {
-    f.Faders->ScrolbarVertPos->setValue(c.start);
+    Faders(f)->ScrolbarVertPos->setValue(c.start);
     f.FormMouseWheel(c.delta);
     EXPECT_EQ(f.State().StripOffset, c.expected) << c.start << " " << c.delta;
   }
   // A real wheel event over a fader reaches the window, not the fader.
-  f.Faders->ScrolbarVertPos->setValue(0);
-  QScrollBar* fader = f.Faders->Faders[3];
+  Faders(f)->ScrolbarVertPos->setValue(0);
+  QScrollBar* fader = Faders(f)->Faders[3];
   const QPointF at(5, 5);
   QWheelEvent wheel(at, fader->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(fader, &wheel);
   EXPECT_EQ(fader->value(), 0);
   EXPECT_EQ(f.State().StripOffset, 1);
-  f.PageControlInput->setCurrentIndex(5);             // other pages: nothing
+  PageControlInput(f)->setCurrentIndex(5);             // other pages: nothing
   f.FormMouseWheel(120);
   EXPECT_EQ(f.State().StripOffset, 1);
 }
@@ -175,42 +175,42 @@ TEST_F(Console, MonitorShowsTheSentLineFastOrThreeFiguresAtATime) {
   TBaseForm& f = Start();
   std::array<std::uint8_t, 513> line{};
   for (int i = 0; i < 513; ++i) line[i] = static_cast<std::uint8_t>(i);
-  f.Faders->MonitorTick(line);
-  EXPECT_EQ(f.Faders->Figures[0]->text(), "1");
-  EXPECT_EQ(f.Faders->Figures[26]->text(), "27");
+  Faders(f)->MonitorTick(line);
+  EXPECT_EQ(Faders(f)->Figures[0]->text(), "1");
+  EXPECT_EQ(Faders(f)->Figures[26]->text(), "27");
 
-  f.Faders->SpeedButtonOutLevel100->click();         // percent
-  f.Faders->SpeedButtonLevel255->click();            // slow mode
+  Faders(f)->SpeedButtonOutLevel100->click();         // percent
+  Faders(f)->SpeedButtonLevel255->click();            // slow mode
   line.fill(255);
-  f.Faders->MonitorTick(line);                       // group 2 first
-  EXPECT_EQ(f.Faders->Figures[3]->text(), "100");
-  EXPECT_EQ(f.Faders->Figures[5]->text(), "100");
-  EXPECT_EQ(f.Faders->Figures[2]->text(), "3");
-  EXPECT_EQ(f.Faders->Figures[6]->text(), "7");
-  for (int i = 0; i < 7; ++i) f.Faders->MonitorTick(line);  // groups 3..9
-  EXPECT_EQ(f.Faders->Figures[26]->text(), "100");
-  EXPECT_EQ(f.Faders->Figures[0]->text(), "1");
-  f.Faders->MonitorTick(line);                       // then group 1
-  EXPECT_EQ(f.Faders->Figures[0]->text(), "100");
+  Faders(f)->MonitorTick(line);                       // group 2 first
+  EXPECT_EQ(Faders(f)->Figures[3]->text(), "100");
+  EXPECT_EQ(Faders(f)->Figures[5]->text(), "100");
+  EXPECT_EQ(Faders(f)->Figures[2]->text(), "3");
+  EXPECT_EQ(Faders(f)->Figures[6]->text(), "7");
+  for (int i = 0; i < 7; ++i) Faders(f)->MonitorTick(line);  // groups 3..9
+  EXPECT_EQ(Faders(f)->Figures[26]->text(), "100");
+  EXPECT_EQ(Faders(f)->Figures[0]->text(), "1");
+  Faders(f)->MonitorTick(line);                       // then group 1
+  EXPECT_EQ(Faders(f)->Figures[0]->text(), "100");
 }
 
 TEST_F(Console, RestoreButtonsFollowTheUndoCopy) {
   TBaseForm& f = Start();
   auto allEnabled = [&](bool on) {
-    for (auto* b : f.UndoButtons)
+    for (auto* b : UndoButtons(f))
       if (b->isEnabled() != on) return false;
     return true;
   };
   EXPECT_TRUE(allEnabled(false));
   DataWrite(f.State().ShowMemory(), 0, 5, 99);
-  f.MemButtons[2]->click();                          // any remember button takes the copy
+  MemButtons(f)[2]->click();                          // any remember button takes the copy
   EXPECT_TRUE(allEnabled(true));
   DataWrite(f.State().ShowMemory(), 0, 5, 1);
-  f.UndoButtons[0]->click();
+  UndoButtons(f)[0]->click();
   EXPECT_TRUE(allEnabled(false));
   EXPECT_EQ(DataRead(f.State().ShowMemory(), 0, 5), 99);
-  EXPECT_EQ(f.Faders->Faders[4]->value(), 99);       // restored and refreshed
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith("  данные сохранены  данные возвращены "));
+  EXPECT_EQ(Faders(f)->Faders[4]->value(), 99);       // restored and refreshed
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith("  данные сохранены  данные возвращены "));
   f.ToMemoryUndo();
   f.ClearAll();
   EXPECT_TRUE(allEnabled(false));
@@ -224,13 +224,13 @@ TEST_F(Console, TheRefreshKeepsAStoredCurrentSceneWithinTheShow) {
   st.Cell(HdrCurScenePos) = 31;
   f.ReturnPageControlAll();
   EXPECT_EQ(st.Cell(HdrCurScenePos), 31);
-  EXPECT_EQ(f.ScrollBarStep->maximum(), 41);
-  EXPECT_EQ(f.LabelStep->text(), "32");
-  EXPECT_EQ(f.LabelCoda->text(), "41");
+  EXPECT_EQ(ScrollBarStep(f)->maximum(), 41);
+  EXPECT_EQ(LabelStep(f)->text(), "32");
+  EXPECT_EQ(LabelCoda(f)->text(), "41");
   st.Cell(HdrLastScenePos) = 255;
   f.ReturnPageControlAll();
-  EXPECT_EQ(f.ScrollBarStep->maximum(), 255);
-  EXPECT_EQ(f.LabelCoda->text(), "256");
+  EXPECT_EQ(ScrollBarStep(f)->maximum(), 255);
+  EXPECT_EQ(LabelCoda(f)->text(), "256");
 }
 
 namespace {
@@ -265,13 +265,13 @@ TEST_F(Console, AFaderMoveReachesTheInterfaceInTheNextFrames) {
   Devices("S1\tBox\n");
   TBaseForm& f = Start();
   ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));  // the first poll opens the device
-  f.Faders->Faders[2]->setValue(200);                       // channel 3, fade step 255
+  Faders(f)->Faders[2]->setValue(200);                       // channel 3, fade step 255
   ASSERT_TRUE(WaitFor([&] {
     const auto frames = Frames();
     return !frames.empty() && frames.back().bytes[2 + 3] == 200;
   }));
-  EXPECT_EQ(f.Faders->Figures[2]->text().toInt(), 0);       // until the monitor's next tick
-  ASSERT_TRUE(WaitFor([&] { return f.Faders->Figures[2]->text() == "200"; }));
+  EXPECT_EQ(Faders(f)->Figures[2]->text().toInt(), 0);       // until the monitor's next tick
+  ASSERT_TRUE(WaitFor([&] { return Faders(f)->Figures[2]->text() == "200"; }));
 }
 
 TEST_F(Console, AboutOpensAFreshModalWindowOnEveryRequest) {

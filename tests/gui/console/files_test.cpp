@@ -49,11 +49,11 @@ TEST_F(FileCommands, OpenLoadsTheShowHoldsItsNameAndAPlainSaveWritesThereWithThe
   dialogs.AnswerFile(Q(show));
   f.OpenItemClick();
   EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + Q(show));
-  EXPECT_EQ(f.SaveDialogShou.FileName, Q(show));
+  EXPECT_EQ(SaveDialogShou(f).FileName, Q(show));
   EXPECT_TRUE(f.State().data.HasFileName);
-  EXPECT_EQ(f.ScrollBarTemp->value(), 10);  // a loaded tempo of 0 runs at 100 ms
-  EXPECT_EQ(f.TimerSeqveser.Interval(), 100);
-  for (auto* b : f.UndoButtons) EXPECT_FALSE(b->isEnabled());
+  EXPECT_EQ(ScrollBarTemp(f)->value(), 10);  // a loaded tempo of 0 runs at 100 ms
+  EXPECT_EQ(TimerSeqveser(f).Interval(), 100);
+  for (auto* b : UndoButtons(f)) EXPECT_FALSE(b->isEnabled());
   const auto filter = dialogs.Calls().back().request.filter;
   EXPECT_EQ(filter, "Файлы DMX Orvelina  (*.orv)|*.orv");
 
@@ -74,13 +74,13 @@ TEST_F(FileCommands, OpenFailuresLeaveTheShowTheNameAndTheCaption) {
   // A missing file only reports; a short one raises the read error.
   dialogs.AnswerFile(Q(dir_ / "missing.orv"));
   f.OpenItemClick();
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith("Файл ШОУ не найден "));
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith("Файл ШОУ не найден "));
   dialogs.AnswerFile(Q(WriteShow("short.orv", ShowFileSize - 1)));
   vcl::Guard(&f, [&] { f.OpenItemClick(); });
   ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
   EXPECT_TRUE(f.State().ShowMemory() == before);
   EXPECT_EQ(f.windowTitle(), caption);
-  EXPECT_EQ(f.SaveDialogShou.FileName, "Unit_001");
+  EXPECT_EQ(SaveDialogShou(f).FileName, "Unit_001");
   EXPECT_FALSE(f.State().data.HasFileName);
   // So a plain Save still asks.
   dialogs.Clear();
@@ -94,14 +94,14 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndShiftsTheColourWhenTicked)
   dialogs.AnswerFile(Q(target));
   f.SaveAsItemClick();
   const QString written = Q(target) + ".orv";  // the default extension
-  EXPECT_EQ(f.SaveDialogShou.FileName, written);
+  EXPECT_EQ(SaveDialogShou(f).FileName, written);
   EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + written);
   EXPECT_TRUE(f.State().data.HasFileName);
   EXPECT_TRUE(SameShow(f.State().ShowMemory(), ReadAll(written.toStdString())));
   EXPECT_EQ(f.State().Cell(HdrColorRPos), 190);  // unticked: no shift
 
   // Ticked: the shift follows the cancelled dialog too; nothing is written.
-  f.Options->CheckBoxColorAvto->setChecked(true);
+  Options(f)->CheckBoxColorAvto->setChecked(true);
   fs::remove(written.toStdString());
   dialogs.AnswerFile(std::nullopt);
   f.SaveAsItemClick();
@@ -123,7 +123,7 @@ TEST_F(FileCommands, AFailedSaveAsShowsTheChosenNameAndKeepsTheFlag) {
   EXPECT_FALSE(vcl::Guard(&f, [&] { f.SaveFileAs(); }));
   ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
   EXPECT_TRUE(dialogs.Texts(Kind::Error)[0].contains("taken.orv"));
-  EXPECT_EQ(f.SaveDialogShou.FileName, Q(dir_ / "taken.orv"));
+  EXPECT_EQ(SaveDialogShou(f).FileName, Q(dir_ / "taken.orv"));
   EXPECT_FALSE(f.State().data.HasFileName);
   EXPECT_TRUE(fs::is_directory(dir_ / "taken.orv"));
 }
@@ -143,7 +143,7 @@ TEST_F(FileCommands, TheShowDialogsRefuseAMissingFolderBeforeAnythingChanges) {
   ASSERT_EQ(dialogs.Texts(Kind::SaveFile).size(), 2u);
   EXPECT_EQ(dialogs.Calls().back().request.fileName, missing);  // shown again with the typed name
   EXPECT_EQ(f.windowTitle(), title);
-  EXPECT_EQ(f.SaveDialogShou.FileName, "Unit_001");
+  EXPECT_EQ(SaveDialogShou(f).FileName, "Unit_001");
   EXPECT_FALSE(f.State().data.HasFileName);
   EXPECT_FALSE(fs::exists(dir_ / "nofolder"));
   // A real folder then saves as usual.
@@ -151,7 +151,7 @@ TEST_F(FileCommands, TheShowDialogsRefuseAMissingFolderBeforeAnythingChanges) {
   dialogs.AnswerFile(missing);
   dialogs.AnswerFile(Q(dir_ / "x.orv"));
   f.SaveAsItemClick();
-  EXPECT_EQ(f.SaveDialogShou.FileName, Q(dir_ / "x.orv"));
+  EXPECT_EQ(SaveDialogShou(f).FileName, Q(dir_ / "x.orv"));
   EXPECT_TRUE(f.State().data.HasFileName);
   EXPECT_EQ(ReadAll(dir_ / "x.orv").size(), std::size_t(ShowFileSize));
   // Open: the same check; nothing is reported as not found.
@@ -159,8 +159,8 @@ TEST_F(FileCommands, TheShowDialogsRefuseAMissingFolderBeforeAnythingChanges) {
   dialogs.AnswerFile(missing);
   f.OpenItemClick();
   EXPECT_EQ(dialogs.Texts(Kind::Warning).size(), 1u);
-  EXPECT_FALSE(f.StatusPanel0->text().contains(ShowNotFoundStatus));
-  EXPECT_EQ(f.OpenDialogShou.FileName, "");
+  EXPECT_FALSE(StatusPanel0(f)->text().contains(ShowNotFoundStatus));
+  EXPECT_EQ(OpenDialogShou(f).FileName, "");
 }
 
 TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldName) {
@@ -182,7 +182,7 @@ TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldNam
   EXPECT_EQ(dialogs.Calls().back().request.fileName, Q(show));  // proposes the held name
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
   EXPECT_FALSE(f.State().data.HasFileName);
-  EXPECT_EQ(f.SaveDialogShou.FileName, Q(show));
+  EXPECT_EQ(SaveDialogShou(f).FileName, Q(show));
   EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + Q(show));
   // A plain Save now asks again.
   dialogs.Clear();
@@ -200,11 +200,11 @@ TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldNam
 
 TEST_F(FileCommands, AutosaveWritesTheImageAsItStandsAndReportsTheHeldName) {
   TBaseForm& f = Start();
-  EXPECT_EQ(f.TimerAvtoSave.Interval(), 180000);
-  EXPECT_TRUE(f.TimerAvtoSave.Enabled());
+  EXPECT_EQ(TimerAvtoSave(f).Interval(), 180000);
+  EXPECT_TRUE(TimerAvtoSave(f).Enabled());
   f.State().ShowMemory()[5] = 'X';  // the header as it stands in memory
   f.TimerAvtoSaveTimer();
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith("Автосохранение файла Unit_001"));
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith("Автосохранение файла Unit_001"));
   const fs::path autosave = drive_ / "Dawnex" / "Orvelina" / "Orvi43.orv";
   EXPECT_TRUE(SameShow(f.State().ShowMemory(), ReadAll(autosave)));
   EXPECT_EQ(f.windowTitle(), " Initalization Unit_001");
@@ -214,7 +214,7 @@ TEST_F(FileCommands, AutosaveWritesTheImageAsItStandsAndReportsTheHeldName) {
   fs::remove_all(drive_ / "Dawnex");
   for (int tick = 0; tick < 2; ++tick) EXPECT_FALSE(vcl::Guard(&f, [&] { f.TimerAvtoSaveTimer(); }));
   EXPECT_EQ(dialogs.Texts(Kind::Error).size(), 2u);
-  EXPECT_TRUE(f.TimerAvtoSave.Enabled());
+  EXPECT_TRUE(TimerAvtoSave(f).Enabled());
 }
 
 TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow) {
@@ -229,18 +229,18 @@ TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow)
   const ShowImage& m = f.State().ShowMemory();
   EXPECT_EQ(std::memcmp(m.data(), file.data(), FadeStepsOfs), 0);
   EXPECT_EQ(std::memcmp(m.data() + StaticPicturesOfs, file.data() + StaticPicturesOfs, ShowFileSize - StaticPicturesOfs), 0);
-  EXPECT_EQ(f.SaveDialogShou.FileName, Q(show));
+  EXPECT_EQ(SaveDialogShou(f).FileName, Q(show));
   EXPECT_EQ(f.windowTitle(), " Initalization " + Q(show));
-  EXPECT_EQ(f.OpenDialogCoder.FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
-  EXPECT_EQ(f.SaveDialogCoder.FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
+  EXPECT_EQ(OpenDialogCoder(f).FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
+  EXPECT_EQ(SaveDialogCoder(f).FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
   EXPECT_EQ(f.State().KonveyrFiles[0], "C:\\Shows\\abcdefghij.orv");
   struct Slot { int n; const char* caption; bool assigned; };
   const Slot cases[] = {{1, "Q=abcdefgh", true}, {2, "W пусто", false}, {3, "E=show", true},
                         {19, "L пусто", false}, {20, "пусто", false}};
   for (const Slot& s : cases) {
-    const vcl::SpeedButton* b = f.Konveyr->Slots[static_cast<std::size_t>(s.n - 1)];
+    const vcl::SpeedButton* b = Konveyr(f)->Slots[static_cast<std::size_t>(s.n - 1)];
     EXPECT_EQ(b->text(), s.caption) << s.n;
-    EXPECT_EQ(f.Konveyr->Assigned(s.n), s.assigned) << s.n;
+    EXPECT_EQ(Konveyr(f)->Assigned(s.n), s.assigned) << s.n;
     EXPECT_EQ(b->font().bold(), s.assigned) << s.n;
     EXPECT_FALSE(b->Down()) << s.n;
   }
@@ -249,15 +249,15 @@ TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow)
 TEST_F(FileCommands, ARememberedShowThatIsGoneOnlyReportsAndTheHeldNameStays) {
   std::ofstream(Ini()) << "[LastFile]\nPath=C:\\Shows\\gone.orv\n";
   TBaseForm& f = Start();
-  EXPECT_EQ(f.StatusPanel0->text().left(24), "emptyФайл ШОУ не найден ");
-  EXPECT_EQ(f.SaveDialogShou.FileName, "Unit_001");
+  EXPECT_EQ(StatusPanel0(f)->text().left(24), "emptyФайл ШОУ не найден ");
+  EXPECT_EQ(SaveDialogShou(f).FileName, "Unit_001");
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
 }
 
 TEST_F(FileCommands, ShutDownOffersTheSaveDialogThenWritesTheSettings) {
   TBaseForm& f = Start();
   f.State().KonveyrFiles[1] = "C:\\Shows\\two.orv";
-  f.SaveDialogCoder.FileName = "C:\\Dawnex\\Orvelina\\Orvi43.ovc";
+  SaveDialogCoder(f).FileName = "C:\\Dawnex\\Orvelina\\Orvi43.ovc";
   dialogs.AnswerFile(std::nullopt);  // Cancel still writes the settings
   EXPECT_TRUE(f.close());
   EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
@@ -275,7 +275,7 @@ TEST_F(FileCommands, ShutDownOffersTheSaveDialogThenWritesTheSettings) {
   EXPECT_TRUE(g.close());
   form.reset();
   TBaseForm& h = Start();
-  EXPECT_EQ(h.SaveDialogShou.FileName, Q(dir_ / "exit.orv"));
+  EXPECT_EQ(SaveDialogShou(h).FileName, Q(dir_ / "exit.orv"));
   EXPECT_EQ(h.State().Cell(HdrLastScenePos), 3);
   EXPECT_EQ(h.State().KonveyrFiles[1], "C:\\Shows\\two.orv");
 }

@@ -28,7 +28,7 @@ class Konveyr : public Console {
     if (select) Slot(f, slot)->SetDown(true);
     return p.string();
   }
-  static vcl::SpeedButton* Slot(TBaseForm& f, int n) { return f.Konveyr->Slots[static_cast<std::size_t>(n - 1)]; }
+  static vcl::SpeedButton* Slot(TBaseForm& f, int n) { return PageOf<orvi::KonveyrPanel>(f)->Slots[static_cast<std::size_t>(n - 1)]; }
   static int Mark(TBaseForm& f) { return f.State().ShowMemory()[RaschetAdr(0) + 1]; }
 };
 
@@ -41,16 +41,16 @@ TEST_F(Konveyr, RunFromTheFirstSlotPlaysTheSelectedShowsInTurnAtEachWrap) {
   Show(f, 9, 90);
   Show(f, 7, 70, false);  // assigned, not selected
   EXPECT_EQ(Slot(f, 2)->text(), "W=show2");
-  QTest::mouseClick(f.Konveyr->SpeedButtonKonvSpisBegin, Qt::LeftButton);
+  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvSpisBegin, Qt::LeftButton);
   EXPECT_TRUE(f.State().data.PlayMode);
   EXPECT_EQ(Mark(f), 20);
-  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "2 show2");
+  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "2 show2");
   // One-scene shows wrap at every tick: 2, 5, 9, then straight on with 2, 5, 9 again.
   for (int expected : {50, 90, 20, 50, 90, 20}) {
     f.TimerSeqveserTimer();
     EXPECT_EQ(Mark(f), expected);
     EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
-    EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), QString("%1 show%1").arg(expected / 10));
+    EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), QString("%1 show%1").arg(expected / 10));
   }
   // A single selected show keeps playing.
   for (int n : {2, 9}) Slot(f, n)->SetDown(false);
@@ -60,7 +60,7 @@ TEST_F(Konveyr, RunFromTheFirstSlotPlaysTheSelectedShowsInTurnAtEachWrap) {
   }
 
   // Stop keeps the run mode; the manual button stops.
-  QTest::mouseClick(f.Konveyr->SpeedButtonKonvHand, Qt::LeftButton);
+  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvHand, Qt::LeftButton);
   EXPECT_FALSE(f.State().data.PlayMode);
 }
 
@@ -70,7 +70,7 @@ TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {
   Show(f, 3, 33, false);
   QTest::mouseClick(Slot(f, 3), Qt::LeftButton);
   EXPECT_EQ(Mark(f), 33);
-  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "show3");
+  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "show3");
   QTest::mouseClick(Slot(f, 1), Qt::LeftButton);
   EXPECT_TRUE(Slot(f, 1)->Down());
   EXPECT_FALSE(Slot(f, 3)->Down());
@@ -83,12 +83,12 @@ TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {
   QTest::keyClick(f.windowHandle(), Qt::Key_W);  // slot 2 is empty: selected alone, nothing loaded
   EXPECT_TRUE(Slot(f, 2)->Down());
   EXPECT_FALSE(Slot(f, 1)->Down());
-  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "show1");
+  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "show1");
   QTest::keyClick(f.windowHandle(), Qt::Key_E);
   EXPECT_EQ(Mark(f), 33);
 
   // Set-up mode: a click toggles the selection only; the keys do nothing.
-  QTest::mouseClick(f.Konveyr->SpeedButtonKonvOff, Qt::LeftButton);
+  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvOff, Qt::LeftButton);
   QTest::mouseClick(Slot(f, 1), Qt::LeftButton);
   EXPECT_TRUE(Slot(f, 1)->Down());
   EXPECT_TRUE(Slot(f, 3)->Down());
@@ -104,19 +104,19 @@ TEST_F(Konveyr, ARightPressAssignsWithoutDisturbingPlaybackAndClearAsksFirst) {
   const std::string path = Show(f, 4, 44, false);
   EXPECT_TRUE(f.State().data.PlayMode);
   EXPECT_TRUE(Slot(f, 4)->Down());
-  EXPECT_TRUE(f.Konveyr->Assigned(4));
+  EXPECT_TRUE(PageOf<orvi::KonveyrPanel>(f)->Assigned(4));
   EXPECT_EQ(f.State().KonveyrFiles[3], path);
   EXPECT_EQ(Mark(f), 0);  // nothing loaded
   dialogs.AnswerFile(std::nullopt);
   QTest::mousePress(Slot(f, 6), Qt::RightButton);
-  EXPECT_FALSE(f.Konveyr->Assigned(6));
+  EXPECT_FALSE(PageOf<orvi::KonveyrPanel>(f)->Assigned(6));
 
   f.SpeedButtonKonvNewClick();  // No
-  EXPECT_TRUE(f.Konveyr->Assigned(4));
+  EXPECT_TRUE(PageOf<orvi::KonveyrPanel>(f)->Assigned(4));
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   f.SpeedButtonKonvNewClick();
   EXPECT_EQ(dialogs.Texts(Kind::AskYesNo).back(), "Удалить все файлы конвейра ? ");
-  EXPECT_FALSE(f.Konveyr->Assigned(4));
+  EXPECT_FALSE(PageOf<orvi::KonveyrPanel>(f)->Assigned(4));
   EXPECT_FALSE(Slot(f, 4)->Down());
   EXPECT_EQ(Slot(f, 4)->text(), "R (пусто)");
   EXPECT_EQ(Slot(f, 20)->text(), "(пусто)");
@@ -128,9 +128,9 @@ TEST_F(Konveyr, AMissingSlotFileOnlyReportsAndTheStepMovesOn) {
   TBaseForm& f = StartShown(true);
   const std::string path = Show(f, 2, 20);
   fs::remove(path);
-  QTest::mouseClick(f.Konveyr->SpeedButtonKonvSpis, Qt::LeftButton);
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith("Файл ШОУ не найден "));
-  EXPECT_EQ(f.Konveyr->LabelKonveyr->text(), "2 show2");
+  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvSpis, Qt::LeftButton);
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith("Файл ШОУ не найден "));
+  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "2 show2");
   EXPECT_EQ(f.State().Controls.KonveyrPos, 3);
   EXPECT_TRUE(f.State().data.PlayMode);
 }

@@ -35,7 +35,7 @@ class Pictures : public Console {
   static std::uint8_t& Member(TBaseForm& f, int k, int c) { return At(f, StaticPicturesOfs + 512 * k + c); }
   // A key-up reaches the map once the auto-repeat gap has passed without the key's press.
   static void KeyUpsTaken() { QTest::qWait(vcl::KeyReleases::GapMs + 20); }
-  static bool Box(TBaseForm& f, int picture) { return f.StaticPage->Pictures[static_cast<std::size_t>(picture)]->isChecked(); }
+  static bool Box(TBaseForm& f, int picture) { return StaticPage(f)->Pictures[static_cast<std::size_t>(picture)]->isChecked(); }
   static bool SameAsFile(const ShowImage& m, const std::string& file) {
     return file.size() == std::size_t(ShowFileSize) && std::equal(file.begin(), file.end(), m.begin(),
                                                                   [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
@@ -51,11 +51,11 @@ class Pictures : public Console {
     f.ReturnPageControlAll();
     const ShowImage before = f.State().ShowMemory();
     f.ChaserItemClick();
-    f.Faders->Faders[0]->setValue(66);
-    f.Faders->CheckBoxes[5]->setChecked(true);
-    f.Faders->CheckBoxToMemory();
-    f.Faders->RateBars[0]->setValue(2);
-    EXPECT_TRUE(f.StaticForm->IsOpen());
+    Faders(f)->Faders[0]->setValue(66);
+    Faders(f)->CheckBoxes[5]->setChecked(true);
+    Faders(f)->CheckBoxToMemory();
+    Faders(f)->RateBars[0]->setValue(2);
+    EXPECT_TRUE(StaticForm(f)->IsOpen());
     EXPECT_FALSE(f.State().ShowMemory() == before);
     return before;
   }
@@ -85,34 +85,34 @@ TEST_F(Pictures, OpeningStashesTheEditStateAndClosingPutsItBack) {
   Level(f, 0, 7) = 70;
   At(f, FadeStepsOfs + 7) = 20;
   At(f, SelectFlagsOfs + 100) = 1;
-  f.Faders->CheckBoxes[1]->setChecked(true);  // stored into the flags on opening
+  Faders(f)->CheckBoxes[1]->setChecked(true);  // stored into the flags on opening
   f.ModePlay();
   const ShowImage before = [&] { ShowImage m = f.State().ShowMemory(); m[SelectFlagsOfs + 2] = 1; return m; }();
 
   f.ChaserItemClick();
-  TStaticForm& w = *f.StaticForm;
+  TStaticForm& w = *StaticForm(f);
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(w.isModal());
   EXPECT_FALSE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.SpeedButtonPlay->isHidden());
-  EXPECT_TRUE(f.RadioGroupRate[2]->isChecked());
+  EXPECT_TRUE(SpeedButtonPlay(f)->isHidden());
+  EXPECT_TRUE(RadioGroupRate(f)[2]->isChecked());
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
   EXPECT_EQ(Level(f, 0, 7), 0);
   EXPECT_EQ(At(f, FadeStepsOfs + 7), 255);
-  EXPECT_EQ(f.Faders->RateBars[6]->value(), 7);
+  EXPECT_EQ(Faders(f)->RateBars[6]->value(), 7);
   EXPECT_EQ(At(f, SelectFlagsOfs + 100), 0);
-  EXPECT_FALSE(f.Faders->CheckBoxes[1]->isChecked());
+  EXPECT_FALSE(Faders(f)->CheckBoxes[1]->isChecked());
 
   // Editing, then a second open command, which must not take the stash again.
-  f.Faders->Faders[6]->setValue(33);
+  Faders(f)->Faders[6]->setValue(33);
   f.ChaserItemClick();
   w.close();
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(f.State().ShowMemory() == before);
-  EXPECT_TRUE(f.Faders->CheckBoxes[1]->isChecked());
-  EXPECT_FALSE(f.SpeedButtonPlay->isHidden());
+  EXPECT_TRUE(Faders(f)->CheckBoxes[1]->isChecked());
+  EXPECT_FALSE(SpeedButtonPlay(f)->isHidden());
   EXPECT_FALSE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.RadioGroupRate[2]->isChecked());
+  EXPECT_TRUE(RadioGroupRate(f)[2]->isChecked());
 }
 
 TEST_F(Pictures, EveryWayOfClosingTheWindowPutsTheStashBackOnce) {
@@ -121,8 +121,8 @@ TEST_F(Pictures, EveryWayOfClosingTheWindowPutsTheStashBackOnce) {
     const char* name;
     std::function<void(TBaseForm&)> close;
   } ways[] = {
-      {"Escape", [](TBaseForm& f) { QTest::keyClick(f.StaticForm.get(), Qt::Key_Escape); }},
-      {"window manager", [](TBaseForm& f) { f.StaticForm->windowHandle()->close(); }},
+      {"Escape", [](TBaseForm& f) { QTest::keyClick(StaticForm(f), Qt::Key_Escape); }},
+      {"window manager", [](TBaseForm& f) { StaticForm(f)->windowHandle()->close(); }},
       {"program end", [&](TBaseForm& f) {
          dialogs.AnswerFile(QString::fromStdString(atExit.string()));
          f.close();
@@ -130,15 +130,15 @@ TEST_F(Pictures, EveryWayOfClosingTheWindowPutsTheStashBackOnce) {
   };
   for (const Way& way : ways) {
     TBaseForm& f = StartShown(true);
-    TStaticForm& w = *f.StaticForm;
+    TStaticForm& w = *StaticForm(f);
     const ShowImage before = OpenOnEditedShow(f);
     way.close(f);
     EXPECT_FALSE(w.isVisible()) << way.name;
     EXPECT_FALSE(w.IsOpen()) << way.name;
     EXPECT_TRUE(f.State().ShowMemory() == before) << way.name;
-    EXPECT_FALSE(f.SpeedButtonPlay->isHidden()) << way.name;
-    EXPECT_TRUE(f.Faders->CheckBoxes[3]->isChecked()) << way.name;
-    EXPECT_FALSE(f.Faders->CheckBoxes[5]->isChecked()) << way.name;
+    EXPECT_FALSE(SpeedButtonPlay(f)->isHidden()) << way.name;
+    EXPECT_TRUE(Faders(f)->CheckBoxes[3]->isChecked()) << way.name;
+    EXPECT_FALSE(Faders(f)->CheckBoxes[5]->isChecked()) << way.name;
     // A second close finds nothing to put back.
     Level(f, 0, 1) = 77;
     w.close();
@@ -163,7 +163,7 @@ TEST_F(Pictures, ANewShowReplacingTheOpenWindowsShowIsExactlyItsFile) {
   enum class Command { Open, New, ConveyorKey };
   for (Command command : {Command::Open, Command::New, Command::ConveyorKey}) {
     TBaseForm& f = StartShown(true);
-    TStaticForm& w = *f.StaticForm;
+    TStaticForm& w = *StaticForm(f);
     const ShowImage before = OpenOnEditedShow(f);
     dialogs.AnswerYesNo(vcl::Answer::Yes);
     w.SpeedButtonDel1Click();
@@ -187,17 +187,17 @@ TEST_F(Pictures, ANewShowReplacingTheOpenWindowsShowIsExactlyItsFile) {
       }
       case Command::ConveyorKey:
         f.State().KonveyrFiles[0] = other.string();
-        f.Konveyr->PaintSlot(1, true, "Q=other");
+        Konveyr(f)->PaintSlot(1, true, "Q=other");
         QTest::keyClick(f.windowHandle(), Qt::Key_Q);
         break;
     }
     const int c = static_cast<int>(command);
     EXPECT_FALSE(w.IsOpen()) << c;
     EXPECT_FALSE(w.isVisible()) << c;
-    EXPECT_FALSE(f.SpeedButtonPlay->isHidden()) << c;
+    EXPECT_FALSE(SpeedButtonPlay(f)->isHidden()) << c;
     EXPECT_TRUE(SameAsFile(f.State().ShowMemory(), expected)) << c;
     EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled()) << c << ": the undo copy is the show before";
-    EXPECT_FALSE(f.UndoButtons[0]->isEnabled()) << c;
+    EXPECT_FALSE(UndoButtons(f)[0]->isEnabled()) << c;
   }
 }
 
@@ -217,14 +217,14 @@ TEST_F(Pictures, SavesWhileTheWindowIsOpenWriteTheShowAsClosingWillLeaveIt) {
   f.TimerAvtoSaveTimer();
   EXPECT_TRUE(SameAsFile(before, ReadAll(drive_ / "Dawnex" / "Orvelina" / "Orvi43.orv")));
   EXPECT_TRUE(f.State().ShowMemory() == editing) << "memory keeps the edit state";
-  EXPECT_TRUE(f.StaticForm->IsOpen());
+  EXPECT_TRUE(StaticForm(f)->IsOpen());
 }
 
 TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
   TBaseForm& f = StartShown(true);
   f.ChaserItemClick();
-  TStaticForm& w = *f.StaticForm;
-  f.Faders->CheckBoxes[0]->setChecked(true);
+  TStaticForm& w = *StaticForm(f);
+  Faders(f)->CheckBoxes[0]->setChecked(true);
   Level(f, 0, 1) = 200;
   Level(f, 0, 2) = 99;  // not a member
   QTest::mouseClick(w.WriteButtons[3], Qt::LeftButton);
@@ -242,9 +242,9 @@ TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
   EXPECT_EQ(Level(f, 0, 2), 0);
   EXPECT_EQ(Level(f, 0, 5), 0);
   EXPECT_EQ(At(f, SelectFlagsOfs + 5), 2);
-  EXPECT_TRUE(f.Faders->CheckBoxes[0]->isChecked());
-  EXPECT_FALSE(f.Faders->CheckBoxes[4]->isChecked());
-  EXPECT_EQ(f.Faders->Faders[0]->value(), 200);
+  EXPECT_TRUE(Faders(f)->CheckBoxes[0]->isChecked());
+  EXPECT_FALSE(Faders(f)->CheckBoxes[4]->isChecked());
+  EXPECT_EQ(Faders(f)->Faders[0]->value(), 200);
 }
 
 TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
@@ -252,7 +252,7 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   Level(f, 1, 9) = 11;
   Level(f, 255, 9) = 12;
   f.ChaserItemClick();
-  TStaticForm& w = *f.StaticForm;
+  TStaticForm& w = *StaticForm(f);
   const struct { int position; const char* label; int level; } imports[] = {{0, "1", 11}, {254, "255", 12}, {255, "256", 12}};
   for (const auto& c : imports) {
     w.ScrollBar1->setValue(c.position);
@@ -269,11 +269,11 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   EXPECT_EQ(Member(f, 6, 256 + 1), 0);
   EXPECT_EQ(Level(f, 0, 9), 0);
   EXPECT_TRUE(w.SpeedButtonUndoSt->isEnabled());
-  f.PageControlInput->setCurrentIndex(1);  // the undo reloads the faders from any page
+  PageControlInput(f)->setCurrentIndex(1);  // the undo reloads the faders from any page
   w.SpeedButtonUndoStClick();
   EXPECT_EQ(Member(f, 6, 256 + 1), 5);
   EXPECT_EQ(Level(f, 0, 9), 12);
-  EXPECT_EQ(f.Faders->Faders[8]->value(), 12);
+  EXPECT_EQ(Faders(f)->Faders[8]->value(), 12);
   EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled());
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   w.SpeedButtonDel1Click();
@@ -285,7 +285,7 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   TBaseForm& f = StartShown(true);
   QTest::keyPress(f.windowHandle(), Qt::Key_1);
   EXPECT_TRUE(Box(f, 0));
-  EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 49");
+  EXPECT_EQ(Options(f)->LabelKeySp->text(), "NomberKey is 49");
   QTest::keyRelease(f.windowHandle(), Qt::Key_1);
   KeyUpsTaken();
   EXPECT_FALSE(Box(f, 0));
@@ -306,56 +306,56 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   EXPECT_FALSE(Box(f, 0));
   QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_FALSE(Box(f, 11));
-  EXPECT_EQ(f.Options->LabelKeySp->text(), "NomberKey is 17");  // the Ctrl key's own press
+  EXPECT_EQ(Options(f)->LabelKeySp->text(), "NomberKey is 17");  // the Ctrl key's own press
   KeyUpsTaken();
-  EXPECT_FALSE(f.CtrlHeld);
+  EXPECT_FALSE(CtrlHeld(f));
 
   // Keys reach the map once whichever control has the focus, also one that passes the key on to
   // its parents; clicking a name box turns the map off.
-  f.Faders->ScrolbarVertPos->setFocus();
+  Faders(f)->ScrolbarVertPos->setFocus();
   QTest::keyPress(f.windowHandle(), Qt::Key_Space);
   EXPECT_TRUE(Box(f, 8));
   QTest::keyClick(f.windowHandle(), Qt::Key_0);
-  EXPECT_TRUE(f.CheckBoxBlackOut->isChecked());
+  EXPECT_TRUE(CheckBoxBlackOut(f)->isChecked());
   QTest::keyClick(f.windowHandle(), Qt::Key_0);
-  EXPECT_FALSE(f.CheckBoxBlackOut->isChecked());
-  QTest::mouseClick(f.Faders->NameEdits[0], Qt::LeftButton);
-  EXPECT_FALSE(f.StaticPage->CheckBoxFlashOn->isChecked());
-  EXPECT_FALSE(f.Konveyr->CheckBoxKeyKonveyr->isChecked());
+  EXPECT_FALSE(CheckBoxBlackOut(f)->isChecked());
+  QTest::mouseClick(Faders(f)->NameEdits[0], Qt::LeftButton);
+  EXPECT_FALSE(StaticPage(f)->CheckBoxFlashOn->isChecked());
+  EXPECT_FALSE(Konveyr(f)->CheckBoxKeyKonveyr->isChecked());
   QTest::keyClick(f.windowHandle(), Qt::Key_2);
   EXPECT_FALSE(Box(f, 1));
-  EXPECT_EQ(f.Faders->NameEdits[0]->text(), "2");
+  EXPECT_EQ(Faders(f)->NameEdits[0]->text(), "2");
 }
 
 TEST_F(Pictures, TransportKeysAndBlackout) {
   TBaseForm& f = StartShown(true);
-  f.TimerDataDmxToDsp.SetEnabled(false);  // the monitor would put Stop down once playback stops
+  TimerDataDmxToDsp(f).SetEnabled(false);  // the monitor would put Stop down once playback stops
   QTest::keyClick(f.windowHandle(), Qt::Key_Equal);
   EXPECT_TRUE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.SpeedButtonPlay->Down());
+  EXPECT_TRUE(SpeedButtonPlay(f)->Down());
   QTest::keyClick(f.windowHandle(), Qt::Key_Minus);
   EXPECT_FALSE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.SpeedButtonStop->Down());
+  EXPECT_TRUE(SpeedButtonStop(f)->Down());
 
   f.ModePlay();
   QTest::keyClick(f.windowHandle(), Qt::Key_0);  // blackout on, playback stops without the stop operation
-  EXPECT_TRUE(f.CheckBoxBlackOut->isChecked());
-  EXPECT_TRUE(f.Faders->SpeedButtonBlackOut->Down());
+  EXPECT_TRUE(CheckBoxBlackOut(f)->isChecked());
+  EXPECT_TRUE(Faders(f)->SpeedButtonBlackOut->Down());
   EXPECT_FALSE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.SpeedButtonPlay->Down());
+  EXPECT_TRUE(SpeedButtonPlay(f)->Down());
   f.TimerSeqveserTimer();
-  EXPECT_EQ(f.Sequencer->Lamp(), QColor(0, 0, 0));
+  EXPECT_EQ(Sequencer(f)->Lamp(), QColor(0, 0, 0));
 
-  QTest::mouseClick(f.Faders->SpeedButtonMacrosOut, Qt::LeftButton);
-  EXPECT_TRUE(f.Faders->SpeedButtonMacrosOut->Down());
+  QTest::mouseClick(Faders(f)->SpeedButtonMacrosOut, Qt::LeftButton);
+  EXPECT_TRUE(Faders(f)->SpeedButtonMacrosOut->Down());
   QTest::keyClick(f.windowHandle(), Qt::Key_0);  // from M the key unticks the box and M stays down
-  EXPECT_FALSE(f.CheckBoxBlackOut->isChecked());
-  EXPECT_TRUE(f.Faders->SpeedButtonMacrosOut->Down());
+  EXPECT_FALSE(CheckBoxBlackOut(f)->isChecked());
+  EXPECT_TRUE(Faders(f)->SpeedButtonMacrosOut->Down());
   f.TimerSeqveserTimer();
-  EXPECT_EQ(f.Sequencer->Lamp(), QColor(255, 0, 0));
-  QTest::mouseClick(f.Faders->SpeedButtonOnScena, Qt::LeftButton);
-  EXPECT_TRUE(f.Faders->SpeedButtonOnScena->Down());
-  EXPECT_FALSE(f.CheckBoxBlackOut->isChecked());
+  EXPECT_EQ(Sequencer(f)->Lamp(), QColor(255, 0, 0));
+  QTest::mouseClick(Faders(f)->SpeedButtonOnScena, Qt::LeftButton);
+  EXPECT_TRUE(Faders(f)->SpeedButtonOnScena->Down());
+  EXPECT_FALSE(CheckBoxBlackOut(f)->isChecked());
 }
 
 TEST_F(Pictures, BlackoutAndHeldPicturesReachTheInterfaceAndTheButtonBlinks) {
@@ -367,14 +367,14 @@ TEST_F(Pictures, BlackoutAndHeldPicturesReachTheInterfaceAndTheButtonBlinks) {
   Member(f, 15, 256 + 9) = 90;
   auto last = [&] { return Frames().back().bytes; };
   ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40; }));
-  f.StaticPage->Pictures[15]->setChecked(true);
+  StaticPage(f)->Pictures[15]->setChecked(true);
   ASSERT_TRUE(WaitFor([&] { return last()[2 + 9] == 90; }));
-  QTest::mouseClick(f.Faders->SpeedButtonMacrosOut, Qt::LeftButton);
+  QTest::mouseClick(Faders(f)->SpeedButtonMacrosOut, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { const auto b = last(); return b[2 + 3] == 0 && b[2 + 9] == 90; }));
   bool hidden = false;
-  ASSERT_TRUE(WaitFor([&] { hidden = hidden || f.Faders->SpeedButtonBlackOut->isHidden(); return hidden; }));
-  QTest::mouseClick(f.Faders->SpeedButtonOnScena, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40 && !f.Faders->SpeedButtonBlackOut->isHidden(); }));
+  ASSERT_TRUE(WaitFor([&] { hidden = hidden || Faders(f)->SpeedButtonBlackOut->isHidden(); return hidden; }));
+  QTest::mouseClick(Faders(f)->SpeedButtonOnScena, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40 && !Faders(f)->SpeedButtonBlackOut->isHidden(); }));
 }
 
 TEST_F(Pictures, AHeldKeyKeepsItsPictureInEveryFrameUntilItIsReallyReleased) {
@@ -412,23 +412,23 @@ TEST_F(Pictures, TheCtrlLatchFollowsTheRealKeyAcrossTheConsolesWindows) {
   // Ctrl+A opens the scanner window, which then gets Ctrl's release.
   QTest::keyPress(main, Qt::Key_Control);
   QTest::keyPress(main, Qt::Key_A, Qt::ControlModifier);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.HandScanForm.get()));
-  QWindow* scan = f.HandScanForm->windowHandle();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(HandScanForm(f)));
+  QWindow* scan = HandScanForm(f)->windowHandle();
   QTest::keyRelease(scan, Qt::Key_A, Qt::ControlModifier);
   QTest::keyRelease(scan, Qt::Key_Control);
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-  EXPECT_FALSE(f.CtrlHeld);
+  EXPECT_FALSE(CtrlHeld(f));
   QTest::keyClick(main, Qt::Key_1);
   EXPECT_TRUE(WaitFor([&] { return !Box(f, 0); })) << "a plain press and release latches nothing";
 
   // Ctrl pressed while another window has the keyboard is held when the main window gets it back.
-  f.HandScanForm->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(f.HandScanForm.get()));
+  HandScanForm(f)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(HandScanForm(f)));
   QTest::keyPress(scan, Qt::Key_Control, Qt::ControlModifier);
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-  EXPECT_TRUE(f.CtrlHeld);
+  EXPECT_TRUE(CtrlHeld(f));
   QTest::keyClick(main, Qt::Key_1, Qt::ControlModifier);
   QTest::qWait(3 * vcl::KeyReleases::GapMs);
   EXPECT_TRUE(Box(f, 0));
@@ -453,17 +453,17 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
   };
   // Where the focus sits, and what that control shows (text and selection): a key it took for
   // itself would change it, or the clipboard.
-  QLineEdit* name = f.Faders->NameEdits[0];
-  vcl::SpinEdit* spin = f.BlocCopy->SpinEditLevelFirst;
+  QLineEdit* name = Faders(f)->NameEdits[0];
+  vcl::SpinEdit* spin = BlocCopy(f)->SpinEditLevelFirst;
   QLineEdit* spinText = spin->findChild<QLineEdit*>();
   const struct { const char* place; int page; QWidget* focus; QLineEdit* edit; } places[] = {
-      {"fader bar", 0, f.Faders->ScrolbarVertPos, nullptr},
+      {"fader bar", 0, Faders(f)->ScrolbarVertPos, nullptr},
       {"name box", 0, name, name},
       {"spin field", 3, spin, spinText},
   };
   name->setText("ab cd");
   for (const auto& place : places) {
-    f.PageControlInput->setCurrentIndex(place.page);
+    PageControlInput(f)->setCurrentIndex(place.page);
     place.focus->setFocus();
     ASSERT_TRUE(place.focus->hasFocus()) << place.place;
     for (const auto& s : shortcuts) {
@@ -475,9 +475,9 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
       }
       QGuiApplication::clipboard()->setText("clip");
       const QString text = place.edit ? place.edit->text() : QString();
-      const int value = f.Faders->ScrolbarVertPos->value();
+      const int value = Faders(f)->ScrolbarVertPos->value();
       runs.clear();
-      f.Options->LabelKeySp->setText("-");
+      Options(f)->LabelKeySp->setText("-");
       QTest::keyClick(f.windowHandle(), s.key, s.mods);
       const std::string where = std::string(s.item) + " in the " + place.place;
       EXPECT_EQ(runs[s.item], action->isEnabled() ? 1 : 0) << where;
@@ -489,9 +489,9 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
         EXPECT_EQ(place.edit->selectedText().size(), 1) << where;
       }
       EXPECT_EQ(QGuiApplication::clipboard()->text(), "clip") << where;
-      EXPECT_EQ(f.Faders->ScrolbarVertPos->value(), value) << where;
+      EXPECT_EQ(Faders(f)->ScrolbarVertPos->value(), value) << where;
       // The keyboard map saw Ctrl at most, never the letter.
-      const QString label = f.Options->LabelKeySp->text();
+      const QString label = Options(f)->LabelKeySp->text();
       EXPECT_TRUE(label == "-" || label == "NomberKey is 17") << where << ": " << label.toStdString();
       for (int k = 0; k < 16; ++k) EXPECT_FALSE(Box(f, k)) << where;
     }

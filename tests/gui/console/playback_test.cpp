@@ -18,8 +18,8 @@ class Playback : public Console {
  protected:
   TBaseForm& StartStill() {
     TBaseForm& f = Start();
-    f.TimerSeqveser.SetEnabled(false);
-    f.TimerShouClock.SetEnabled(false);
+    TimerSeqveser(f).SetEnabled(false);
+    TimerShouClock(f).SetEnabled(false);
     f.show();  // so the buttons take mouse clicks
     return f;
   }
@@ -33,8 +33,8 @@ class Playback : public Console {
 
 TEST_F(Playback, TempoSetsTheSequencerIntervalAndLabelAndLimitsALoadedTempo) {
   TBaseForm& f = StartStill();
-  EXPECT_EQ(f.TimerSeqveser.Interval(), 1936);  // the empty show at start-up
-  EXPECT_EQ(f.LabelTemp->text(), "30  Сцен/мин ");
+  EXPECT_EQ(TimerSeqveser(f).Interval(), 1936);  // the empty show at start-up
+  EXPECT_EQ(LabelTemp(f)->text(), "30  Сцен/мин ");
   struct Case { int stored; int bar; int interval; const char* label; };
   const Case cases[] = {{10, 10, 100, "600  Сцен/мин "}, {170, 170, 28900, "2  Сцен/мин "},
                         {0, 10, 100, "600  Сцен/мин "}, {200, 170, 28900, "2  Сцен/мин "},
@@ -42,22 +42,22 @@ TEST_F(Playback, TempoSetsTheSequencerIntervalAndLabelAndLimitsALoadedTempo) {
   for (const Case& c : cases) {
     f.State().Cell(HdrTempoPos) = static_cast<std::uint8_t>(c.stored);
     f.ReturnPageControlAll();  // as after an open
-    EXPECT_EQ(f.ScrollBarTemp->value(), c.bar) << c.stored;
+    EXPECT_EQ(ScrollBarTemp(f)->value(), c.bar) << c.stored;
     EXPECT_EQ(f.State().Cell(HdrTempoPos), c.bar) << c.stored;
-    EXPECT_EQ(f.TimerSeqveser.Interval(), c.interval) << c.stored;
-    EXPECT_EQ(f.LabelTemp->text(), c.label) << c.stored;
+    EXPECT_EQ(TimerSeqveser(f).Interval(), c.interval) << c.stored;
+    EXPECT_EQ(LabelTemp(f)->text(), c.label) << c.stored;
   }
-  f.ScrollBarTemp->setValue(12);
+  ScrollBarTemp(f)->setValue(12);
   EXPECT_EQ(f.State().Cell(HdrTempoPos), 12);
-  EXPECT_EQ(f.TimerSeqveser.Interval(), 144);
+  EXPECT_EQ(TimerSeqveser(f).Interval(), 144);
 }
 
 TEST_F(Playback, TheSameTempoDoesNotRestartTheSequencerPeriod) {
   TBaseForm& f = Start();
   QTest::qWait(400);
-  const int before = f.TimerSeqveser.RemainingMs();
+  const int before = TimerSeqveser(f).RemainingMs();
   f.TempStatus();
-  EXPECT_LE(f.TimerSeqveser.RemainingMs(), before);
+  EXPECT_LE(TimerSeqveser(f).RemainingMs(), before);
 }
 
 TEST_F(Playback, PlayAdvancesWithTheFadeStepsAndWrapsToTheFirstScene) {
@@ -69,15 +69,15 @@ TEST_F(Playback, PlayAdvancesWithTheFadeStepsAndWrapsToTheFirstScene) {
   f.TimerSeqveserTimer();               // stopped: the lamp beats, nothing advances
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
 
-  QTest::mouseClick(f.SpeedButtonPlay, Qt::LeftButton);
+  QTest::mouseClick(SpeedButtonPlay(f), Qt::LeftButton);
   EXPECT_TRUE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.SpeedButtonPlay->Down());
-  EXPECT_FALSE(f.SpeedButtonStop->Down());
+  EXPECT_TRUE(SpeedButtonPlay(f)->Down());
+  EXPECT_FALSE(SpeedButtonStop(f)->Down());
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);  // Play itself does not advance
   f.TimerSeqveserTimer();
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 1);
-  EXPECT_EQ(f.LabelStep->text(), "2");
-  EXPECT_EQ(f.ScrollBarStep->value(), 1);
+  EXPECT_EQ(LabelStep(f)->text(), "2");
+  EXPECT_EQ(ScrollBarStep(f)->value(), 1);
   EXPECT_EQ(f.State().AutoStep[1], 6);  // 255 over 1936 div 50 = 38 ticks
   EXPECT_EQ(f.State().AutoStep[2], 1);  // equal levels
   EXPECT_EQ(f.State().AutoStep[3], 1);
@@ -105,21 +105,21 @@ TEST_F(Playback, StopKeepsTheSceneAndDoubleClickPlaysFromTheFirst) {
   f.TimerSeqveserTimer();
   f.TimerSeqveserTimer();
   f.TimerShouClockTimer();
-  EXPECT_EQ(f.Clock.Seconds, 1);
-  QTest::mouseClick(f.SpeedButtonStop, Qt::LeftButton);
+  EXPECT_EQ(Clock(f).Seconds, 1);
+  QTest::mouseClick(SpeedButtonStop(f), Qt::LeftButton);
   EXPECT_FALSE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.SpeedButtonStop->Down());
-  EXPECT_EQ(f.Clock.Seconds, 0);
+  EXPECT_TRUE(SpeedButtonStop(f)->Down());
+  EXPECT_EQ(Clock(f).Seconds, 0);
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);  // stays where playback stopped
   f.TimerSeqveserTimer();
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
 
   f.TimerShouClockTimer();
   // A double click: the first click plays, the second press comes as a double click.
-  QTest::mouseClick(f.SpeedButtonPlay, Qt::LeftButton);
-  QTest::mouseDClick(f.SpeedButtonPlay, Qt::LeftButton);
+  QTest::mouseClick(SpeedButtonPlay(f), Qt::LeftButton);
+  QTest::mouseDClick(SpeedButtonPlay(f), Qt::LeftButton);
   EXPECT_TRUE(f.State().data.PlayMode);
-  EXPECT_EQ(f.Clock.Seconds, 0);
+  EXPECT_EQ(Clock(f).Seconds, 0);
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);  // scene 1 plays until the next tick
   f.TimerSeqveserTimer();
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 1);
@@ -130,41 +130,41 @@ TEST_F(Playback, TheEmptyShowStopsPlaybackWithoutTouchingTheButtonsUntilTheMonit
   f.ModePlay();
   f.ClearAll();
   EXPECT_FALSE(f.State().data.PlayMode);
-  EXPECT_TRUE(f.SpeedButtonPlay->Down());
+  EXPECT_TRUE(SpeedButtonPlay(f)->Down());
   f.TimerDataDmxToDspTimer();
-  EXPECT_TRUE(f.SpeedButtonStop->Down());
+  EXPECT_TRUE(SpeedButtonStop(f)->Down());
 }
 
 TEST_F(Playback, BeatLampLightsForOneLampTickAtEverySequencerTick) {
   TBaseForm& f = StartStill();
-  const QColor face = f.Sequencer->Lamp();
-  f.TimerColorLentaTempa.SetEnabled(false);
+  const QColor face = Sequencer(f)->Lamp();
+  TimerColorLentaTempa(f).SetEnabled(false);
   f.TimerSeqveserTimer();
-  EXPECT_EQ(f.Sequencer->Lamp(), QColor(0, 255, 0));
-  EXPECT_TRUE(f.TimerColorLentaTempa.Enabled());
-  EXPECT_EQ(f.TimerColorLentaTempa.Interval(), 100);
+  EXPECT_EQ(Sequencer(f)->Lamp(), QColor(0, 255, 0));
+  EXPECT_TRUE(TimerColorLentaTempa(f).Enabled());
+  EXPECT_EQ(TimerColorLentaTempa(f).Interval(), 100);
   f.TimerColorLentaTempaTimer();
-  EXPECT_EQ(f.Sequencer->Lamp(), face);
-  EXPECT_FALSE(f.TimerColorLentaTempa.Enabled());
+  EXPECT_EQ(Sequencer(f)->Lamp(), face);
+  EXPECT_FALSE(TimerColorLentaTempa(f).Enabled());
 }
 
 TEST_F(Playback, ClockSecondWritesCaptionPrefixStatusPanelAndOneClockLabel) {
   TBaseForm& f = StartStill();
-  const QString pauseLayout = f.Sequencer->LabelTimePause->text();
+  const QString pauseLayout = Sequencer(f)->LabelTimePause->text();
   f.TimerShouClockTimer();  // no interface, DEMO not ticked
   EXPECT_EQ(f.State().CaptionPrefix, " DEMO MODE: ");
-  EXPECT_EQ(f.StatusPanel0->text(), QString::fromStdString(f.Link().InterfaceStatusText()));
-  EXPECT_EQ(f.Sequencer->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");
-  EXPECT_NE(pauseLayout, f.Sequencer->LabelTimePause->text());
-  EXPECT_EQ(f.Sequencer->LabelTimeShou->text(), "Время в Шоу ?");
+  EXPECT_EQ(StatusPanel0(f)->text(), QString::fromStdString(f.Link().InterfaceStatusText()));
+  EXPECT_EQ(Sequencer(f)->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");
+  EXPECT_NE(pauseLayout, Sequencer(f)->LabelTimePause->text());
+  EXPECT_EQ(Sequencer(f)->LabelTimeShou->text(), "Время в Шоу ?");
 
-  f.Options->CheckBoxNoUSBconnect->setChecked(true);
+  Options(f)->CheckBoxNoUSBconnect->setChecked(true);
   f.ModePlay();
   f.TimerShouClockTimer();
   EXPECT_EQ(f.State().CaptionPrefix, "DEMO mode: ");
-  EXPECT_EQ(f.StatusPanel0->text(), "    DEMO MODE ");
-  EXPECT_EQ(f.Sequencer->LabelTimeShou->text(), "Шоу   = 0ч 0м 1с ");
-  EXPECT_EQ(f.Sequencer->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");  // keeps its last text
+  EXPECT_EQ(StatusPanel0(f)->text(), "    DEMO MODE ");
+  EXPECT_EQ(Sequencer(f)->LabelTimeShou->text(), "Шоу   = 0ч 0м 1с ");
+  EXPECT_EQ(Sequencer(f)->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");  // keeps its last text
   // The prefix reaches the caption at the next refresh, not from the clock itself.
   EXPECT_TRUE(f.windowTitle().startsWith(" Initalization "));
   f.ReturnPageControlAll();
@@ -177,26 +177,26 @@ TEST_F(Playback, AnOpenInterfaceGivesTheVersionPrefixAndAnEmptyPanel) {
   ASSERT_TRUE(WaitFor([&] { return f.Link().Opened(); }));
   f.TimerShouClockTimer();
   EXPECT_EQ(f.State().CaptionPrefix, "Orvelina v5.4.1 ");
-  EXPECT_EQ(f.StatusPanel0->text(), "");
+  EXPECT_EQ(StatusPanel0(f)->text(), "");
 }
 
 TEST_F(Playback, StartScenePresetJumpsToItsSceneUnlessPlaying) {
   TBaseForm& f = StartStill();
-  EXPECT_EQ(f.Sequencer->LabelScenHand->text(), "Уст 1");
-  EXPECT_EQ(f.Sequencer->ScrollBarScenHand->value(), 0);
+  EXPECT_EQ(Sequencer(f)->LabelScenHand->text(), "Уст 1");
+  EXPECT_EQ(Sequencer(f)->ScrollBarScenHand->value(), 0);
   f.State().Cell(HdrLastScenePos) = 9;
   f.ReturnPageControlAll();
-  f.Sequencer->ScrollBarScenHand->setValue(4);
-  EXPECT_EQ(f.Sequencer->LabelScenHand->text(), "Уст 5");
-  QTest::mouseClick(f.Sequencer->SpeedButtonScenHand, Qt::LeftButton);
+  Sequencer(f)->ScrollBarScenHand->setValue(4);
+  EXPECT_EQ(Sequencer(f)->LabelScenHand->text(), "Уст 5");
+  QTest::mouseClick(Sequencer(f)->SpeedButtonScenHand, Qt::LeftButton);
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 4);
-  EXPECT_EQ(f.LabelStep->text(), "5");
+  EXPECT_EQ(LabelStep(f)->text(), "5");
 
   f.ModePlay();
-  f.Sequencer->ScrollBarScenHand->setValue(7);
+  Sequencer(f)->ScrollBarScenHand->setValue(7);
   f.SpeedButtonScenHandClick();
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 4);  // refused while playing
-  EXPECT_EQ(f.ScrollBarStep->value(), 4);        // and the bar is back on the playing scene
+  EXPECT_EQ(ScrollBarStep(f)->value(), 4);        // and the bar is back on the playing scene
 }
 
 TEST_F(Playback, APlayingShowFadesOnTheInterfaceInStepsOfTheTempo) {
@@ -205,7 +205,7 @@ TEST_F(Playback, APlayingShowFadesOnTheInterfaceInStepsOfTheTempo) {
   Devices("S1\tBox\n");
   TBaseForm& f = Start();
   Level(f, 1, 1, 255);
-  f.RadioGroupRate[1]->setChecked(true);
+  RadioGroupRate(f)[1]->setChecked(true);
   ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
   f.ModePlay();
   std::vector<int> levels;

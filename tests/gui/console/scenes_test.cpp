@@ -25,13 +25,13 @@ class Scenes : public Console {
  protected:
   TBaseForm& StartStill() {
     TBaseForm& f = Start();
-    f.TimerSeqveser.SetEnabled(false);
+    TimerSeqveser(f).SetEnabled(false);
     f.show();
     return f;
   }
   // A mouse click on the scene bar's arrow at its right (add) or left end.
   static void ClickArrow(TBaseForm& f, bool add) {
-    QScrollBar* bar = f.ScrollBarStep;
+    QScrollBar* bar = ScrollBarStep(f);
     QStyleOptionSlider opt;
     opt.initFrom(bar);
     opt.orientation = bar->orientation();
@@ -92,8 +92,8 @@ TEST_F(Scenes, RefreshesAndLoadsKeepTheStoredScenesAndAddNone) {
                                     << "/" << c.newLast << " auto-add " << c.autoAdd);
     st.ShowMemory() = *Stored(c.oldCur, c.oldLast);
     f.ReturnPageControlAll();
-    ASSERT_EQ(f.ScrollBarStep->value(), c.oldCur);
-    f.AvtoDobScenaItem->setChecked(c.autoAdd);
+    ASSERT_EQ(ScrollBarStep(f)->value(), c.oldCur);
+    AvtoDobScenaItem(f)->setChecked(c.autoAdd);
     auto expected = Stored(c.newCur, c.newLast);
     switch (c.change) {
       case Change::New: {
@@ -112,9 +112,9 @@ TEST_F(Scenes, RefreshesAndLoadsKeepTheStoredScenesAndAddNone) {
         if (c.change == Change::Open) {
           f.OpenItemClick();
         } else {
-          QTest::mousePress(f.Konveyr->Slots[0], Qt::RightButton);  // assign, then load in manual mode
-          QTest::mouseRelease(f.Konveyr->Slots[0], Qt::RightButton);
-          QTest::mouseClick(f.Konveyr->Slots[0], Qt::LeftButton);
+          QTest::mousePress(Konveyr(f)->Slots[0], Qt::RightButton);  // assign, then load in manual mode
+          QTest::mouseRelease(Konveyr(f)->Slots[0], Qt::RightButton);
+          QTest::mouseClick(Konveyr(f)->Slots[0], Qt::LeftButton);
           (*expected)[HdrCurScenePos] = 0;  // a conveyor load plays from scene 0
         }
         break;
@@ -136,19 +136,19 @@ TEST_F(Scenes, RefreshesAndLoadsKeepTheStoredScenesAndAddNone) {
         *expected = st.ShowMemory();
         (*expected)[HdrLastScenePos] = static_cast<std::uint8_t>(c.newLast);
         (*expected)[HdrCurScenePos] = static_cast<std::uint8_t>(c.newCur);
-        f.PageControlInput->setCurrentIndex(1);
-        f.Grafik->ScrollBarMaxScenaGrafic->setValue(c.newLast);
-        f.PageControlInput->setCurrentIndex(0);
+        PageControlInput(f)->setCurrentIndex(1);
+        Grafik(f)->ScrollBarMaxScenaGrafic->setValue(c.newLast);
+        PageControlInput(f)->setCurrentIndex(0);
         break;
     }
     EXPECT_EQ(st.Cell(HdrCurScenePos), c.change == Change::ConveyorLoad ? 0 : c.newCur);
     EXPECT_EQ(st.Cell(HdrLastScenePos), c.newLast);
     EXPECT_TRUE(st.ShowMemory() == *expected);
     // The window shows what is stored.
-    EXPECT_EQ(f.ScrollBarStep->value(), st.Cell(HdrCurScenePos));
-    EXPECT_EQ(f.ScrollBarStep->maximum(), std::min(c.newLast + 1, 255));
-    EXPECT_EQ(f.LabelStep->text(), QString::number(st.Cell(HdrCurScenePos) + 1));
-    EXPECT_EQ(f.LabelCoda->text(), QString::number(c.newLast + 1));
+    EXPECT_EQ(ScrollBarStep(f)->value(), st.Cell(HdrCurScenePos));
+    EXPECT_EQ(ScrollBarStep(f)->maximum(), std::min(c.newLast + 1, 255));
+    EXPECT_EQ(LabelStep(f)->text(), QString::number(st.Cell(HdrCurScenePos) + 1));
+    EXPECT_EQ(LabelCoda(f)->text(), QString::number(c.newLast + 1));
   }
   EXPECT_EQ(dialogs.Unanswered(), 0);
 }
@@ -163,24 +163,24 @@ TEST_F(Scenes, TheOperatorsOwnSceneBarMovePastTheLastSceneAddsACopyOnlyWithAutoA
   EXPECT_EQ(Level(f, 2, 4), 0);
   ClickArrow(f, false);
 
-  f.AvtoDobScenaItem->trigger();
-  EXPECT_TRUE(f.AvtoDobScenaItem->isChecked());
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith(" Автодобавление сцен "));
-  f.ScrollBarStep->setValue(2);  // a move made by code adds nothing
+  AvtoDobScenaItem(f)->trigger();
+  EXPECT_TRUE(AvtoDobScenaItem(f)->isChecked());
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith(" Автодобавление сцен "));
+  ScrollBarStep(f)->setValue(2);  // a move made by code adds nothing
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
-  f.ScrollBarStep->setValue(1);
+  ScrollBarStep(f)->setValue(1);
   ClickArrow(f, true);
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 2);
   EXPECT_EQ(Level(f, 2, 4), 44);
-  EXPECT_EQ(f.LabelCoda->text(), "3");
-  EXPECT_EQ(f.ScrollBarStep->maximum(), 3);
-  f.ScrollBarStep->triggerAction(QAbstractSlider::SliderToMaximum);  // as a drag to the end
+  EXPECT_EQ(LabelCoda(f)->text(), "3");
+  EXPECT_EQ(ScrollBarStep(f)->maximum(), 3);
+  ScrollBarStep(f)->triggerAction(QAbstractSlider::SliderToMaximum);  // as a drag to the end
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 3);
   EXPECT_EQ(Level(f, 3, 4), 44);
   QTest::mouseClick(f.findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS"), Qt::LeftButton);
-  EXPECT_FALSE(f.AvtoDobScenaItem->isChecked());
+  EXPECT_FALSE(AvtoDobScenaItem(f)->isChecked());
 }
 
 TEST_F(Scenes, ListCommandsTakeTheUndoCopyAndAreRefusedWhilePlaying) {
@@ -188,11 +188,11 @@ TEST_F(Scenes, ListCommandsTakeTheUndoCopyAndAreRefusedWhilePlaying) {
   Level(f, 0, 1) = 10;
   Level(f, 1, 1) = 20;
   f.State().Cell(HdrCurScenePos) = 1;
-  QTest::mouseClick(f.Sequencer->SpeedButtonNewScena, Qt::LeftButton);  // insert after scene 2
+  QTest::mouseClick(Sequencer(f)->SpeedButtonNewScena, Qt::LeftButton);  // insert after scene 2
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
-  EXPECT_EQ(f.LabelCoda->text(), "3");
+  EXPECT_EQ(LabelCoda(f)->text(), "3");
   EXPECT_EQ(Level(f, 2, 1), 20);
-  EXPECT_TRUE(f.UndoButtons[0]->isEnabled());
+  EXPECT_TRUE(UndoButtons(f)[0]->isEnabled());
   f.ClearScenaItemClick();
   EXPECT_EQ(Level(f, 2, 1), 0);
   f.CopyPredScenaClick();
@@ -201,24 +201,24 @@ TEST_F(Scenes, ListCommandsTakeTheUndoCopyAndAreRefusedWhilePlaying) {
   EXPECT_EQ(Level(f, 2, 1), 0);
   f.DeleteScenaItemClick();
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 1);
-  EXPECT_EQ(f.LabelStep->text(), "2");
-  EXPECT_EQ(f.LabelCoda->text(), "2");
+  EXPECT_EQ(LabelStep(f)->text(), "2");
+  EXPECT_EQ(LabelCoda(f)->text(), "2");
 
   // Playing: the five buttons and the menu "Сцены" are disabled, the commands do nothing.
   f.ModePlay();
   for (const char* name : {"SpeedButtonNewScena", "SpeedButtonScenaCopy", "SpeedButtonNewScenaPaste",
                            "ButtonScenaPaste", "SpeedButtonScenaDelete"})
     EXPECT_FALSE(f.findChild<vcl::SpeedButton*>(name)->isEnabled()) << name;
-  EXPECT_FALSE(f.EditItem->isEnabled());
-  const QString status = f.StatusPanel0->text();
+  EXPECT_FALSE(EditItem(f)->isEnabled());
+  const QString status = StatusPanel0(f)->text();
   f.InsertScenaItemClick();
   f.CopyToBufferItemClick();
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
-  EXPECT_EQ(f.StatusPanel0->text(), status);  // not even the undo copy's text
+  EXPECT_EQ(StatusPanel0(f)->text(), status);  // not even the undo copy's text
   f.ModeStop();
-  EXPECT_TRUE(f.Sequencer->SpeedButtonNewScena->isEnabled());
-  EXPECT_TRUE(f.EditItem->isEnabled());
-  EXPECT_FALSE(f.Sequencer->ButtonScenaPaste->isEnabled());  // until the next copy
+  EXPECT_TRUE(Sequencer(f)->SpeedButtonNewScena->isEnabled());
+  EXPECT_TRUE(EditItem(f)->isEnabled());
+  EXPECT_FALSE(Sequencer(f)->ButtonScenaPaste->isEnabled());  // until the next copy
 }
 
 TEST_F(Scenes, ThePasteBufferNamesItsSceneAndInsertAndReplaceUndoesAsOne) {
@@ -227,23 +227,23 @@ TEST_F(Scenes, ThePasteBufferNamesItsSceneAndInsertAndReplaceUndoesAsOne) {
   f.ReturnPageControlAll();
   Level(f, 6, 0) = 3;
   Level(f, 6, 200) = 77;
-  f.ScrollBarStep->setValue(6);
-  EXPECT_FALSE(f.PasteFromBufferItem->isEnabled());
-  QTest::mouseClick(f.Sequencer->SpeedButtonScenaCopy, Qt::LeftButton);
-  EXPECT_EQ(f.Sequencer->SpeedButtonNewScenaPaste->toolTip(),
+  ScrollBarStep(f)->setValue(6);
+  EXPECT_FALSE(PasteFromBufferItem(f)->isEnabled());
+  QTest::mouseClick(Sequencer(f)->SpeedButtonScenaCopy, Qt::LeftButton);
+  EXPECT_EQ(Sequencer(f)->SpeedButtonNewScenaPaste->toolTip(),
             "Создать новую сцену после текущей и скопировать в нее сцену 7 из буфера");
-  EXPECT_EQ(f.Sequencer->ButtonScenaPaste->toolTip(), "Заменить текущую сцену Сценой 7 из буфера");
-  EXPECT_TRUE(f.PasteFromBufferItem->isEnabled());
-  EXPECT_TRUE(f.NewPasteFromBufferItem->isEnabled());
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith(" Записать в буфер "));
+  EXPECT_EQ(Sequencer(f)->ButtonScenaPaste->toolTip(), "Заменить текущую сцену Сценой 7 из буфера");
+  EXPECT_TRUE(PasteFromBufferItem(f)->isEnabled());
+  EXPECT_TRUE(NewPasteFromBufferItem(f)->isEnabled());
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith(" Записать в буфер "));
 
-  f.ScrollBarStep->setValue(1);
-  QTest::mouseClick(f.Sequencer->ButtonScenaPaste, Qt::LeftButton);
+  ScrollBarStep(f)->setValue(1);
+  QTest::mouseClick(Sequencer(f)->ButtonScenaPaste, Qt::LeftButton);
   EXPECT_EQ(Level(f, 1, 0), 3);
   EXPECT_EQ(Level(f, 1, 200), 77);
 
   const ShowImage before = f.State().ShowMemory();
-  QTest::mouseClick(f.Sequencer->SpeedButtonNewScenaPaste, Qt::LeftButton);
+  QTest::mouseClick(Sequencer(f)->SpeedButtonNewScenaPaste, Qt::LeftButton);
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
   EXPECT_EQ(Level(f, 2, 200), 77);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 10);
@@ -253,7 +253,7 @@ TEST_F(Scenes, ThePasteBufferNamesItsSceneAndInsertAndReplaceUndoesAsOne) {
 
 TEST_F(Scenes, BlockCopiesRefusePast255AfterTakingTheUndoCopy) {
   TBaseForm& f = StartStill();
-  BlocCopyPage& p = *f.BlocCopy;
+  BlocCopyPage& p = *BlocCopy(f);
   for (int c = 1; c <= 11; ++c) Level(f, 0, c) = static_cast<std::uint8_t>(c);
   p.SpinEditLevelFrom->SetValue(246);
   f.ModePlay();  // block copies also work while playing
@@ -265,7 +265,7 @@ TEST_F(Scenes, BlockCopiesRefusePast255AfterTakingTheUndoCopy) {
   p.ButtonLevelBlocCopyClick();
   EXPECT_EQ(dialogs.Texts(Kind::Warning),
             std::vector<QString>{" Копирование не выполнено:Максимальное число каналов > 256 ! "});
-  EXPECT_TRUE(f.UndoButtons[0]->isEnabled());
+  EXPECT_TRUE(UndoButtons(f)[0]->isEnabled());
 
   Level(f, 40, 1) = 9;  // every scene, also past the last
   p.SpinEditChFin->SetValue(1);
@@ -285,6 +285,6 @@ TEST_F(Scenes, BlockCopiesRefusePast255AfterTakingTheUndoCopy) {
   p.ButtonScenaBlocCopyClick();  // whole scenes 1..2 onto 5..6: the show grows to six scenes
   EXPECT_EQ(Level(f, 4, 246), 1);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 5);
-  EXPECT_EQ(f.LabelCoda->text(), "6");  // and the scene display follows at once
-  EXPECT_EQ(f.ScrollBarStep->maximum(), 6);
+  EXPECT_EQ(LabelCoda(f)->text(), "6");  // and the scene display follows at once
+  EXPECT_EQ(ScrollBarStep(f)->maximum(), 6);
 }

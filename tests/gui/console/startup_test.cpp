@@ -108,7 +108,7 @@ TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsO
     EXPECT_TRUE(errors[0].contains(c.named)) << c.what << ": " << errors[0].toStdString();
     EXPECT_FALSE(errors[0].contains("basic_filebuf")) << c.what;
     // The later steps ran: the name boxes were coloured, the table page and its label filled.
-    EXPECT_FALSE(f.Coder->LabelCoder->text() == "Имя Кодера") << c.what;
+    EXPECT_FALSE(Coder(f)->LabelCoder->text() == "Имя Кодера") << c.what;
 
     // Channels 1..5 at 11..15 and 251..255 at 205..201: the table decides what slots 1..5 send.
     ShowImage& m = f.State().ShowMemory();
@@ -138,8 +138,8 @@ TEST_F(StartUp, WithNoTableRememberedAnExistingDefaultTableIsLoadedNotOverwritte
   TBaseForm& f = Start();
   EXPECT_EQ(f.State().CoderTab[1], 255);
   EXPECT_EQ(f.State().CoderTab[255], 1);
-  EXPECT_EQ(f.SaveDialogCoder.FileName, QString(DefaultCoderFilePath));
-  EXPECT_EQ(f.Coder->LabelCoder->text(), "Orvi43.ovc");
+  EXPECT_EQ(SaveDialogCoder(f).FileName, QString(DefaultCoderFilePath));
+  EXPECT_EQ(Coder(f)->LabelCoder->text(), "Orvi43.ovc");
   EXPECT_TRUE(dialogs.Texts(Kind::Error).empty());
   EXPECT_TRUE(ReadAll(Folder() / "Orvi43.ovc") == ReversingTable());
 }

@@ -22,7 +22,7 @@ class Strips : public Console {
  protected:
   static std::uint8_t Step(TBaseForm& f, int c) { return f.State().Cell(FadeStepsOfs + c); }
   static std::uint8_t Flag(TBaseForm& f, int c) { return f.State().Cell(SelectFlagsOfs + c); }
-  static void Window(TBaseForm& f, int offset) { f.Faders->ScrolbarVertPos->setValue(offset); }
+  static void Window(TBaseForm& f, int offset) { Faders(f)->ScrolbarVertPos->setValue(offset); }
   static std::string Record(TBaseForm& f, int c) {
     return std::string(reinterpret_cast<const char*>(f.State().ShowMemory().data()) + ChannelNamesOfs + 16 * c, 16);
   }
@@ -32,26 +32,26 @@ class Strips : public Console {
 
 TEST_F(Strips, RateBarsStoreTheTableStepAndReloadFromTheShow) {
   TBaseForm& f = StartShown();
-  EXPECT_EQ(f.Faders->RateBars[0]->value(), 7);  // the empty show's jumps moved every bar from 5
-  EXPECT_EQ(f.LabelRate->text(), "no");
+  EXPECT_EQ(Faders(f)->RateBars[0]->value(), 7);  // the empty show's jumps moved every bar from 5
+  EXPECT_EQ(LabelRate(f)->text(), "no");
   const struct { int pos; int step; const char* label; } rows[] = {{0, 1, "15"}, {5, 50, "0,5"}, {6, 100, "0,2"}};
   for (const auto& r : rows) {
-    f.Faders->RateBars[9]->setValue(r.pos);
+    Faders(f)->RateBars[9]->setValue(r.pos);
     EXPECT_EQ(Step(f, 10), r.step);
-    EXPECT_EQ(f.LabelRate->text(), r.label);
+    EXPECT_EQ(LabelRate(f)->text(), r.label);
   }
   // A loaded step of 3: a bar elsewhere moves to 2 and stores 4; a bar already at 2 keeps 3.
   f.State().Cell(FadeStepsOfs + 10) = 3;
   f.ReturnPageControlAll();
-  EXPECT_EQ(f.Faders->RateBars[9]->value(), 2);
+  EXPECT_EQ(Faders(f)->RateBars[9]->value(), 2);
   EXPECT_EQ(Step(f, 10), 4);
   f.State().Cell(FadeStepsOfs + 10) = 3;
   f.ReturnPageControlAll();
   EXPECT_EQ(Step(f, 10), 3);
   // The steps stay with their channels when the window scrolls.
   Window(f, 228);
-  f.Faders->RateBars[26]->setValue(0);
-  f.Faders->RateBars[0]->setValue(6);
+  Faders(f)->RateBars[26]->setValue(0);
+  Faders(f)->RateBars[0]->setValue(6);
   EXPECT_EQ(Step(f, 255), 1);
   EXPECT_EQ(Step(f, 229), 100);
   EXPECT_EQ(Step(f, 10), 3);
@@ -66,7 +66,7 @@ TEST_F(Strips, PictureButtonsShowTheirPictureAtOneAndTwoTimesAndTheInvertButtons
                                         "SpeedButtonInv21"};
   std::set<QByteArray> pictures;
   for (const char* name : pictureButtons) {
-    auto* b = f.Faders->findChild<vcl::SpeedButton*>(name);
+    auto* b = Faders(f)->findChild<vcl::SpeedButton*>(name);
     ASSERT_NE(b, nullptr) << name;
     EXPECT_TRUE(b->text().isEmpty()) << name;  // a picture, no caption
     for (qreal ratio : {1.0, 2.0}) {
@@ -85,64 +85,64 @@ TEST_F(Strips, PictureButtonsShowTheirPictureAtOneAndTwoTimesAndTheInvertButtons
   }
   // Each invert button reaches from the first to the last of its five rows.
   for (int first : {1, 6, 11, 16, 21}) {
-    auto* inv = f.Faders->findChild<vcl::SpeedButton*>(QString("SpeedButtonInv%1").arg(first));
-    const QRect button(inv->mapTo(f.Faders, QPoint(0, 0)), inv->size());
-    const QWidget* top = f.Faders->CheckBoxes[std::size_t(first - 1)];
-    const QWidget* bottom = f.Faders->CheckBoxes[std::size_t(first + 3)];
-    EXPECT_LE(button.top(), top->mapTo(f.Faders, QPoint(0, 0)).y()) << first;
-    EXPECT_GE(button.bottom(), bottom->mapTo(f.Faders, QPoint(0, bottom->height() - 1)).y()) << first;
+    auto* inv = Faders(f)->findChild<vcl::SpeedButton*>(QString("SpeedButtonInv%1").arg(first));
+    const QRect button(inv->mapTo(Faders(f), QPoint(0, 0)), inv->size());
+    const QWidget* top = Faders(f)->CheckBoxes[std::size_t(first - 1)];
+    const QWidget* bottom = Faders(f)->CheckBoxes[std::size_t(first + 3)];
+    EXPECT_LE(button.top(), top->mapTo(Faders(f), QPoint(0, 0)).y()) << first;
+    EXPECT_GE(button.bottom(), bottom->mapTo(Faders(f), QPoint(0, bottom->height() - 1)).y()) << first;
     EXPECT_FALSE(inv->autoRaise()) << first;  // its panel shows that extent
   }
 }
 
 TEST_F(Strips, RateForAllSetsEverySelectedChannelAlsoOutsideTheWindow) {
   TBaseForm& f = StartShown();
-  f.ScrollBarRateLeuel->setValue(3);  // nothing selected: only the cell and the label
+  ScrollBarRateLeuel(f)->setValue(3);  // nothing selected: only the cell and the label
   EXPECT_EQ(f.State().Cell(HdrSelRatePos), 8);
-  EXPECT_EQ(f.LabelRate->text(), "2");
+  EXPECT_EQ(LabelRate(f)->text(), "2");
   EXPECT_EQ(Step(f, 1), 255);
   f.State().Cell(SelectFlagsOfs + 200) = 1;
-  f.Faders->CheckBoxes[1]->setChecked(true);  // channel 2, stored by the bar before it reads
-  f.ScrollBarRateLeuel->setValue(1);
+  Faders(f)->CheckBoxes[1]->setChecked(true);  // channel 2, stored by the bar before it reads
+  ScrollBarRateLeuel(f)->setValue(1);
   EXPECT_EQ(Step(f, 200), 2);
   EXPECT_EQ(Step(f, 2), 2);
   EXPECT_EQ(Step(f, 3), 255);
-  EXPECT_EQ(f.Faders->RateBars[1]->value(), 1);
-  EXPECT_EQ(f.Faders->RateBars[2]->value(), 7);
+  EXPECT_EQ(Faders(f)->RateBars[1]->value(), 1);
+  EXPECT_EQ(Faders(f)->RateBars[2]->value(), 7);
 }
 
 TEST_F(Strips, SelectionButtonsAndBoxesFollowTheWindow) {
   TBaseForm& f = StartShown();
   Window(f, 228);
-  f.Faders->SpeedButtonOnVisCheckClick();
+  Faders(f)->SpeedButtonOnVisCheckClick();
   EXPECT_EQ(Flag(f, 228), 0);
   EXPECT_EQ(Flag(f, 229), 1);
   EXPECT_EQ(Flag(f, 255), 1);
-  EXPECT_TRUE(f.Faders->CheckBoxes[26]->isChecked());
-  f.Faders->ButtonResetFlagVyborClick();
+  EXPECT_TRUE(Faders(f)->CheckBoxes[26]->isChecked());
+  Faders(f)->ButtonResetFlagVyborClick();
   EXPECT_EQ(Flag(f, 255), 0);
 
   Window(f, 0);
   f.State().Cell(SelectFlagsOfs) = 1;
   f.State().Cell(SelectFlagsOfs + 100) = 1;
-  f.Faders->CheckBoxes[0]->setChecked(true);
-  f.Faders->CheckBoxes[2]->setChecked(true);
+  Faders(f)->CheckBoxes[0]->setChecked(true);
+  Faders(f)->CheckBoxes[2]->setChecked(true);
   EXPECT_EQ(Flag(f, 3), 1);  // a box writes its flag at once
-  f.Faders->SpeedButtonInvClick(1);
+  Faders(f)->SpeedButtonInvClick(1);
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(Flag(f, c), (c == 1 || c == 3) ? 0 : 1) << c;
-  f.Faders->SpeedButtonOffAllCheckClick();
+  Faders(f)->SpeedButtonOffAllCheckClick();
   EXPECT_EQ(Flag(f, 0), 0);
   EXPECT_EQ(Flag(f, 100), 0);
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith(" Все флажки Установлены "));
-  for (auto* b : f.Faders->CheckBoxes) EXPECT_FALSE(b->isChecked());
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith(" Все флажки Установлены "));
+  for (auto* b : Faders(f)->CheckBoxes) EXPECT_FALSE(b->isChecked());
 
   // A flag byte of 2 shows unticked; it becomes 0 only when its box changes through a reload.
   f.State().Cell(SelectFlagsOfs + 4) = 2;
-  f.Faders->CheckBoxFromMemory();
+  Faders(f)->CheckBoxFromMemory();
   EXPECT_EQ(Flag(f, 4), 2);
-  f.Faders->CheckBoxes[3]->setChecked(true);
+  Faders(f)->CheckBoxes[3]->setChecked(true);
   f.State().Cell(SelectFlagsOfs + 4) = 2;
-  f.Faders->CheckBoxFromMemory();
+  Faders(f)->CheckBoxFromMemory();
   EXPECT_EQ(Flag(f, 4), 0);
 }
 
@@ -153,49 +153,49 @@ TEST_F(Strips, LevelPresetsWriteTheCurrentSceneUnlessPlaying) {
   m[RaschetAdr(1) + 200] = 9;
   m[RaschetAdr(0) + 1] = 9;
   Window(f, 10);
-  f.Faders->SpeedButtonVisClick(127);
+  Faders(f)->SpeedButtonVisClick(127);
   EXPECT_EQ(m[RaschetAdr(1) + 10], 0);
   EXPECT_EQ(m[RaschetAdr(1) + 11], 127);
   EXPECT_EQ(m[RaschetAdr(1) + 37], 127);
   EXPECT_EQ(m[RaschetAdr(1) + 38], 0);
-  EXPECT_EQ(f.Faders->Faders[0]->value(), 127);
-  EXPECT_TRUE(f.StatusPanel0->text().endsWith(" Установлено в 127"));
-  f.Faders->SpeedButtonAllScrl0Click();
+  EXPECT_EQ(Faders(f)->Faders[0]->value(), 127);
+  EXPECT_TRUE(StatusPanel0(f)->text().endsWith(" Установлено в 127"));
+  Faders(f)->SpeedButtonAllScrl0Click();
   EXPECT_EQ(m[RaschetAdr(1) + 200], 0);
   EXPECT_EQ(m[RaschetAdr(0) + 1], 9);  // other scenes untouched
 
   f.ModePlay();
-  const QString status = f.StatusPanel0->text();
-  f.Faders->SpeedButtonVisClick(255);
-  f.Faders->SpeedButtonAllScrl0Click();
+  const QString status = StatusPanel0(f)->text();
+  Faders(f)->SpeedButtonVisClick(255);
+  Faders(f)->SpeedButtonAllScrl0Click();
   EXPECT_EQ(m[RaschetAdr(1) + 11], 0);
-  EXPECT_EQ(f.StatusPanel0->text(), status);
+  EXPECT_EQ(StatusPanel0(f)->text(), status);
 }
 
 TEST_F(Strips, ManualOverrideTakesTheTickedStripsFromTheirFaders) {
   Devices("S1\tBox\n");
   TBaseForm& f = StartShown();
   ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
-  f.CheckBoxManual->setChecked(true);
-  f.Faders->CheckBoxes[4]->setChecked(true);
+  CheckBoxManual(f)->setChecked(true);
+  Faders(f)->CheckBoxes[4]->setChecked(true);
   f.ModePlay();  // the fader no longer writes the scene, but drives slot 5 directly
-  f.Faders->Faders[4]->setValue(88);
+  Faders(f)->Faders[4]->setValue(88);
   ASSERT_TRUE(WaitFor([&] { const auto fr = Frames(); return fr.back().bytes[2 + 5] == 88; }));
   EXPECT_EQ(f.State().ShowMemory()[RaschetAdr(0) + 5], 0);
 }
 
 TEST_F(Strips, NameBoxesStoreAllVisibleNamesWhenTheFocusLeaves) {
   TBaseForm& f = StartShown();
-  QLineEdit* box = f.Faders->NameEdits[0];
+  QLineEdit* box = Faders(f)->NameEdits[0];
   box->setFocus();
   QTest::keyClicks(box, "Pan 1");
-  f.Faders->NameEdits[1]->setText("Прожектор");
-  f.Faders->NameEdits[2]->setFocus();  // leaving box 1 stores all 27
+  Faders(f)->NameEdits[1]->setText("Прожектор");
+  Faders(f)->NameEdits[2]->setFocus();  // leaving box 1 stores all 27
   EXPECT_EQ(Record(f, 1), std::string("Pan\0" "1", 5) + std::string(11, '\0'));
   EXPECT_EQ(static_cast<unsigned char>(Record(f, 2)[0]), 0xCF);  // "П" in Windows-1251
   f.ReturnPageControlAll();
   EXPECT_EQ(box->text(), "Pan 1");
-  EXPECT_EQ(f.Faders->NameEdits[1]->text(), "Прожектор");
+  EXPECT_EQ(Faders(f)->NameEdits[1]->text(), "Прожектор");
   EXPECT_EQ(box->maxLength(), 16);
   // Names scroll with their channels.
   Window(f, 1);
@@ -213,7 +213,7 @@ TEST_F(Strips, NameBoxesStoreAllVisibleNamesWhenTheFocusLeaves) {
 
 TEST_F(Strips, ANameBeingTypedIsKeptAcrossEveryReloadOfTheBoxes) {
   TBaseForm& f = StartShown(true);
-  QLineEdit* box = f.Faders->NameEdits[0];
+  QLineEdit* box = Faders(f)->NameEdits[0];
   QTest::mouseClick(box, Qt::LeftButton);
   ASSERT_TRUE(box->hasFocus());
   QTest::keyClicks(box, "Spot ");
@@ -239,15 +239,15 @@ TEST_F(Strips, ANameBeingTypedIsKeptAcrossEveryReloadOfTheBoxes) {
   EXPECT_EQ(box->text(), "Spot 1A");
   // A page switch and back.
   QTest::keyClicks(box, "B");
-  f.PageControlInput->setCurrentIndex(3);
-  f.PageControlInput->setCurrentIndex(0);
+  PageControlInput(f)->setCurrentIndex(3);
+  PageControlInput(f)->setCurrentIndex(0);
   EXPECT_EQ(box->text(), "Spot 1AB");
   EXPECT_EQ(Record(f, 1), "Spot 1AB" + std::string(8, '\0'));
 }
 
 TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
   TBaseForm& f = StartShown(true);
-  QLineEdit* box = f.Faders->NameEdits[2];
+  QLineEdit* box = Faders(f)->NameEdits[2];
   QTest::mouseClick(box, Qt::LeftButton);
   for (const QChar ch : QString("Äöü€")) {  // typed one by one; only the euro sign is in the code page
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -261,7 +261,7 @@ TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
   EXPECT_EQ(box->text(), "€Лампа №1");
   box->insert("ABCDEFGHIJ");  // 16 characters at most, one byte each
   EXPECT_EQ(box->text(), "€Лампа №1ABCDEFG");
-  f.Faders->NameEdits[3]->setFocus();
+  Faders(f)->NameEdits[3]->setFocus();
   f.ReturnPageControlAll();
   EXPECT_EQ(box->text(), "€Лампа №1ABCDEFG");
   EXPECT_EQ(Record(f, 3).size(), 16u);
@@ -270,23 +270,23 @@ TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
 
 TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
   TBaseForm& f = StartShown(true);
-  QCheckBox* keys = f.StaticPage->CheckBoxFlashOn;
-  QCheckBox* conveyorKeys = f.Konveyr->CheckBoxKeyKonveyr;
+  QCheckBox* keys = StaticPage(f)->CheckBoxFlashOn;
+  QCheckBox* conveyorKeys = Konveyr(f)->CheckBoxKeyKonveyr;
   // A spin field on "Копирование" had the focus; the fader page shown again gives it to no name box.
-  f.PageControlInput->setCurrentIndex(3);
-  QTest::mouseClick(f.BlocCopy->SpinEditLevelFirst, Qt::LeftButton);
-  f.PageControlInput->setCurrentIndex(0);
-  for (QLineEdit* box : f.Faders->NameEdits) EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+  PageControlInput(f)->setCurrentIndex(3);
+  QTest::mouseClick(BlocCopy(f)->SpinEditLevelFirst, Qt::LeftButton);
+  PageControlInput(f)->setCurrentIndex(0);
+  for (QLineEdit* box : Faders(f)->NameEdits) EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
   EXPECT_TRUE(keys->isChecked());
 
   // A long name shows its start, where a block copy puts the fixture's digit.
   std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + 16 * 5, "2Moving head lef", 16);
   f.ReturnPageControlAll();
-  EXPECT_EQ(f.Faders->NameEdits[4]->cursorPosition(), 0);
+  EXPECT_EQ(Faders(f)->NameEdits[4]->cursorPosition(), 0);
 
   // A name box that gets the focus another way switches the hot keys off as a click does.
   EXPECT_TRUE(conveyorKeys->isChecked());
-  f.Faders->NameEdits[4]->setFocus(Qt::OtherFocusReason);
+  Faders(f)->NameEdits[4]->setFocus(Qt::OtherFocusReason);
   EXPECT_FALSE(keys->isChecked());
   EXPECT_FALSE(conveyorKeys->isChecked());
   // Focus given back after another window was active is not a new focus.
@@ -299,7 +299,7 @@ TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
 
 TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {
   TBaseForm& f = StartShown();
-  BlocCopyPage& p = *f.BlocCopy;
+  BlocCopyPage& p = *BlocCopy(f);
   for (int c = 1; c <= 4; ++c) std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + 16 * c, "1Dim", 4);
   p.SpinEditNameLast->SetValue(4);
   p.CheckBoxTogmame->setChecked(false);
@@ -313,8 +313,8 @@ TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {
   EXPECT_EQ(f.State().SplitColorR[10], 200);
   EXPECT_EQ(p.SpinEditNameFrom->Value(), 17);
   EXPECT_EQ(p.SpinEditFifsrtDigit->Value(), 5);
-  EXPECT_TRUE(f.UndoButtons[0]->isEnabled());
-  EXPECT_EQ(f.Faders->NameEdits[4]->text(), "2Dim");  // the boxes are reloaded
+  EXPECT_TRUE(UndoButtons(f)[0]->isEnabled());
+  EXPECT_EQ(Faders(f)->NameEdits[4]->text(), "2Dim");  // the boxes are reloaded
 
   // First 1, Last 100, From 101, three fixtures: the second would pass channel 255.
   p.SpinEditNameLast->SetValue(100);
@@ -330,7 +330,7 @@ TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {
 
 TEST_F(Strips, LinkedFieldsKeepTheBlockConsistent) {
   TBaseForm& f = StartShown();
-  BlocCopyPage& p = *f.BlocCopy;
+  BlocCopyPage& p = *BlocCopy(f);
   p.SpinEditNameFirst->SetValue(30);  // raises Last, which raises From
   EXPECT_EQ(p.SpinEditNameLast->Value(), 30);
   EXPECT_EQ(p.SpinEditNameFrom->Value(), 31);

@@ -20,7 +20,7 @@ class Graph : public Console {
  protected:
   TBaseForm& StartOnGraph() {
     TBaseForm& f = Start();
-    f.PageControlInput->setCurrentIndex(1);
+    PageControlInput(f)->setCurrentIndex(1);
     return f;
   }
   // A mouse position over scene index `k` of the block shown at zoom 3, at `level`.
@@ -42,8 +42,8 @@ class Graph : public Console {
 
 TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
   TBaseForm& f = Start();
-  GraphPage& g = *f.Grafik;
-  QWidget* sheet = f.PageControlInput->widget(1);
+  GraphPage& g = *Grafik(f);
+  QWidget* sheet = PageControlInput(f)->widget(1);
   EXPECT_EQ(sheet->objectName(), "TabSheetGrafik");
   EXPECT_TRUE(sheet->isAncestorOf(&g));
   EXPECT_NE(sheet->findChild<QWidget*>("SpeedButtonMem3"), nullptr);
@@ -57,7 +57,7 @@ TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
 
   const char name[] = "\xCF\xE0\xF0";  // "Пар" in Windows-1251
   std::copy_n(name, 3, f.State().ShowMemory().begin() + ChannelNamesOfs + ChannelNameSize * 1);
-  f.PageControlInput->setCurrentIndex(1);
+  PageControlInput(f)->setCurrentIndex(1);
   EXPECT_EQ(g.LabelNameChanel->text(), " Канал 1  Пар");
   EXPECT_EQ(g.LabelGrafZoom->text(), " Масштаб = 8/1");
   EXPECT_EQ(g.LabelScenaGrafikFrom->text(), "от Сцены = 1");
@@ -87,7 +87,7 @@ TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
 
 TEST_F(Graph, ArrowDragWritesTheLevelUnderTheMouseAndStaysInItsBlock) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *f.Grafik;
+  GraphPage& g = *Grafik(f);
   g.ScrollBarGrafikArea->setValue(1);  // scenes 32..63
   DataWrite(f.State().ShowMemory(), 33, 1, 40);
   DataWrite(f.State().ShowMemory(), 31, 1, 50);
@@ -118,7 +118,7 @@ TEST_F(Graph, ArrowDragWritesTheLevelUnderTheMouseAndStaysInItsBlock) {
 
 TEST_F(Graph, LineToolRampsFromTheLeftClickToTheRightClick) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *f.Grafik;
+  GraphPage& g = *Grafik(f);
   QWidget* box = g.PaintBoxGrafik;
   QTest::mouseClick(g.SpeedButtonGrafLine, Qt::LeftButton);
   ASSERT_EQ(g.Tool(), GraphTool::Line);
@@ -144,7 +144,7 @@ TEST_F(Graph, LineToolRampsFromTheLeftClickToTheRightClick) {
 
 TEST_F(Graph, PenWritesThroughTheLastSceneAlsoWhilePlaying) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *f.Grafik;
+  GraphPage& g = *Grafik(f);
   g.ScrollBarGrafikArea->setValue(7);  // scenes 224..255
   g.ScrollBarChanellGrafik->setValue(9);
   DataWrite(f.State().ShowMemory(), 255, 10, 33);
@@ -162,7 +162,7 @@ TEST_F(Graph, PenWritesThroughTheLastSceneAlsoWhilePlaying) {
 
 TEST_F(Graph, DrawingShowsBarsAndTheCurrentScene) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *f.Grafik;
+  GraphPage& g = *Grafik(f);
   DataWrite(f.State().ShowMemory(), 1, 1, 100);
   f.ReturnPageControlAll();
   const QImage shot = g.PaintBoxGrafik->grab().toImage();
@@ -174,14 +174,14 @@ TEST_F(Graph, DrawingShowsBarsAndTheCurrentScene) {
 
 TEST_F(Graph, LastSceneBarSetsTheEndOfTheShowAndFollowsIt) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *f.Grafik;
+  GraphPage& g = *Grafik(f);
   ConsoleState& st = f.State();
   g.ScrollBarMaxScenaGrafic->setValue(9);
   EXPECT_EQ(st.Cell(HdrLastScenePos), 9);
-  EXPECT_EQ(f.LabelCoda->text(), "10");
-  EXPECT_EQ(f.ScrollBarStep->maximum(), 10);
+  EXPECT_EQ(LabelCoda(f)->text(), "10");
+  EXPECT_EQ(ScrollBarStep(f)->maximum(), 10);
 
-  f.ScrollBarStep->setValue(8);
+  ScrollBarStep(f)->setValue(8);
   g.ScrollBarMaxScenaGrafic->setValue(0);  // the scene bar's maximum falls to 1
   EXPECT_EQ(st.Cell(HdrCurScenePos), 1);
 
@@ -192,7 +192,7 @@ TEST_F(Graph, LastSceneBarSetsTheEndOfTheShowAndFollowsIt) {
 
 TEST_F(Graph, OpenChoosesTheZoomAndTheEmptyShowReturnsToZoom3KeepingTheAnchor) {
   TBaseForm& f = Start();
-  GraphPage& g = *f.Grafik;
+  GraphPage& g = *Grafik(f);
   struct Case { std::uint8_t last; int position; int a; };
   for (Case c : {Case{100, 2, 4}, Case{200, 1, 2}, Case{0, 3, 8}, Case{85, 3, 8}}) {
     dialogs.AnswerFile(QString::fromStdString(WriteShow(c.last).string()));

@@ -15,8 +15,8 @@ class EditXY : public Console {
  protected:
   EditXYPage& Open(bool fixedRange = true) {
     TBaseForm& f = Start();
-    f.PageControlInput->setCurrentIndex(2);
-    EditXYPage& xy = *f.EditXY;
+    PageControlInput(f)->setCurrentIndex(2);
+    EditXYPage& xy = *PageOf<orvi::EditXYPage>(f);
     if (fixedRange) {
       xy.CheckBoxEditXYAllScenes->setChecked(false);
       xy.SpinEditESSto->SetValue(32);
@@ -51,7 +51,7 @@ PadPoint P(int x, int y) { return {static_cast<std::uint8_t>(x), static_cast<std
 
 TEST_F(EditXY, PageKeepsItsUndoPairAndRefreshShowsLabelsAndTheWholeShow) {
   EditXYPage& xy = Open(false);
-  QWidget* sheet = form->PageControlInput->findChild<QWidget*>("TabSheetEditXY");
+  QWidget* sheet = PageControlInput(*form)->findChild<QWidget*>("TabSheetEditXY");
   EXPECT_EQ(xy.parentWidget(), sheet);
   EXPECT_EQ(Find("SpeedButtonMem4")->parentWidget(), sheet);
   EXPECT_EQ(Find("SpeedButtonUndo4")->parentWidget(), sheet);
@@ -126,7 +126,7 @@ TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {
   Press(xy, Qt::LeftButton, 101, 101);
   EXPECT_EQ(xy.XYMouseMode, 1);
   EXPECT_EQ(St().Cell(HdrCurScenePos), 4);
-  EXPECT_EQ(form->LabelStep->text(), "5");
+  EXPECT_EQ(LabelStep(*form)->text(), "5");
   Release(xy, Qt::LeftButton, 101, 101);
   EXPECT_EQ(xy.XYMouseMode, 0);
   EXPECT_EQ(xy.LabelEXYscena->text(), " ");
@@ -136,7 +136,7 @@ TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {
   Press(xy, Qt::LeftButton, 200, 50);
   EXPECT_EQ(St().Cell(HdrCurScenePos), 19);
   EXPECT_EQ(St().Cell(HdrLastScenePos), 19);
-  EXPECT_EQ(form->LabelCoda->text(), "20");
+  EXPECT_EQ(LabelCoda(*form)->text(), "20");
   Release(xy, Qt::LeftButton, 200, 50);
 
   // Not while playing, nor with "Менять Сцену" unticked, nor with the right button.
@@ -267,8 +267,8 @@ TEST_F(EditXY, ShiftAndSizeButtonsRepeatWhileHeldMirrorsActOnce) {
 TEST_F(EditXY, ARepeatEndsWhenItsReleaseIsLostOrTheWindowIsLeft) {
   // The real repeat timer; the window shown and active as for the operator.
   TBaseForm& f = StartShown(true);
-  f.PageControlInput->setCurrentIndex(2);
-  EditXYPage& xy = *f.EditXY;
+  PageControlInput(f)->setCurrentIndex(2);
+  EditXYPage& xy = *PageOf<orvi::EditXYPage>(f);
   xy.CheckBoxEditXYAllScenes->setChecked(false);
   xy.SpinEditESSto->SetValue(1);
   ShowImage& m = St().ShowMemory();
@@ -310,7 +310,7 @@ TEST_F(EditXY, RotationCopyAndFigureButtonsWorkOnTheChosenPairAndRange) {
 
   // The copy always takes the undo copy first, even with no target ticked.
   QTest::mouseClick(xy.SpeedButtonEditXYcopy, Qt::LeftButton);
-  EXPECT_TRUE(form->StatusPanel0->text().endsWith("  данные сохранены "));
+  EXPECT_TRUE(StatusPanel0(*form)->text().endsWith("  данные сохранены "));
   EXPECT_TRUE(Find("SpeedButtonUndo4")->isEnabled());
   EXPECT_EQ(St().data.UndoMemory, m);
   xy.ScrollBarEditXYCh[2]->setValue(100);
