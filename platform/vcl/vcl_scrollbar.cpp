@@ -113,7 +113,8 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
     }
     const int from = horizontal ? span.left() : span.top();
     const int to = horizontal ? span.right() : span.bottom();
-    if (from >= even_.first && to <= even_.second) {
+    // The thumb's picture holds groove pixels, so it may only go down over an opaque groove.
+    if (!grooveAndButtons_.hasAlphaChannel() && from >= even_.first && to <= even_.second) {
       if (thumb_.isNull() || thumbSize_ != thumb.size()) {
         thumb_ = ThumbPicture(opt, span);
         thumbSize_ = thumb.size();

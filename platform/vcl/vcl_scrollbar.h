@@ -13,11 +13,11 @@ class QStyleOptionSlider;
 
 namespace vcl {
 
-// A QScrollBar that draws as the style draws it, but cheaply when its thumb moves: the groove and
-// the arrow buttons are drawn once into pictures kept until size, palette or state change; each
-// paint puts a picture down and has the style draw the thumb (and, with the thumb at an end, the
-// buttons) over it. While the mouse is over the bar or holds it, the style draws everything, so
-// hover and pressed looks stay as they are.
+// A QScrollBar that draws as the style draws it, but cheaply when its thumb moves: groove, arrow
+// buttons and thumb are drawn once into pictures kept until size, palette or state change. With the
+// thumb between the ends, over an even stretch of opaque groove, a paint is two pictures put down;
+// elsewhere the groove's picture goes down and the style draws thumb and buttons over it. While the
+// mouse is over the bar or holds it, the style draws everything, so hover and pressed looks stay.
 class ScrollBar : public QScrollBar {
  public:
   using QScrollBar::QScrollBar;
