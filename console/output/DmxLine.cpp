@@ -44,6 +44,9 @@ void CheckBoxManualScrollBar(DmxLineArray& line, const TickInputs& in) {
 }
 
 void ManualDmx(DmxLineArray& line, const TickInputs& in) {
+  // Slot 0, the start code, is 0 unless a picture sets it in this tick: receivers drop every frame
+  // with another start code, so a released picture must not leave its level there.
+  line[0] = 0;
   for (int k = 0; k < 16; ++k)
     if (in.pictureOn[k]) ApplyPicture(line, in, k);
   if (in.manual) CheckBoxManualScrollBar(line, in);

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "vcl/vcl_scrollbar.h"
 #include "show/ColorFile.h"
@@ -21,7 +23,47 @@ void SetBackground(QWidget* w, QPalette::ColorRole role, const QColor& color) {
   w->setPalette(p);
 }
 
+// A window's colour and the disabled texts that go with it; unchanged colours are not set again.
+void SetWindowColour(QWidget* w, const QColor& color) {
+  const QColor disabled = DisabledTextColour(color);
+  constexpr QPalette::ColorRole texts[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+  QPalette p = w->palette();
+  bool same = w->testAttribute(Qt::WA_SetPalette) && p.color(QPalette::Window) == color;
+  for (QPalette::ColorRole role : texts) same = same && p.color(QPalette::Disabled, role) == disabled;
+  if (same) return;
+  p.setColor(QPalette::Window, color);
+  for (QPalette::ColorRole role : texts) p.setColor(QPalette::Disabled, role, disabled);
+  w->setPalette(p);
+}
+
+double Luminance(const QColor& c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
 }  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor DisabledTextColour(const QColor& window) {
+  // Toward whichever of black and white stands out more on this window, in small steps from a
+  // grey of the window's own lightness.
+  const int grey = qGray(window.rgb());
+  const bool darker = ContrastRatio(window, Qt::black) >= ContrastRatio(window, Qt::white);
+  const int pole = darker ? 0 : 255;
+  for (int n = 0; n <= 64; ++n) {
+    const int v = grey + (pole - grey) * n / 64;
+    const QColor c(v, v, v);
+    if (ContrastRatio(c, window) >= DisabledTextContrast) return c;
+  }
+  return QColor(pole, pole, pole);
+}
 
 void SetNameBoxColor(QLineEdit* box, const QColor& color) { SetBackground(box, QPalette::Base, color); }
 
@@ -200,9 +242,8 @@ void WindowColorGroup::SetColorAll() {
   if (st_.Cell(HdrColorOnPos) == 0) CheckBoxColorZamok->setChecked(false);
   for (int i = 0; i < 3; ++i) Bars[static_cast<std::size_t>(i)]->setValue(st_.Cell(HdrColorRPos + i));
   const QColor rgb(st_.Cell(HdrColorRPos), st_.Cell(HdrColorGPos), st_.Cell(HdrColorBPos));
-  SetBackground(group_, QPalette::Window, rgb);
-  SetBackground(window(), QPalette::Window,
-                st_.Cell(HdrColorOnPos) != 0 ? rgb : QApplication::palette().color(QPalette::Button));
+  SetWindowColour(group_, rgb);
+  SetWindowColour(window(), st_.Cell(HdrColorOnPos) != 0 ? rgb : QApplication::palette().color(QPalette::Button));
 }
 
 void WindowColorGroup::CheckBoxColorZamokClick() {

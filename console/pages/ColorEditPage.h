@@ -21,6 +21,13 @@ namespace orvi {
 void SetNameBoxColor(QLineEdit* box, const QColor& color);
 QColor NameBoxColor(const QLineEdit* box);
 
+// The contrast ratio of two colours by their relative luminance, 1 (alike) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// The colour of disabled texts on a window of colour `window`: grey toward black or white, as far
+// as a readable contrast needs (DisabledTextContrast) and no farther, so it stays dimmer than text.
+inline constexpr double DisabledTextContrast = 3.5;
+QColor DisabledTextColour(const QColor& window);
+
 class ColorEditPage : public QWidget {
   Q_OBJECT
 

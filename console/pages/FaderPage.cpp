@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QSignalBlocker>
 #include <QValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -324,8 +325,12 @@ void FaderPage::ScrollBarRateChange(int k) {
 }
 
 void FaderPage::ReturnRate() {
-  for (int k = 1; k <= 27; ++k)
+  // The bars show the stored steps without storing them: a step between two table steps stays as
+  // loaded, and only the operator's move of a bar stores one.
+  for (int k = 1; k <= 27; ++k) {
+    const QSignalBlocker quiet(RateBars[k - 1]);
     RateBars[k - 1]->setValue(RateStepToPosition(st_.Cell(FadeStepsOfs + st_.StripOffset + k)));
+  }
 }
 
 // ---- selection column ---------------------------------------------------------------------

@@ -46,7 +46,8 @@ class FaderPage : public QWidget {
   // The page's part of the window refresh: faders, rate bars, names and selection boxes.
   void Refresh();
 
-  // Rate bars: bar k stores the step of its position for its channel; the reload.
+  // Rate bars: bar k stores the step of its position for its channel; the reload shows the stored
+  // steps and stores nothing.
   void ScrollBarRateChange(int k);
   void ReturnRate();
   // Selection column: boxes and flags both ways, the clear / set / invert buttons.

@@ -53,6 +53,17 @@ namespace {
 
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
 constexpr const char* AutoAddStatus = " Автодобавление сцен ";
+// What the status panel reads before its first text; no status text, so the first one replaces it.
+constexpr const char* StatusPlaceholder = "empty";
+
+// The status panel's text with one more text after it, a blank between the two unless one of
+// them already has one there.
+QString AppendStatus(const QString& shown, const QString& text) {
+  if (text.isEmpty()) return shown;
+  if (shown == QLatin1String(StatusPlaceholder)) return text;
+  if (shown.isEmpty() || shown.back().isSpace() || text.front().isSpace()) return shown + text;
+  return shown + ' ' + text;
+}
 
 // The remember / restore pair SpeedButtonMem<pair> / SpeedButtonUndo<pair> of an input sheet;
 // the scene editor's pair (4) carries text labels instead of tool tips.
@@ -227,12 +238,13 @@ void TBaseForm::BuildMenusAndTools() {
 void TBaseForm::BuildWindow() {
   BuildMenusAndTools();
 
-  // Status bar: panel 0, 200 pixels.
-  StatusPanel0 = new QLabel("empty", this);
+  // Status bar: panel 0, at least 200 pixels, takes the rest of the bar so that a long text reads
+  // whole; a text longer than the window is cut rather than widening it.
+  StatusPanel0 = new QLabel(StatusPlaceholder, this);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(200);
+  StatusPanel0->setMinimumWidth(200);
   statusBar()->setObjectName("StatusBar");
-  statusBar()->addWidget(StatusPanel0);
+  statusBar()->addWidget(StatusPanel0, 1);
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);
@@ -585,7 +597,7 @@ void TBaseForm::HelpItemClick() {
 
 void TBaseForm::OutStatus(const QString& text) {
   TimerStatus.SetEnabled(true);  // a running timer is not restarted: 5 s from the burst's first text
-  StatusPanel0->setText(StatusPanel0->text() + text);
+  StatusPanel0->setText(AppendStatus(StatusPanel0->text(), text));
 }
 
 void TBaseForm::TimerStatusTimer() {
@@ -1063,7 +1075,10 @@ int SlotOfKey(vcl::Key key) {
 void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
   Options->LabelKeySp->setText("NomberKey is " + QString::number(k.virtualKey));
   if (k.key == vcl::Key::KeyCtrl) CtrlHeld = true;
-  if (const int picture = PictureOfKey(k.key); picture >= 0) SetPicture(picture, true);
+  if (const int picture = PictureOfKey(k.key); picture >= 0) {
+    SetPicture(picture, true);
+    keyHeldPicture_[static_cast<std::size_t>(picture)] = true;
+  }
   if (k.key == vcl::Key::Key0) {
     SetBlackOut(!st_.Controls.BlackOut);
     st_.data.PlayMode = false;
@@ -1085,7 +1100,10 @@ void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
     CtrlHeld = false;
     return;
   }
-  if (const int picture = PictureOfKey(k.key); picture >= 0 && !CtrlHeld) SetPicture(picture, false);
+  if (const int picture = PictureOfKey(k.key); picture >= 0) {
+    keyHeldPicture_[static_cast<std::size_t>(picture)] = false;
+    if (!CtrlHeld) SetPicture(picture, false);
+  }
 }
 
 void TBaseForm::SetPicture(int picture, bool on) {
@@ -1223,12 +1241,28 @@ void TBaseForm::SpeedButtonMacrosOutClick() {
   SetBlackOut(true);
 }
 
-bool TBaseForm::IsMenuShortcut(const QKeyEvent& e) const {
-  const QKeySequence pressed(e.keyCombination());
-  for (const QAction* a : menuBar()->findChildren<QAction*>())
-    if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return true;
-  return false;
+QAction* TBaseForm::MenuShortcut(const QKeyEvent& e, const vcl::KeyInfo& k) const {
+  // The letter of the physical key, as the keyboard map has it, so that the shortcuts work alike on
+  // every layout (Qt alone finds Ctrl+S on a Cyrillic-only layout by no key at all).
+  const int physical = vcl::QtKeyOf(k.key);
+  const QKeySequence pressed(QKeyCombination(e.modifiers() & ~Qt::KeypadModifier,
+                                             static_cast<Qt::Key>(physical != 0 ? physical : e.key())));
+  for (QAction* a : menuBar()->findChildren<QAction*>())
+    if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return a;
+  return nullptr;
 }
+
+namespace {
+
+// An item runs from its shortcut as it would from its menu: enabled, in a menu that is enabled.
+bool Runnable(const QAction* a) {
+  if (!a->isEnabled()) return false;
+  for (const QObject* o : a->associatedObjects())
+    if (const auto* menu = qobject_cast<const QMenu*>(o); menu && !menu->isEnabled()) return false;
+  return true;
+}
+
+}  // namespace
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
@@ -1239,10 +1273,13 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
   const vcl::KeyInfo k = vcl::ReadKey(e);
   // A menu shortcut goes to the menu alone, whatever has the focus: no control may claim it as
   // its own key, and a press the menu did not take (its item disabled) reaches no control either.
-  const bool shortcut = type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl && IsMenuShortcut(e);
+  QAction* const shortcut =
+      type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl ? MenuShortcut(e, k) : nullptr;
   if (type == QEvent::ShortcutOverride) {
     if (!shortcut) return QMainWindow::eventFilter(watched, event);
-    event->ignore();
+    // Taken from Qt's own shortcuts, which go by the layout's letter: the press runs the item here,
+    // once, on every layout.
+    event->accept();
     return true;
   }
   // Key preview: the map acts, then the control with the focus gets the key as usual.
@@ -1254,6 +1291,8 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
       releases_.Release(k);  // taken as the key going up once no repeat follows
     }
   }
+  if (shortcut && (!k.autoRepeat || shortcut->autoRepeat()) && Runnable(shortcut))
+    vcl::Guard(this, [&] { shortcut->trigger(); });
   return shortcut || QMainWindow::eventFilter(watched, event);
 }
 
@@ -1261,6 +1300,13 @@ void TBaseForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) {
     // Keys go to another window from here on, or came back: the Ctrl latch follows the real key.
     releases_.Flush();
+    // The keys still down go up where the keyboard is now: their pictures go off here, as their
+    // releases would (with Ctrl held they stay latched). A key still down when the keyboard comes
+    // back acts again with its next press.
+    if (!isActiveWindow()) {
+      for (std::size_t p = 0; p < keyHeldPicture_.size(); ++p)
+        if (std::exchange(keyHeldPicture_[p], false) && !CtrlHeld) SetPicture(static_cast<int>(p), false);
+    }
     CtrlHeld = isActiveWindow() && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
   }
   QMainWindow::changeEvent(event);

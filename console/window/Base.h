@@ -313,7 +313,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void ConnectSequencer();
   void SetSceneEditingEnabled(bool enabled);
   void SceneListEdit(const std::function<void()>& edit);
-  bool IsMenuShortcut(const QKeyEvent& event) const;
+  // The menu item whose shortcut the key is, by its physical key as the keyboard map reads it.
+  QAction* MenuShortcut(const QKeyEvent& event, const vcl::KeyInfo& key) const;
   void ConnectKonveyr();
   void ConnectControlStates();
   QWidget* BuildRatePage();
@@ -339,6 +340,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // The settings file was read (its values are in memory), so writing it loses nothing.
   bool settingsRead_ = false;
   bool keyPreview_ = true;  // "Включить клавиатуру"
+  std::array<bool, 16> keyHeldPicture_{};  // pictures on while their key is down in this window
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
   // The input pages' roles, by the page on its tab.
   std::unordered_map<const QWidget*, PageRole> roles_;

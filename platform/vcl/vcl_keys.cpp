@@ -175,6 +175,18 @@ KeyInfo ReadKey(const QKeyEvent& event) {
   return info;
 }
 
+int QtKeyOf(Key key) {
+  const int n = static_cast<int>(key);
+  if (key >= Key::KeyA && key <= Key::KeyZ) return Qt::Key_A + (n - static_cast<int>(Key::KeyA));
+  if (const int d = DigitOf(key); d >= 0) return Qt::Key_0 + d;
+  switch (key) {
+    case Key::KeySpace: return Qt::Key_Space;
+    case Key::KeyEqual: return Qt::Key_Equal;
+    case Key::KeyMinus: return Qt::Key_Minus;
+    default: return 0;
+  }
+}
+
 int DigitOf(Key key) {
   const int d = static_cast<int>(key) - static_cast<int>(Key::Key0);
   return d >= 0 && d <= 9 ? d : -1;

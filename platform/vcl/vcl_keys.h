@@ -40,6 +40,10 @@ KeyInfo ReadKey(const QKeyEvent& event);
 // alone cannot tell a digit from its Num Lock-off meaning.
 KeyInfo KeyFromX11Keycode(quint32 keycode);
 
+// The Qt key of a letter, main-row digit, Space, "=" or "-" key (Qt::Key_S for KeyS), 0 for the
+// others.
+int QtKeyOf(Key key);
+
 // The main-row digit key of a Key (Key0..Key9), -1 for the others.
 int DigitOf(Key key);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -16,6 +17,7 @@
 
 #include "sim_frames.h"
 #include "virtual_display.h"
+#include "x_keyboard.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -281,4 +283,206 @@ TEST_F(ConsoleProcess, AKeyHeldOnTheKeyboardKeepsItsPictureInEveryFrameUntilItsR
   for (; frame != frames.end() && frame->time_ns < releasedAt; ++frame, ++held)
     ASSERT_EQ(frame->bytes[2 + 4], 90) << "frame " << held << " of the hold dropped the picture";
   EXPECT_GE(held, 30);
+}
+
+namespace {
+
+// What a program writes to its standard output, run with the display.
+std::string ProgramOutput(const std::string& command, const std::string& display) {
+  std::string out;
+  if (FILE* p = ::popen(("DISPLAY=" + display + " " + command).c_str(), "r")) {
+    char buf[256];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+std::uint64_t NowNs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// The console on a display with a keyboard layout of its own, typed on by keycode.
+class ConsoleKeys : public ConsoleProcess {
+ protected:
+  static constexpr int PictureChannel = 30;  // picture k lights channel 30 + k at level 100 + k
+  static constexpr int StartCodePicture = 2;   // key "3": also the start code, at 0x55
+
+  // keys.orv: two scenes (channel 1 at 77 first), jump fades, the sixteen pictures; every conveyor
+  // slot holds other.orv (channel 2 at 99). The settings reopen keys.orv.
+  void WriteShows() {
+    std::string show(81920, '\0');
+    show[132] = 1;
+    show[133] = 44;
+    std::fill(show.begin() + 256, show.begin() + 512, static_cast<char>(255));
+    show[16384 + 1] = 77;
+    for (int k = 0; k < 16; ++k) {
+      show[std::size_t(4608 + 512 * k + PictureChannel + k)] = 1;
+      show[std::size_t(4608 + 512 * k + 256 + PictureChannel + k)] = static_cast<char>(100 + k);
+    }
+    show[4608 + 512 * StartCodePicture] = 1;
+    show[4608 + 512 * StartCodePicture + 256] = 0x55;
+    std::string other = show;
+    other[16384 + 2] = 99;
+    std::ofstream(dir_ / "drive_c" / "keys.orv", std::ios::binary) << show;
+    std::ofstream(dir_ / "drive_c" / "other.orv", std::ios::binary) << other;
+    std::string ini = "[Konveir]\n";
+    for (int n = 1; n <= 20; ++n) ini += "File" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=C:\\other.orv\n";
+    ini += "[LastFile]\nPath=C:\\keys.orv\n";
+    std::ofstream(Folder() / "Orvi43.ini") << ini;
+    shown_ = show;
+  }
+  // The console's mapped windows.
+  std::vector<std::string> Windows(const std::string& display) const {
+    return Lines(ProgramOutput("xdotool search --onlyvisible --pid " + std::to_string(pid_), display));
+  }
+  // Waits until the console shows `count` windows.
+  bool WaitWindows(const std::string& display, std::size_t count) const {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Windows(display).size() == count) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  static bool Focus(const std::string& window, const std::string& display) {
+    return RunProgram({"xdotool", "windowfocus", "--sync", window}, display) == 0;
+  }
+  // The last scene as a save writes it.
+  int SavedLastScene() const { return static_cast<unsigned char>(ReadAll(dir_ / "drive_c" / "keys.orv")[132]); }
+  bool WaitSaved(int lastScene) const {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string f = ReadAll(dir_ / "drive_c" / "keys.orv");
+      if (f.size() == 81920 && f.compare(0, 12, "it is DMX512") == 0 && SavedLastScene() == lastScene) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  // Sets the layout on the display before the console starts (the keyboard connection keeps the
+  // server from resetting it) and starts the console with the keyboard there.
+  void StartOn(const std::string& display, XKeyboard& keys, const char* layout, int group) {
+    WriteShows();
+    ASSERT_EQ(RunProgram({"setxkbmap", "-layout", layout}, display), 0);
+    keys.LockGroup(group);
+    ASSERT_EQ(keys.Group(), group);
+    Launch(display);
+    ASSERT_TRUE(WaitLevel(1, 77, 15s));
+    main_ = Lines(ProgramOutput("xdotool search --sync --onlyvisible --name keys.orv", display)).at(0);
+    ASSERT_TRUE(Focus(main_, display));
+  }
+  std::string shown_;
+  std::string main_;
+};
+
+}  // namespace
+
+TEST_F(ConsoleKeys, EveryMenuShortcutRunsItsCommandOnceOnEveryLayoutAndGroupAndNothingElse) {
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  XKeyboard keys(display.Name());
+  ASSERT_TRUE(keys.Connected());
+  const struct { const char* layout; int group; } layouts[] = {{"ru", 0}, {"us,ru", 0}, {"us,ru", 1}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(std::string(l.layout) + " group " + std::to_string(l.group));
+    fs::remove(dir_ / "sim" / "frames");
+    StartOn(display.Name(), keys, l.layout, l.group);
+    const std::string& d = display.Name();
+    using K = XKeyboard;
+
+    keys.Chord({K::Ctrl, K::S});  // saved under the held name
+    ASSERT_TRUE(WaitSaved(1));
+    keys.Chord({K::Ctrl, K::Insert});  // one scene more
+    keys.Chord({K::Ctrl, K::S});
+    EXPECT_TRUE(WaitSaved(2));
+    keys.Chord({K::Ctrl, K::Delete});  // one scene less
+    keys.Chord({K::Ctrl, K::S});
+    EXPECT_TRUE(WaitSaved(1));
+    keys.Chord({K::Ctrl, K::C});
+    keys.Chord({K::Ctrl, K::V});
+    // Ctrl+N asks whether to clear the show, Ctrl+O opens the Open dialog, Ctrl+A the scanner
+    // window: one window each. Escape answers No and closes the dialog.
+    keys.Chord({K::Ctrl, K::N});
+    EXPECT_TRUE(WaitWindows(d, 2));
+    keys.Chord({K::Escape});
+    EXPECT_TRUE(WaitWindows(d, 1));
+    ASSERT_TRUE(Focus(main_, d));
+    keys.Chord({K::Ctrl, K::O});
+    EXPECT_TRUE(WaitWindows(d, 2));
+    EXPECT_EQ(Lines(ProgramOutput("xdotool search --onlyvisible --name '^Open$'", d)).size(), 1u);
+    keys.Chord({K::Escape});
+    EXPECT_TRUE(WaitWindows(d, 1));
+    ASSERT_TRUE(Focus(main_, d));
+    keys.Chord({K::Ctrl, K::A});
+    EXPECT_TRUE(WaitWindows(d, 2));
+    ASSERT_TRUE(Focus(main_, d));
+    // Ctrl+Q closes the window: the shut-down offers its Save dialog.
+    keys.Chord({K::Ctrl, K::Q});
+    EXPECT_TRUE(WaitWindows(d, 3));
+    EXPECT_EQ(Terminate(), 0);
+
+    // No letter reached the keyboard map: no picture, no conveyor load.
+    const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
+    ASSERT_FALSE(frames.empty());
+    for (const auto& f : frames) {
+      for (int k = 0; k < 16; ++k) ASSERT_EQ(f.bytes[std::size_t(2 + PictureChannel + k)], 0) << "picture " << k;
+      ASSERT_EQ(f.bytes[2 + 2], 0) << "a conveyor slot loaded its show";
+    }
+  }
+}
+
+TEST_F(ConsoleKeys, APictureKeyReleasedInAnotherWindowAndTheStartCodeGoBackAtOnce) {
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  XKeyboard keys(display.Name());
+  ASSERT_TRUE(keys.Connected());
+  StartOn(display.Name(), keys, "ru", 0);
+  const std::string& d = display.Name();
+  using K = XKeyboard;
+  const auto slot = [](const simd2xx::SimFrame& f, int s) { return f.bytes[std::size_t(2 + s)]; };
+
+  // The start-code picture, pressed and released: slot 0 is back in the frame whose channels are.
+  keys.Down(K::Digit3);
+  ASSERT_TRUE(WaitLevel(0, 0x55, 10s));
+  const std::uint64_t released = NowNs();
+  keys.Up(K::Digit3);
+  ASSERT_TRUE(WaitLevel(PictureChannel + StartCodePicture, 0, 10s));
+  auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
+  auto back = std::find_if(frames.begin(), frames.end(), [&](const auto& f) {
+    return f.time_ns > released && slot(f, PictureChannel + StartCodePicture) == 0;
+  });
+  ASSERT_NE(back, frames.end());
+  for (auto f = back; f != frames.end(); ++f) EXPECT_EQ(slot(*f, 0), 0) << "frame " << (f - frames.begin());
+
+  // Picture 1 (key "2") held while the keyboard moves to the scanner window, released there.
+  keys.Chord({K::Ctrl, K::A});
+  ASSERT_TRUE(WaitWindows(d, 2));
+  std::string scanner;
+  for (const std::string& w : Windows(d))
+    if (w != main_) scanner = w;
+  ASSERT_TRUE(Focus(main_, d));
+  keys.Down(K::Digit2);
+  ASSERT_TRUE(WaitLevel(PictureChannel + 1, 101, 10s));
+  ASSERT_TRUE(Focus(scanner, d));
+  const std::uint64_t up = NowNs();
+  keys.Up(K::Digit2);
+  ASSERT_TRUE(WaitLevel(PictureChannel + 1, 0, 10s));
+  frames = simd2xx::ReadSimFrames(dir_ / "sim");
+  back = std::find_if(frames.begin(), frames.end(),
+                      [&](const auto& f) { return f.time_ns > up && slot(f, PictureChannel + 1) == 0; });
+  ASSERT_NE(back, frames.end());
+  EXPECT_LT(back->time_ns - up, 100'000'000u);
+  EXPECT_EQ(Terminate(), 0);
 }

@@ -62,7 +62,7 @@ TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefau
     fs::remove(DefaultFile());
     if (*remembered) RememberTable(remembered);
     TBaseForm& f = Start();
-    EXPECT_TRUE(StatusPanel0(f)->text().startsWith("empty")) << remembered;
+    EXPECT_FALSE(StatusPanel0(f)->text().startsWith("empty")) << remembered;  // replaced by the first text
     EXPECT_TRUE(StatusPanel0(f)->text().endsWith(NoCoderFileStatus)) << remembered;
     EXPECT_EQ(ReadAll(DefaultFile()), IdentityBytes()) << remembered;
     EXPECT_EQ(OpenDialogCoder(f).FileName, DefaultCoderFilePath);

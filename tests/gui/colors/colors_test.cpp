@@ -1,6 +1,7 @@
 // Channel colours, hint pictures, the colour file and the window colour, in the running window.
 #include <QApplication>
 #include <QGroupBox>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTest>
 
@@ -41,7 +42,7 @@ class Colors : public Console {
 
 TEST_F(Colors, FirstStartCreatesTheColourFileReportsItAndPaintsTheStartUpPlanes) {
   TBaseForm& f = Start();
-  EXPECT_EQ(StatusPanel0(f)->text(), "emptyФайл -Color- не найден  Нет файла кодера");
+  EXPECT_EQ(StatusPanel0(f)->text(), "Файл -Color- не найден  Нет файла кодера");
   const std::string bytes = ReadColorFile();
   ASSERT_EQ(bytes.size(), ColorFileBytes);
   const struct { std::size_t from, to; unsigned char value; } regions[] = {
@@ -257,6 +258,39 @@ TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
   f.ReturnPageControlAll();
   EXPECT_FALSE(w.CheckBoxColorZamok->isChecked());
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 20));
+}
+
+TEST_F(Colors, DisabledTextsStayReadableAndDimOnEveryWindowColour) {
+  TBaseForm& f = StartShown(true);
+  f.ModePlay();  // the menu "Сцены" is disabled while playing
+  QMenuBar* bar = f.menuBar();
+  QMenu* scenes = f.findChild<QMenu*>("EditItem");
+  ASSERT_FALSE(scenes->isEnabled());
+  WindowColorGroup& w = *WindowColor(f);
+  const QColor colours[] = {{190, 197, 190}, {255, 255, 255}, {0, 0, 0},   {128, 128, 128}, {118, 118, 118},
+                            {255, 0, 0},     {0, 0, 255},     {0, 255, 0}, {200, 200, 20},  {60, 40, 90}};
+  for (const QColor& c : colours) {
+    for (int i = 0; i < 3; ++i) w.Bars[std::size_t(i)]->setValue(i == 0 ? c.red() : i == 1 ? c.green() : c.blue());
+    const std::string name = c.name().toStdString();
+    for (const QWidget* widget : {static_cast<const QWidget*>(&f), static_cast<const QWidget*>(bar),
+                                  static_cast<const QWidget*>(Group(f))}) {
+      const QPalette p = widget->palette();
+      ASSERT_EQ(p.color(QPalette::Window), c) << name;
+      for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        const double disabled = ContrastRatio(p.color(QPalette::Disabled, role), c);
+        const double enabled = ContrastRatio(p.color(QPalette::Active, role), c);
+        EXPECT_GE(disabled, 3.0) << name << " role " << role;
+        // Dimmer than enabled text wherever that text itself reads well on this colour.
+        if (enabled >= 4.5) EXPECT_LT(disabled, enabled - 1.0) << name << " role " << role;
+      }
+    }
+    // As painted: the disabled title stands out from the window colour.
+    const QImage title = bar->grab(bar->actionGeometry(scenes->menuAction())).toImage();
+    double best = 1;
+    for (int y = 0; y < title.height(); ++y)
+      for (int x = 0; x < title.width(); ++x) best = std::max(best, ContrastRatio(title.pixelColor(x, y), c));
+    EXPECT_GE(best, 3.0) << name;
+  }
 }
 
 TEST_F(Colors, OpeningAShowWithTheColourSwitchOffUnticksItAndShowsTheFace) {

@@ -29,7 +29,7 @@ TEST_F(Console, StartUpShowsTheEmptyShowAndTheLinkTexts) {
     EXPECT_TRUE(Options(f)->LabelDiskFree->text().endsWith(" Mb"));
     EXPECT_TRUE(Options(f)->LabelDiskSize->text().startsWith("Размер диска  "));
     // The first start creates the missing colour file; the later ones find it.
-    EXPECT_EQ(StatusPanel0(f)->text(), &c == cases ? "emptyФайл -Color- не найден  Нет файла кодера" : "emptyНет файла кодера");
+    EXPECT_EQ(StatusPanel0(f)->text(), &c == cases ? "Файл -Color- не найден  Нет файла кодера" : "Нет файла кодера");
     EXPECT_EQ(f.windowTitle(), " Initalization Unit_001");
     EXPECT_EQ(PageControlInput(f)->currentIndex(), 0);
     EXPECT_EQ(LabelStep(f)->text(), "1");
@@ -41,11 +41,11 @@ TEST_F(Console, StartUpShowsTheEmptyShowAndTheLinkTexts) {
   }
 }
 
-TEST_F(Console, AStartUpListingErrorFollowsTheWordEmpty) {
+TEST_F(Console, TheFirstStatusTextReplacesTheWordEmptyAndTextsWithoutABlankBetweenAreSeparated) {
   Devices("S1\tBox\n");
   Fail("FT_ListDevices 4\n");
   TBaseForm& f = Start();
-  EXPECT_EQ(StatusPanel0(f)->text(), "emptyGetFTDeviceCount - Ошибка ввода-вывода...Файл -Color- не найден  Нет файла кодера");
+  EXPECT_EQ(StatusPanel0(f)->text(), "GetFTDeviceCount - Ошибка ввода-вывода... Файл -Color- не найден  Нет файла кодера");
 }
 
 TEST_F(Console, StatusTextsOfABurstAppendAndClearFiveSecondsAfterTheFirst) {
@@ -53,13 +53,29 @@ TEST_F(Console, StatusTextsOfABurstAppendAndClearFiveSecondsAfterTheFirst) {
   f.OutStatus("a ");
   QTest::qWait(300);
   f.OutStatus("b ");
-  f.OutStatus("a ");
-  EXPECT_EQ(StatusPanel0(f)->text(), "emptyФайл -Color- не найден  Нет файла кодераa b a ");
+  f.OutStatus("a");
+  f.OutStatus("c");
+  EXPECT_EQ(StatusPanel0(f)->text(), "Файл -Color- не найден  Нет файла кодера a b a c");
   EXPECT_TRUE(TimerStatus(f).Enabled());
   EXPECT_LT(TimerStatus(f).RemainingMs(), 4800);  // not restarted by the later texts
   f.TimerStatusTimer();
   EXPECT_EQ(StatusPanel0(f)->text(), "");
   EXPECT_FALSE(TimerStatus(f).Enabled());
+}
+
+TEST_F(Console, TheStatusPanelShowsItsLongestTextWhole) {
+  TBaseForm& f = StartShown();
+  const int width = f.width();
+  f.TimerStatusTimer();
+  f.OutStatus("Интерфейс отключен от компьютера  - Ошибка ввода-вывода...");
+  f.OutStatus("  данные сохранены ");
+  QApplication::processEvents();
+  QLabel* panel = StatusPanel0(f);
+  EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+  // A text longer than the bar is cut at the window's edge; the window keeps its width.
+  for (int i = 0; i < 10; ++i) f.OutStatus(" данные возвращены ");
+  QApplication::processEvents();
+  EXPECT_EQ(f.width(), width);
 }
 
 TEST_F(Console, FadersWriteTheCurrentSceneUnlessPlayingAndReloadOnRefresh) {

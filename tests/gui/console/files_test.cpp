@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "show/ShowFile.h"
+#include "pages/FaderPage.h"
 #include "pages/KonveyrPanel.h"
 #include "pages/OptionsPage.h"
 #include "console_fixture.h"
@@ -65,6 +66,24 @@ TEST_F(FileCommands, OpenLoadsTheShowHoldsItsNameAndAPlainSaveWritesThereWithThe
   EXPECT_EQ(saved.substr(0, 38), "it is DMX512 File Orvelina USB Ver 4.3");
   EXPECT_EQ(saved.substr(38, 90), std::string(90, '\0'));
   EXPECT_EQ(saved[HdrTempoPos], 10);
+}
+
+TEST_F(FileCommands, AShowOpenedAndSavedAtOnceKeepsItsFadeSteps) {
+  // Steps off the table (10 lies between 8 and 20), 0 and table steps on the visible channels,
+  // whose bars stand at the empty show's jump position.
+  const fs::path show = WriteShow("steps.orv");
+  std::string bytes = ReadAll(show);
+  const int steps[] = {10, 0, 3, 20, 10, 255, 7};
+  for (int c = 1; c <= 27; ++c) bytes[std::size_t(FadeStepsOfs + c)] = static_cast<char>(steps[c % 7]);
+  std::ofstream(show, std::ios::binary) << bytes;
+  TBaseForm& f = StartShown();
+  dialogs.AnswerFile(Q(show));
+  f.OpenItemClick();
+  f.SaveItemClick();
+  const std::string saved = ReadAll(show);
+  ASSERT_EQ(saved.size(), bytes.size());
+  EXPECT_EQ(saved.substr(FadeStepsOfs, 256), bytes.substr(FadeStepsOfs, 256));
+  EXPECT_EQ(Faders(f)->RateBars[1]->value(), 2);  // channel 2, step 3, shows its range's position
 }
 
 TEST_F(FileCommands, OpenFailuresLeaveTheShowTheNameAndTheCaption) {
@@ -249,7 +268,7 @@ TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow)
 TEST_F(FileCommands, ARememberedShowThatIsGoneOnlyReportsAndTheHeldNameStays) {
   std::ofstream(Ini()) << "[LastFile]\nPath=C:\\Shows\\gone.orv\n";
   TBaseForm& f = Start();
-  EXPECT_EQ(StatusPanel0(f)->text().left(24), "emptyФайл ШОУ не найден ");
+  EXPECT_TRUE(StatusPanel0(f)->text().startsWith("Файл ШОУ не найден Файл -Color-"));
   EXPECT_EQ(SaveDialogShou(f).FileName, "Unit_001");
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
 }

@@ -30,25 +30,32 @@ class Strips : public Console {
 
 }  // namespace
 
-TEST_F(Strips, RateBarsStoreTheTableStepAndReloadFromTheShow) {
+TEST_F(Strips, RateBarsStoreTheTableStepWhenMovedAndAReloadStoresNothing) {
   TBaseForm& f = StartShown();
-  EXPECT_EQ(Faders(f)->RateBars[0]->value(), 7);  // the empty show's jumps moved every bar from 5
-  EXPECT_EQ(LabelRate(f)->text(), "no");
+  EXPECT_EQ(Faders(f)->RateBars[0]->value(), 7);  // the empty show's jumps
   const struct { int pos; int step; const char* label; } rows[] = {{0, 1, "15"}, {5, 50, "0,5"}, {6, 100, "0,2"}};
   for (const auto& r : rows) {
     Faders(f)->RateBars[9]->setValue(r.pos);
     EXPECT_EQ(Step(f, 10), r.step);
     EXPECT_EQ(LabelRate(f)->text(), r.label);
   }
-  // A loaded step of 3: a bar elsewhere moves to 2 and stores 4; a bar already at 2 keeps 3.
-  f.State().Cell(FadeStepsOfs + 10) = 3;
-  f.ReturnPageControlAll();
-  EXPECT_EQ(Faders(f)->RateBars[9]->value(), 2);
-  EXPECT_EQ(Step(f, 10), 4);
-  f.State().Cell(FadeStepsOfs + 10) = 3;
-  f.ReturnPageControlAll();
-  EXPECT_EQ(Step(f, 10), 3);
+  // A loaded step off the table, or 0: the refresh shows its range's position and keeps the step,
+  // wherever the bar stood before.
+  const struct { int step; int pos; } loaded[] = {{3, 2}, {10, 4}, {0, 0}, {21, 5}};
+  for (const auto& l : loaded) {
+    for (int before : {0, l.pos, 7}) {
+      Faders(f)->RateBars[9]->setValue(before);
+      f.State().Cell(FadeStepsOfs + 10) = static_cast<std::uint8_t>(l.step);
+      f.ReturnPageControlAll();
+      EXPECT_EQ(Faders(f)->RateBars[9]->value(), l.pos) << l.step << " from " << before;
+      EXPECT_EQ(Step(f, 10), l.step) << l.step << " from " << before;
+    }
+  }
+  // The operator's move from there stores the table step of the new position.
+  Faders(f)->RateBars[9]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(Step(f, 10), 100);
   // The steps stay with their channels when the window scrolls.
+  f.State().Cell(FadeStepsOfs + 10) = 3;
   Window(f, 228);
   Faders(f)->RateBars[26]->setValue(0);
   Faders(f)->RateBars[0]->setValue(6);

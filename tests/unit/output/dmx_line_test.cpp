@@ -138,6 +138,23 @@ TEST(Overrides, PadOnChannel255ReachesSlot256OnlyWhileItWrites) {
   EXPECT_EQ(Tick(line, in)[256], 0);
 }
 
+TEST(Overrides, TheStartCodeIsZeroInEveryTickWhereNoPictureSetsIt) {
+  TickInputs in = Inputs();
+  SetPicture(in, 0, 0, 0x55);
+  SetPicture(in, 15, 0, 0xFF);
+  SetPicture(in, 15, 9, 0xFF);
+  DmxLineArray line{};
+  struct Step { bool picture0, pictureM, macrosOut; int startCode; };
+  const Step steps[] = {{true, false, false, 0x55}, {false, false, false, 0}, {false, true, false, 0xFF},
+                        {false, false, false, 0},   {false, false, true, 0xFF}, {false, false, false, 0}};
+  for (const Step& s : steps) {
+    in.pictureOn[0] = s.picture0;
+    in.pictureOn[15] = s.pictureM;
+    in.macrosOut = s.macrosOut;
+    EXPECT_EQ(Tick(line, in)[0], s.startCode) << s.picture0 << s.pictureM << s.macrosOut;
+  }
+}
+
 TEST(Overrides, BlackoutDarkensEverythingButTheMPicture) {
   TickInputs in = Inputs();
   in.sceneLevels.fill(200);
