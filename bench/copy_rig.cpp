@@ -5,8 +5,8 @@
 // Prints, for the same tree: `cp -a`, the bare tree copy (no progress callback) and the
 // installer's own copy step (its window offscreen, dispatching its events as it does for the
 // operator): the wall time of each, the installer's against `cp -a`, and how often the installer
-// dispatched its window's events (count, longest gap), which bounds how late the progress, Cancel
-// and the close box answer. Everything lives in a temporary folder that is removed at the end.
+// dispatched its window's events (count; median, p99 and longest gap), which bounds how late the
+// progress, Cancel and the close box answer. Everything lives in a temporary folder that is removed at the end.
 
 #include <spawn.h>
 #include <stdlib.h>
@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   double installerSeconds = 0;
   int installer = -1;
   double longestGapMs = 0;
+  std::vector<double> gapsMs;  // between dispatches, the copy's start and end included
   {
     setup::TFormSetup form(services);
     form.show();
@@ -133,17 +134,20 @@ int main(int argc, char** argv) {
     installerSeconds = Seconds(t1 - t0);
     Clock::time_point last = t0;
     for (const Clock::time_point& p : pumps) {
-      longestGapMs = std::max(longestGapMs, Seconds(p - last) * 1000);
+      gapsMs.push_back(Seconds(p - last) * 1000);
       last = p;
     }
-    longestGapMs = std::max(longestGapMs, Seconds(t1 - last) * 1000);
+    gapsMs.push_back(Seconds(t1 - last) * 1000);
+    std::sort(gapsMs.begin(), gapsMs.end());
+    longestGapMs = gapsMs.back();
   }
 
   std::printf("cp -a:              %8.3f s  (exit %d)\n", cpSeconds, cp);
   std::printf("tree copy, bare:    %8.3f s  (result %d)  %.2f x cp -a\n", bareSeconds, bare, bareSeconds / cpSeconds);
   std::printf("installer's copy:   %8.3f s  (result %d)  %.2f x cp -a\n", installerSeconds, installer,
               installerSeconds / cpSeconds);
-  std::printf("event dispatches:   %zu, longest gap %.1f ms\n", pumps.size(), longestGapMs);
+  std::printf("event dispatches:   %zu; gap between them: median %.1f ms, p99 %.1f ms, longest %.1f ms\n",
+              pumps.size(), gapsMs[gapsMs.size() / 2], gapsMs[gapsMs.size() * 99 / 100], longestGapMs);
 
   std::error_code ec;
   fs::remove_all(root, ec);
