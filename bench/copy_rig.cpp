@@ -8,9 +8,7 @@
 // dispatched its window's events (count; median, p99 and longest gap), which bounds how late the
 // progress, Cancel and the close box answer. Everything lives in a temporary folder that is removed at the end.
 
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -27,8 +25,7 @@
 
 #include "Setup.h"
 #include "shell/filecopy.h"
-
-extern char** environ;
+#include "shell/xdg.h"
 
 namespace {
 
@@ -63,18 +60,6 @@ void MakeTree(const fs::path& root, long files) {
   }
 }
 
-int Run(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,7 +80,7 @@ int main(int argc, char** argv) {
   std::printf("tree: %ld files in %ld folders\n", *files, (*files + 199) / 200);
 
   auto t0 = Clock::now();
-  const int cp = Run({"cp", "-a", tree.string(), (root / "cp").string()});
+  const int cp = xdg::RunProgram({"cp", "-a", tree.string(), (root / "cp").string()});
   const double cpSeconds = Seconds(Clock::now() - t0);
 
   // The bare copy: what the tree copy costs without any window.

@@ -104,13 +104,9 @@ class InstallerOnX : public ::testing::Test {
   fs::path Dawnex() const { return env.driveC / "Dawnex"; }
 
   void ExpectNothingOfHome() {
-    for (const auto& e : fs::recursive_directory_iterator(env.driveC)) {
-      const std::string name = e.path().filename().string();
-      EXPECT_TRUE(name.find("id_ed25519") == std::string::npos && name.find("notes") == std::string::npos &&
-                  name.find(".ssh") == std::string::npos)
-          << e.path();
-    }
+    EXPECT_EQ(testenv::NamesUnder(env.driveC, {".ssh", "id_ed25519", "notes"}), std::vector<fs::path>{});
   }
+
 
   VirtualDisplay display_;
   testenv::Folders env;

@@ -94,13 +94,9 @@ class Installer : public ::testing::Test {
 
   // Nothing of the home folder reaches drive C, whatever the installation did.
   void ExpectNothingOfHome() {
-    for (const auto& e : fs::recursive_directory_iterator(env.driveC)) {
-      const std::string name = e.path().filename().string();
-      EXPECT_TRUE(name.find("id_ed25519") == std::string::npos && name.find("notes") == std::string::npos &&
-                  name.find(".ssh") == std::string::npos)
-          << e.path();
-    }
+    EXPECT_EQ(testenv::NamesUnder(env.driveC, {".ssh", "id_ed25519", "notes"}), std::vector<fs::path>{});
   }
+
 
   testenv::Folders env;
   fs::path home;

@@ -156,6 +156,20 @@ inline std::string RecordingConsole(const fs::path& record) {
   return "#!/bin/sh\nprintf '%s\\n' \"$ORVI_DRIVE_C\" \"$(pwd -P)\" \"$@\" > '" + record.string() + "'\n";
 }
 
+// The paths under `root` whose names hold one of `fragments`.
+inline std::vector<fs::path> NamesUnder(const fs::path& root, const std::vector<std::string>& fragments) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = e.path().filename().string();
+    for (const std::string& f : fragments)
+      if (name.find(f) != std::string::npos) {
+        out.push_back(e.path());
+        break;
+      }
+  }
+  return out;
+}
+
 class Folders {
  public:
   Folders() {
