@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QGroupBox>
 #include <QIcon>
@@ -10,15 +12,18 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
-#include <array>
-#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 #include "shell/filecopy.h"
 #include "shell/fileops.h"
 #include "jpeg/jpegqt.h"
 #include "registry/registry.h"
 #include "vcl/vcl_buttons.h"
+#include "winpath/winpath.h"
 
 // The pictures are compiled into this static library: make sure its resources are registered.
 static void InitInstallerResources() { Q_INIT_RESOURCE(installer); }
@@ -34,6 +39,14 @@ QString Created() { return QLatin1Char('c') + QString::fromUtf8("оздана");
 
 const char* const kCancelled = "Установка прервана пользователем";
 
+std::filesystem::path HostPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// A regular file (links followed) that its owner may run.
+bool IsProgramFile(const std::filesystem::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+}
+
 }  // namespace
 
 TFormSetup::TFormSetup(SetupServices services, QWidget* parent)
@@ -45,6 +58,8 @@ TFormSetup::TFormSetup(SetupServices services, QWidget* parent)
     services_.errors = ownErrors_.get();
   }
   if (!services_.pumpEvents) services_.pumpEvents = [] { QCoreApplication::processEvents(); };
+  // The medium is where this program lies, whatever folder it was started from.
+  if (services_.mediumFolder.isEmpty()) services_.mediumFolder = QCoreApplication::applicationDirPath();
   DdeClient.SetIdle(services_.pumpEvents);
 
   InitInstallerResources();
@@ -95,9 +110,12 @@ void TFormSetup::BuildControls() {
   LabelPathSetup->setObjectName("LabelPathSetup");
   LabelPathSetup->setGeometry(16, 54, 440, 20);
 
+  // The status line; the report of a failed installation takes a second line, saying why.
   LabelCopingFile = new QLabel(GroupBoxPath);
   LabelCopingFile->setObjectName("LabelCopingFile");
-  LabelCopingFile->setGeometry(16, 84, 440, 20);
+  LabelCopingFile->setGeometry(16, 80, 440, 34);
+  LabelCopingFile->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  LabelCopingFile->setTextFormat(Qt::PlainText);
 
   ProgressBarAll = new QProgressBar(GroupBoxPath);
   ProgressBarAll->setObjectName("ProgressBarAll");
@@ -135,7 +153,18 @@ void TFormSetup::FormCreate() {
 
 void TFormSetup::ButtonSetupClick() {
   timer_->SetEnabled(true);
+  // The focus leaves the buttons until the report is final: disabling the focused "Установка"
+  // would pass it on to "Отмена ", which a second Return would then click.
+  ProgressBarAll->setFocus(Qt::OtherFocusReason);
   ButtonSetup->setEnabled(false);
+}
+
+void TFormSetup::FocusFinalButton() {
+  if (SpeedButtonGotcha->isVisible()) SpeedButtonGotcha->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormSetup::NoteProblem(const QString& why) {
+  if (problem_.isEmpty()) problem_ = why;
 }
 
 void TFormSetup::SpeedButtonCancelClick() {
@@ -144,6 +173,7 @@ void TFormSetup::SpeedButtonCancelClick() {
   SpeedButtonGotcha->setVisible(true);
   timer_->SetEnabled(false);
   LabelCopingFile->setText(QString::fromUtf8(kCancelled));
+  FocusFinalButton();
   if (inStep_) cancelledInStep_ = true;  // mend 2: the running step completes, no step follows
 }
 
@@ -214,14 +244,12 @@ void TFormSetup::RunStep(int step) {
                                  Created());
         setupErrors_ += 1;
         baseDirFailed_ = true;
+        NoteProblem(LabelCopingFile->text());
         timer_->SetInterval(ErrorDelay);
       }
       break;
     case 2: {
-      const int rc = CopyWithDir();
-      // Mend 1: a copy that fails or is aborted is an error of the installation. Into a base
-      // folder that could not be made the copy fails for that same cause, already counted.
-      if ((rc != 0 || lastCopyAborted_) && !baseDirFailed_) setupErrors_ += 1;
+      InstallTree();
       if (shell::FileOrLinkExists(OwnCopy)) {
         LabelCopingFile->setText(QString::fromUtf8("Удаление установочных файлов..."));
         shell::DeleteFile(OwnCopy);
@@ -244,47 +272,100 @@ void TFormSetup::RunStep(int step) {
         SpeedButtonGotcha->setVisible(true);
         SpeedButtonCancel->setEnabled(false);
       } else {
-        LabelCopingFile->setText(QString::fromUtf8("Установка не выполнена. Ошибок: ") +
-                                 QString::number(setupErrors_));
+        QString report = QString::fromUtf8("Установка не выполнена. Ошибок: ") + QString::number(setupErrors_);
+        if (!problem_.isEmpty()) report += QLatin1Char('\n') + problem_;
+        LabelCopingFile->setText(report);
         SpeedButtonGotcha->setText(QString::fromUtf8("Выход"));
         // Mend 3: Cancel is disabled, so the report stays, and the Exit button is shown.
         SpeedButtonGotcha->setVisible(true);
         SpeedButtonCancel->setEnabled(false);
       }
+      FocusFinalButton();
       break;
     default:
       break;
   }
 }
 
-int TFormSetup::CopyWithDir() {
-  std::array<char, 129> from{};
-  std::array<char, 129> to{};
-  std::strncpy(from.data(), CopyMask, from.size() - 2);
-  std::strncpy(to.data(), CopyDestDir, to.size() - 2);
+// Step 2's copy. The console's program on the medium decides: a folder without it is no medium
+// and is copied nowhere. A console folder at the destination without a console in it (its data
+// files only, say) gets the console; an installed console is never replaced, the medium's tree
+// then goes beside the old one. The launcher copied with the medium is removed again. Every way
+// in which C:\Dawnex\Orvelina\orvi43.exe does not end up as the medium's console is an error.
+void TFormSetup::InstallTree() {
+  namespace fs = std::filesystem;
+  const fs::path medium = HostPath(services_.mediumFolder);
+  const fs::path mediumConsole = medium / MediumProgramDir / ExeName;
+  const std::string installed = std::string(ProgramDir) + ExeName;
+  if (!IsProgramFile(mediumConsole)) {
+    setupErrors_ += 1;
+    NoteProblem(QString::fromUtf8("На носителе нет ") + L(MediumProgramDir) + QLatin1Char('\\') + L(ExeName));
+    return;
+  }
+  std::error_code ec;
+  const auto before = winpath::ToHost(installed);
+  const bool consoleThere = before && fs::exists(fs::symlink_status(*before, ec));
+  const int rc = CopyWithDir(!consoleThere);
+  for (const shell::CopyEvent& e : shell::LastFileOperation().events)
+    if (e.kind == shell::CopyEvent::File && e.source == medium / LauncherName) ::unlink(e.destination.c_str());
+  // Mend 1: a copy that fails or is aborted is an error of the installation. Into a base folder
+  // that could not be made the copy fails for that same cause, already counted.
+  if (baseDirFailed_) return;
+  if (rc != 0 || lastCopyAborted_) {
+    setupErrors_ += 1;
+    NoteProblem(lastCopyAborted_ ? QString::fromUtf8("Копирование прервано")
+                                 : QString::fromUtf8("Файлы не скопированы, код ошибки ") + QString::number(rc));
+    return;
+  }
+  const auto after = winpath::ToHost(installed);
+  if (after && IsProgramFile(*after) && shell::SameContent(*after, mediumConsole)) return;
+  setupErrors_ += 1;
+  NoteProblem(consoleThere ? QString::fromUtf8("Уже есть другая ") + L(ProgramDir) + L(ExeName)
+                           : L(ProgramDir) + L(ExeName) + QString::fromUtf8(" не установлена"));
+}
+
+int TFormSetup::CopyWithDir(bool mergeFolders) {
+  // The source list: the medium's folder and the mask, ended by an empty name. No fixed buffer:
+  // the medium's path may be of any length.
+  std::string from = QFile::encodeName(services_.mediumFolder).toStdString() + "/" + CopyMask;
+  from.push_back('\0');
+  std::string to = CopyDestDir;
+  to.push_back('\0');
   shell::SHFILEOPSTRUCTA op;
   op.hwnd = this;
   op.wFunc = shell::FO_COPY;
-  op.pFrom = from.data();
-  op.pTo = to.data();
+  op.pFrom = from.c_str();
+  op.pTo = to.c_str();
   op.fFlags = shell::FOF_NOCONFIRMATION | shell::FOF_RENAMEONCOLLISION;
   op.fAnyOperationsAborted = false;
   op.hNameMappings = nullptr;
   op.lpszProgressTitle = nullptr;
+  op.mergeFolders = mergeFolders;
 
   // The shell's own progress window: it appears when the copy lasts, and its Cancel aborts it.
   QProgressDialog progress(QString::fromUtf8("Копирование файлов..."), QString::fromUtf8("Отмена"), 0, 0, this);
   progress.setObjectName("ShellProgress");
+  auto* progressText = new QLabel(&progress);
+  progressText->setTextFormat(Qt::PlainText);  // file names of the medium are shown as they are
+  progress.setLabel(progressText);
+  progress.setLabelText(QString::fromUtf8("Копирование файлов..."));
   progress.setWindowTitle(QString::fromUtf8("Копирование"));
   progress.setMinimumDuration(700);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   auto pump = services_.pumpEvents;
+  // The window's events, the progress window's included, are dispatched every PumpEveryMs: often
+  // enough for the progress, Cancel and the close box to answer at once, seldom enough that the
+  // dispatch does not outweigh copying many small files. A close asked for meanwhile ends the copy.
+  // The first entry dispatches what is already queued.
+  QElapsedTimer sincePump;
   auto previous = shell::SetProgressCallback([&](const shell::CopyProgress& p) {
+    if (sincePump.isValid() && sincePump.elapsed() < PumpEveryMs) return true;
     progress.setLabelText(QString::fromUtf8("Копирование: ") + QString::fromStdString(p.current.filename().string()));
     progress.setValue(0);
-    pump();  // the window's events go on during the copy
-    return !progress.wasCanceled();
+    pump();
+    sincePump.start();
+    return !progress.wasCanceled() && !closeInStep_;
   });
   const int rc = shell::SHFileOperationA(&op);
   shell::SetProgressCallback(previous);

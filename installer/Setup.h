@@ -34,6 +34,11 @@ inline const char ItemIcon[] = "C:\\DAWNEX\\ORVELINA\\orvi43.ico,0, , , ";
 inline const char Extension[] = "orv";
 inline const char DdeService[] = "PROGMAN";
 inline const char DdeTopic[] = "PROGMAN";
+// The medium: the folder of the installer's own program, holding the console's folder and the
+// launcher that starts the installer (which the installed tree does not keep).
+inline const char MediumProgramDir[] = "Orvelina";
+inline const char LauncherName[] = "setup";
+constexpr int PumpEveryMs = 25;  // the longest the copy goes without dispatching the window's events
 
 // What the window uses of the platform; every member has a working default.
 struct SetupServices {
@@ -41,6 +46,7 @@ struct SetupServices {
   ErrorSink* errors = nullptr;                   // default: a message box
   dde::Bus* bus = nullptr;                       // default: dde::DefaultBus()
   std::function<void()> pumpEvents;              // default: QCoreApplication::processEvents()
+  QString mediumFolder;                          // default: the folder of this program's file
 };
 
 class TFormSetup : public QWidget {
@@ -56,7 +62,8 @@ class TFormSetup : public QWidget {
   void TimerTimer();
   void SpeedButtonCancelClick();
   void SpeedButtonGotchaClick();
-  int CopyWithDir();
+  // Copies the medium's entries into CopyDestDir; with mergeFolders, into the folders that exist.
+  int CopyWithDir(bool mergeFolders = false);
   bool ProgmanCommand(const QString& cmd);
   void RegisterFileType(const QString& ext, const QString& exe);
 
@@ -68,6 +75,9 @@ class TFormSetup : public QWidget {
   int SetupErrors() const { return setupErrors_; }
   StepTimer& Timer() { return *timer_; }
   bool InStep() const { return inStep_; }
+  const QString& MediumFolder() const { return services_.mediumFolder; }
+  // Why the installation failed, shown under the report; empty while nothing failed.
+  const QString& Problem() const { return problem_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -75,6 +85,9 @@ class TFormSetup : public QWidget {
  private:
   void RunStep(int step);
   void BuildControls();
+  void InstallTree();
+  void NoteProblem(const QString& why);
+  void FocusFinalButton();
 
   SetupServices services_;
   std::unique_ptr<ErrorSink> ownErrors_;
@@ -100,6 +113,7 @@ class TFormSetup : public QWidget {
   bool closing_ = false;
   bool lastCopyAborted_ = false;
   bool baseDirFailed_ = false;    // step 1 could not create the base folder
+  QString problem_;
 };
 
 }  // namespace setup

@@ -252,7 +252,9 @@ bool ProgramManager::AddItem(const Command& c) {
   std::vector<std::string> argv = SplitCommandLine(commandLine);
   auto program = HostPath(argv[0]);
   if (!program) return false;
-  argv[0] = program->string();
+  const bool onDriveC = winpath::IsWindowsPath(argv[0]);
+  argv[0] = fs::absolute(*program).string();
+  const std::string programFile = argv[0];
 
   std::string name = ToUtf8(Arg(c, 1));
   if (name.empty()) name = ToUtf8(fs::path(program->filename()).stem().string());
@@ -267,7 +269,7 @@ bool ProgramManager::AddItem(const Command& c) {
   } catch (...) {
     iconIndex = 0;
   }
-  auto iconHost = HostPath(iconPath.empty() ? argv[0] : iconPath);
+  auto iconHost = HostPath(iconPath.empty() ? programFile : iconPath);
   if (iconHost) {
     if (auto png = shell::ExtractIconPng(*iconHost, iconIndex)) {
       const std::string sz = std::to_string(png->size);
@@ -282,13 +284,13 @@ bool ProgramManager::AddItem(const Command& c) {
       "Type=Application\n"
       "Version=1.0\n"
       "Name=" + xdg::EscapeValue(name) + "\n"
-      "Exec=" + xdg::ExecValue(argv) + "\n"
+      "Exec=" + xdg::ExecValue(onDriveC ? xdg::OnThisDriveC(argv) : argv) + "\n"
       // Desktops hide the item while its program is missing (a copy that failed or was aborted).
-      "TryExec=" + xdg::EscapeValue(argv[0]) + "\n";
+      "TryExec=" + xdg::EscapeValue(programFile) + "\n";
   if (!icon.empty()) entry += "Icon=" + xdg::EscapeValue(icon) + "\n";
   const std::string workDir = Arg(c, 6);
   if (!workDir.empty()) {
-    if (auto dir = HostPath(workDir)) entry += "Path=" + xdg::EscapeValue(dir->string()) + "\n";
+    if (auto dir = HostPath(workDir)) entry += "Path=" + xdg::EscapeValue(fs::absolute(*dir).string()) + "\n";
   }
   entry +=
       "Terminal=false\n"

@@ -115,7 +115,9 @@ void ProjectOne(const Store& store, const std::string& ext, const std::string& t
     SetLastProjection(rec);
     return;
   }
-  if (auto exe = HostPath(cmd.argv[0])) cmd.argv[0] = exe->string();
+  const bool onDriveC = winpath::IsWindowsPath(cmd.argv[0]);
+  if (auto exe = HostPath(cmd.argv[0])) cmd.argv[0] = fs::absolute(*exe).string();
+  const std::string program = cmd.argv[0];
 
   // Icons: the DefaultIcon "path,index".
   std::string handlerIcon;
@@ -170,11 +172,13 @@ void ProjectOne(const Store& store, const std::string& ext, const std::string& t
       "[Desktop Entry]\n"
       "Type=Application\n"
       "Version=1.0\n"
-      "Name=" + xdg::EscapeValue(fs::path(cmd.argv[0]).stem().string()) + "\n"
+      "Name=" + xdg::EscapeValue(fs::path(program).stem().string()) + "\n"
       "Comment=" + xdg::EscapeValue("Opens " + (comment.empty() ? type : comment) + " (*." + ext + ")") + "\n"
-      "Exec=" + xdg::ExecValue(cmd.argv, cmd.takesFile ? "%f" : "") + "\n"
+      "Exec=" + xdg::ExecValue(onDriveC ? xdg::OnThisDriveC(cmd.argv) : cmd.argv, cmd.takesFile ? "%f" : "") + "\n"
       // No "Open with" entry for a program that is not there.
-      "TryExec=" + xdg::EscapeValue(cmd.argv[0]) + "\n";
+      "TryExec=" + xdg::EscapeValue(program) + "\n"
+      // The program starts in its own folder.
+      "Path=" + xdg::EscapeValue(fs::path(program).parent_path().string()) + "\n";
   if (!handlerIcon.empty()) entry += "Icon=" + handlerIcon + "\n";
   entry +=
       "Terminal=false\n"

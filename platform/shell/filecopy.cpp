@@ -5,7 +5,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <set>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -118,11 +120,16 @@ class TreeCopy {
     if (::fstat(fd, &st) == 0) skip_.insert({st.st_dev, st.st_ino});
   }
 
+  void MergeFolders(bool merge) { merge_ = merge; }
+
   // Copies `names` (entries of the folder srcDir) into dstDir. 0 or an error code.
   int CopyEntries(int srcDir, const fs::path& srcPath, const std::vector<std::string>& names,
                   int dstDir, const fs::path& dstPath) {
-    std::vector<std::string> taken;
-    if (!ListFolder(dstDir, taken)) return Fail(dstPath, errno, "cannot list destination");
+    std::vector<std::string> existing;
+    if (!ListFolder(dstDir, existing)) return Fail(dstPath, errno, "cannot list destination");
+    Taken taken;
+    taken.reserve(existing.size() + names.size());
+    for (std::string& e : existing) taken.emplace(winpath::FoldComponent(e), std::move(e));
     for (const std::string& name : names) {
       int rc = CopyEntry(srcDir, srcPath / name, name, dstDir, dstPath, taken);
       if (rc != 0) return rc;
@@ -146,20 +153,33 @@ class TreeCopy {
     return CodeFromErrno(err);
   }
 
-  std::string FreeName(const std::string& name, bool isFolder, std::vector<std::string>& taken) {
-    auto used = [&](const std::string& candidate) {
-      return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) {
-        return winpath::SameComponent(t, candidate);
-      });
-    };
+  // The names of a destination folder, by their folded form (names compare case-insensitively).
+  using Taken = std::unordered_map<std::string, std::string>;
+
+  std::string FreeName(const std::string& name, bool isFolder, Taken& taken) {
     std::string chosen = name;
-    for (int attempt = 1; used(chosen); ++attempt) chosen = CollisionName(name, isFolder, attempt);
-    taken.push_back(chosen);
+    std::string folded = winpath::FoldComponent(chosen);
+    for (int attempt = 1; taken.count(folded); ++attempt) {
+      chosen = CollisionName(name, isFolder, attempt);
+      folded = winpath::FoldComponent(chosen);
+    }
+    taken.emplace(std::move(folded), chosen);
     return chosen;
   }
 
+  // With merging on: the real folder (no link) of the destination that bears this name, if any.
+  const std::string* FolderToMerge(const std::string& name, int dstDir, const Taken& taken) const {
+    if (!merge_) return nullptr;
+    auto it = taken.find(winpath::FoldComponent(name));
+    if (it == taken.end()) return nullptr;
+    struct stat st{};
+    if (::fstatat(dstDir, it->second.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+      return nullptr;
+    return &it->second;
+  }
+
   int CopyEntry(int srcDir, const fs::path& srcPath, const std::string& name, int dstDir,
-                const fs::path& dstFolder, std::vector<std::string>& taken) {
+                const fs::path& dstFolder, Taken& taken) {
     if (!Pump(srcPath)) return kErrorCancelled;
     struct stat lst{};
     if (::fstatat(srcDir, name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
@@ -183,6 +203,12 @@ class TreeCopy {
     if (!copyLinkAsLink && !isFolder && !S_ISREG(st.st_mode)) {
       record_.events.push_back({CopyEvent::Failed, srcPath, {}, "not a file or folder"});
       return kErrorAccessDenied;
+    }
+    if (isFolder) {
+      if (const std::string* into = FolderToMerge(name, dstDir, taken)) {
+        ++progress_state_.entriesDone;
+        return MergeFolder(srcDir, srcPath, name, dstDir, dstFolder / *into, *into);
+      }
     }
     const std::string dstName = FreeName(name, isFolder, taken);
     const fs::path dstPath = dstFolder / dstName;
@@ -223,6 +249,21 @@ class TreeCopy {
     return rc;
   }
 
+  // Copies the folder's entries into the namesake that exists at the destination; the folder
+  // there keeps its mode, and names inside it that exist get new names as everywhere.
+  int MergeFolder(int srcDir, const fs::path& srcPath, const std::string& name, int dstDir,
+                  const fs::path& dstPath, const std::string& dstName) {
+    Fd dst(::openat(dstDir, dstName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dst.ok()) return Fail(dstPath, errno, "cannot open folder");
+    Protect(dst.get());
+    record_.events.push_back({CopyEvent::Folder, srcPath, dstPath, "merged"});
+    Fd src(::openat(srcDir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!src.ok()) return Fail(srcPath, errno, "cannot open folder");
+    std::vector<std::string> names;
+    if (!ListFolder(src.get(), names)) return Fail(srcPath, errno, "cannot list folder");
+    return CopyEntries(src.get(), srcPath, names, dst.get(), dstPath);
+  }
+
   int CopyFile(int srcDir, const fs::path& srcPath, const std::string& name, const struct stat& st,
                int dstDir, const fs::path& dstPath, const std::string& dstName) {
     Fd src(::openat(srcDir, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -234,21 +275,22 @@ class TreeCopy {
       ::unlinkat(dstDir, dstName.c_str(), 0);
       return rc;
     };
-    std::vector<char> buf(kBlock);
+    if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBlock);
+    char* const buf = buf_.get();
     for (;;) {
-      ssize_t got = ::read(src.get(), buf.data(), buf.size());
+      ssize_t got = ::read(src.get(), buf, kBlock);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return discard(Fail(srcPath, errno, "read failed"));
       if (got == 0) break;
       for (ssize_t off = 0; off < got;) {
-        ssize_t put = ::write(dst.get(), buf.data() + off, static_cast<std::size_t>(got - off));
+        ssize_t put = ::write(dst.get(), buf + off, static_cast<std::size_t>(got - off));
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) return discard(Fail(dstPath, errno, "write failed"));
         off += put;
       }
       progress_state_.bytesCopied += static_cast<std::uint64_t>(got);
       record_.bytesCopied += static_cast<std::uint64_t>(got);
-      if (static_cast<std::size_t>(got) == buf.size() && !Pump(srcPath)) return discard(kErrorCancelled);
+      if (static_cast<std::size_t>(got) == kBlock && !Pump(srcPath)) return discard(kErrorCancelled);
     }
     if (::fchmod(dst.get(), st.st_mode & 07777) != 0) return discard(Fail(dstPath, errno, "chmod failed"));
     if (::close(dst.release()) != 0) return discard(Fail(dstPath, errno, "close failed"));
@@ -260,6 +302,8 @@ class TreeCopy {
   ProgressCallback progress_;
   CopyProgress progress_state_;
   std::set<NodeId> skip_;
+  std::unique_ptr<char[]> buf_;  // one block buffer for every file of the operation
+  bool merge_ = false;
 };
 
 std::vector<std::string> SplitList(const char* list) {
@@ -363,6 +407,7 @@ int SHFileOperationA(SHFILEOPSTRUCTA* op) {
     return finish(CodeFromErrno(err));
   }
   TreeCopy copy(rec, g_progress);
+  copy.MergeFolders(op->mergeFolders);
   copy.Protect(dstFd.get());
   for (const std::string& from : sources) {
     int rc = CopyPattern(from, *dst, dstFd.get(), copy, rec);

@@ -13,9 +13,13 @@
 //   overwritten: the copy goes beside it as "name - Copy.ext", then "name - Copy (2).ext", ...
 //   Nothing is ever written through a link at the destination, and the destination root must not be
 //   a link. A destination that lies inside the source is skipped, as is anything the copy created.
+// - mergeFolders (an addition of ours, off by default): a folder whose name exists at the
+//   destination as a folder is not copied beside it; its entries go into that folder, by the same
+//   rules (names that exist there are still never overwritten).
 // - Between entries and between blocks of a large file the operation calls the progress callback
-//   given to SetProgressCallback (the installer dispatches its window events there); a callback
-//   returning false aborts the copy.
+//   given to SetProgressCallback (the installer dispatches its window events there, at most every
+//   few tens of milliseconds, since a dispatch costs far more than copying a small file); a
+//   callback returning false aborts the copy.
 // - The result is 0 on success, else an error code: kErrorCancelled after an abort (with
 //   fAnyOperationsAborted set), kErrorNoFiles when the pattern matched nothing, or the
 //   Win32-style code of the first failure, at which the copy stops.
@@ -54,6 +58,7 @@ struct SHFILEOPSTRUCTA {
   bool fAnyOperationsAborted = false;
   void* hNameMappings = nullptr;
   const char* lpszProgressTitle = nullptr;
+  bool mergeFolders = false;  // see above
 };
 
 // One entry the copy dealt with, in order.

@@ -2,6 +2,7 @@
 // paths of drive C: (through winpath, so components match case-insensitively).
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace shell {
@@ -14,5 +15,8 @@ bool FileOrLinkExists(const std::string& windowsPath);
 
 // Deletes a regular file or a link (never what the link names); never a folder.
 bool DeleteFile(const std::string& windowsPath);
+
+// True when both host paths name regular files (links followed) of the same size and bytes.
+bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/xdg.h"
 
 #include "sysutils/sysutils.h"
+#include "winpath/winpath.h"
 
 #include <cstdlib>
 #include <spawn.h>
@@ -74,6 +75,23 @@ std::string ExecValue(const std::vector<std::string>& arguments, std::string_vie
     line += fieldCodes;
   }
   return EscapeValue(line);
+}
+
+std::vector<std::string> WithEnvironment(const std::string& name, const std::string& value,
+                                         const std::vector<std::string>& argv) {
+  std::vector<std::string> out;
+  const bool envTakesProgram = argv.empty() || argv[0].find('=') == std::string::npos;
+  if (envTakesProgram) {
+    out = {"env", name + "=" + value};
+  } else {
+    out = {"sh", "-c", "export \"$0\" && exec \"$@\"", name + "=" + value};
+  }
+  out.insert(out.end(), argv.begin(), argv.end());
+  return out;
+}
+
+std::vector<std::string> OnThisDriveC(const std::vector<std::string>& argv) {
+  return WithEnvironment("ORVI_DRIVE_C", fs::absolute(winpath::DriveC()).string(), argv);
 }
 
 std::string Slug(std::string_view text) {

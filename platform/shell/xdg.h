@@ -25,6 +25,17 @@ std::string QuoteExecArgument(std::string_view argument);
 // (e.g. "%f") as they are.
 std::string ExecValue(const std::vector<std::string>& arguments, std::string_view fieldCodes = {});
 
+// The arguments that run `argv` with the environment variable `name` set to `value`:
+// env NAME=VALUE argv...; when the program's path holds a '=', which env would take for one more
+// setting, sh -c 'export "$0" && exec "$@"' NAME=VALUE argv... (the texts are sh's arguments,
+// never part of its script).
+std::vector<std::string> WithEnvironment(const std::string& name, const std::string& value,
+                                         const std::vector<std::string>& argv);
+
+// `argv` of a program that lies on drive C:, run on the drive C of this process (ORVI_DRIVE_C set
+// to its absolute folder through WithEnvironment), whatever drive C the desktop's session has.
+std::vector<std::string> OnThisDriveC(const std::vector<std::string>& argv);
+
 // A text usable in a desktop file ID: ASCII letters and digits kept (lower-cased), bytes beyond
 // ASCII as two hex digits each, runs of anything else as one '-'.
 std::string Slug(std::string_view text);

@@ -40,6 +40,8 @@ std::string EnvOr(const char* name, const std::string& fallback) {
 
 bool SameComponent(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
 
+std::string FoldComponent(std::string_view component) { return FoldCase(component); }
+
 fs::path DriveC() {
   if (const char* d = std::getenv("ORVI_DRIVE_C"); d && *d) return fs::path(d);
   std::string data = EnvOr("XDG_DATA_HOME", "");

@@ -30,4 +30,7 @@ std::optional<std::filesystem::path> MapStoredPath(std::string_view stored);
 // Case-insensitive comparison of two path components (ASCII and Cyrillic letters folded).
 bool SameComponent(std::string_view a, std::string_view b);
 
+// The folded form SameComponent compares: equal for two components it takes as the same.
+std::string FoldComponent(std::string_view component);
+
 }  // namespace winpath

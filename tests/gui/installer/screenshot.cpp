@@ -1,9 +1,10 @@
 // Runs the real installer window on the current display (xvfb-run in scripts/screenshot-installer),
 // clicks "Установка" once it is on the screen, waits for the final report and saves a grab of the
 // window from the screen.
-// Usage: installer_screenshot OUT.png  (run from the medium's folder, with throwaway drive C and
-// XDG folders in the environment).
+// Usage: installer_screenshot OUT.png  (run from the medium's folder, which it installs from, with
+// throwaway drive C and XDG folders in the environment).
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -24,7 +25,10 @@ int main(int argc, char** argv) {
 
   progman::ProgramManager programManager;
   programManager.Serve(dde::DefaultBus());
-  setup::TFormSetup form;
+  // This helper is not the medium's own program: the medium is the folder it is started from.
+  setup::SetupServices services;
+  services.mediumFolder = QDir::currentPath();
+  setup::TFormSetup form(services);
   form.move(20, 20);
   form.show();
 

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <sys/stat.h>
 
 #include "FakeClock.h"
 #include "Setup.h"
@@ -45,7 +47,12 @@ class Installer : public ::testing::Test {
  protected:
   void SetUp() override {
     env.MakeMedium(ORVI_TEST_ICON);
-    fs::current_path(env.medium);
+    // Started from the home folder, as a file manager or a terminal does: the medium is where the
+    // installer's program lies, never the current folder.
+    home = env.root / "home";
+    testenv::Write(home / ".ssh" / "id_ed25519", "private key");
+    testenv::Write(home / "notes.txt", "notes");
+    fs::current_path(home);
     pm = std::make_unique<progman::ProgramManager>();
     pm->Serve(bus);
   }
@@ -56,6 +63,7 @@ class Installer : public ::testing::Test {
     s.timerFactory = clock.Factory();
     s.errors = &errors;
     s.bus = &bus;
+    s.mediumFolder = QString::fromStdString(medium.string());
     form = std::make_unique<setup::TFormSetup>(s);
     form->show();
     clock.afterFire = [this] { snaps.push_back({clock.Now(), Progress(), Status()}); };
@@ -84,7 +92,15 @@ class Installer : public ::testing::Test {
     while (form->SetupStep() <= step && clock.Now() < 60000) clock.Advance(10);
   }
 
+  // Nothing of the home folder reaches drive C, whatever the installation did.
+  void ExpectNothingOfHome() {
+    EXPECT_EQ(testenv::NamesUnder(env.driveC, {".ssh", "id_ed25519", "notes"}), std::vector<fs::path>{});
+  }
+
+
   testenv::Folders env;
+  fs::path home;
+  fs::path medium = env.medium;
   FakeClock clock;
   RecordingErrors errors;
   dde::Bus bus;
@@ -159,6 +175,10 @@ TEST_F(Installer, SuccessfulRunTimingProgressAndTexts) {
   EXPECT_EQ(Read(Dawnex() / "DOC" / "Helporvi.hlp"), "help text\n");
   EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));
   EXPECT_TRUE(fs::exists(env.medium / "orvisetup.exe"));
+  // The tree holds what the console uses: the medium's launcher is not kept.
+  EXPECT_FALSE(fs::exists(Dawnex() / "setup"));
+  EXPECT_TRUE(fs::exists(env.medium / "setup"));
+  ExpectNothingOfHome();
   // The Program Manager commands and the registry.
   EXPECT_EQ(Macros(), (std::vector<std::string>{kGroupMacro, kItemMacro}));
   EXPECT_EQ(Macros()[0].size(), 24u);
@@ -224,7 +244,7 @@ TEST_F(Installer, BaseFolderBlockedByAFile) {
   // The copy into the folder that could not be made fails too, for the same cause: one error.
   EXPECT_NE(shell::LastFileOperation().result, 0);
   EXPECT_EQ(form->SetupErrors(), 1);
-  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1"));
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nДиректория C:\\Dawnex\\ не cоздана"));
   EXPECT_EQ(Read(Dawnex()), "a file named Dawnex");
   // Mend 3: Cancel is disabled, so the report stays; the Exit button is shown.
   EXPECT_FALSE(Cancel()->isEnabled());
@@ -233,23 +253,108 @@ TEST_F(Installer, BaseFolderBlockedByAFile) {
   EXPECT_FALSE(form->Timer().Enabled());
 }
 
-TEST_F(Installer, AFailedCopyIsCountedAsAnError) {
-  fs::create_directories(env.root / "empty");
-  fs::current_path(env.root / "empty");  // an empty medium: the copy finds nothing to install
+// Every way in which C:\Dawnex\Orvelina\orvi43.exe does not end up as the medium's console is an
+// error of the installation, and the report says which.
+TEST_F(Installer, WhatKeepsTheConsoleFromBeingInstalledIsCountedAndSaid) {
+  const std::string exe = (Dawnex() / "Orvelina" / "orvi43.exe").string();
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* why;
+  } cases[] = {
+      // The installer's program alone in the home folder: that folder is no medium.
+      {"no medium", [&] { medium = home; }, "На носителе нет Orvelina\\orvi43.exe"},
+      {"a console without its executable bit",
+       [&] {
+         fs::permissions(env.medium / "Orvelina" / "orvi43.exe", fs::perms::owner_exec, fs::perm_options::remove);
+       },
+       "На носителе нет Orvelina\\orvi43.exe"},
+      {"a copy that fails", [&] { ASSERT_EQ(::mkfifo((env.medium / "AAA.fifo").c_str(), 0600), 0); },
+       "Файлы не скопированы, код ошибки 5"},
+      // Another console installed before: it is not replaced, the new tree goes beside it.
+      {"another console in place", [&] { testenv::Write(exe, "#!/bin/sh\necho older\n", true); },
+       "Уже есть другая C:\\Dawnex\\Orvelina\\orvi43.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.reset();
+    snaps.clear();
+    fs::remove_all(env.driveC);
+    fs::create_directories(env.driveC);
+    fs::remove_all(env.medium);
+    env.MakeMedium(ORVI_TEST_ICON);
+    medium = env.medium;
+    c.arrange();
+    Make();
+    SetupButton()->click();
+    clock.Advance(20000);
+    EXPECT_EQ(form->SetupErrors(), 1);
+    EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\n") + U(c.why));
+    EXPECT_TRUE(Gotcha()->isVisible());
+    ExpectNothingOfHome();
+  }
+  // The older console stays as it was; the medium's went beside it.
+  EXPECT_EQ(Read(exe), "#!/bin/sh\necho older\n");
+  EXPECT_EQ(Read(Dawnex() / "Orvelina - Copy" / "orvi43.exe"), Read(env.medium / "Orvelina" / "orvi43.exe"));
+}
+
+TEST_F(Installer, FromAFolderWithoutTheConsoleNothingIsCopied) {
+  medium = home;
   Make();
   SetupButton()->click();
   clock.Advance(20000);
-  EXPECT_EQ(form->SetupErrors(), 1);
-  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1"));
-  EXPECT_EQ(shell::LastFileOperation().result, shell::kErrorNoFiles);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nНа носителе нет Orvelina\\orvi43.exe"));
+  EXPECT_TRUE(fs::is_directory(Dawnex()));
+  EXPECT_TRUE(fs::is_empty(Dawnex()));
   // The Program Manager results stay uncounted: the commands were sent all the same.
   EXPECT_EQ(Macros().size(), 2u);
   // The item and the file association name the console that is not there, as TryExec too, so
   // desktops hide them instead of offering a program that cannot start.
   const std::string exe = (Dawnex() / "Orvelina" / "orvi43.exe").string();
-  EXPECT_FALSE(fs::exists(exe));
   for (const char* entry : {"progman-orvelina-orvelina-4-3.desktop", "registry-orvfile.desktop"})
     EXPECT_NE(Read(env.data / "applications" / entry).find("\nTryExec=" + exe + "\n"), std::string::npos) << entry;
+}
+
+// Drive C as the console's own start-up script lays it out: the console's folder with its data
+// files and the help, no console. The console goes into that folder; no file there is touched.
+TEST_F(Installer, ADriveCWithTheDataFilesButNoConsoleGetsTheConsole) {
+  testenv::Write(Dawnex() / "Orvelina" / "Orvi43.ini", "[LastFile]\nPath=C:\\Shows\\a.orv\n");
+  testenv::Write(Dawnex() / "Orvelina" / "Orvi43.col", std::string(16384, '\x07'));
+  testenv::Write(Dawnex() / "DOC" / "Helporvi.hlp", "help of before\n");
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(Read(Dawnex() / "Orvelina" / "orvi43.exe"), Read(env.medium / "Orvelina" / "orvi43.exe"));
+  EXPECT_TRUE(testenv::Executable(Dawnex() / "Orvelina" / "orvi43.exe"));
+  EXPECT_EQ(Read(Dawnex() / "Orvelina" / "orvi43.ico"), Read(env.medium / "Orvelina" / "orvi43.ico"));
+  EXPECT_EQ(Read(Dawnex() / "Orvelina" / "Orvi43.ini"), "[LastFile]\nPath=C:\\Shows\\a.orv\n");
+  EXPECT_EQ(Read(Dawnex() / "Orvelina" / "Orvi43.col"), std::string(16384, '\x07'));
+  EXPECT_EQ(Read(Dawnex() / "DOC" / "Helporvi.hlp"), "help of before\n");
+  EXPECT_EQ(Read(Dawnex() / "DOC" / "Helporvi - Copy.hlp"), "help text\n");  // never overwritten
+  EXPECT_FALSE(fs::exists(Dawnex() / "Orvelina - Copy"));
+  EXPECT_FALSE(fs::exists(Dawnex() / "setup"));
+}
+
+// Return starts the installation; a second Return, before anything shows and during the steps,
+// finds no button to click until the report is final, and the report's own button then has the
+// focus.
+TEST_F(Installer, ASecondReturnLeavesTheInstallationRunning) {
+  Make();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+  ASSERT_FALSE(SetupButton()->isEnabled());
+  for (std::int64_t t : {600, 1100, 1250, 1500}) {
+    clock.Advance(t - clock.Now());
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr) << t;
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+  }
+  clock.Advance(20000);
+  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(QApplication::focusWidget(), Gotcha());
+  QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+  EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Installer, AnAbortedCopyIsCountedAsAnError) {
@@ -264,7 +369,7 @@ TEST_F(Installer, AnAbortedCopyIsCountedAsAnError) {
   EXPECT_TRUE(shell::LastFileOperation().aborted);
   EXPECT_EQ(form->SetupErrors(), 1);
   clock.Advance(20000);
-  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1"));
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nКопирование прервано"));
 }
 
 TEST_F(Installer, StepTwoDeletesOnlyTheInstallersOwnFile) {
@@ -408,8 +513,10 @@ TEST_F(Installer, ClosingDuringAStepEndsOnceTheStepHasReturned) {
   RunThroughStep(2);
   EXPECT_FALSE(closedMidStep);  // mend 4: the close waited for the step
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(fs::exists(Dawnex() / "DOC" / "Helporvi.hlp"));
-  EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));  // step 2 ran to its end
+  // The close ended the copy at once rather than waiting for the whole tree; the step's own
+  // ending still ran.
+  EXPECT_TRUE(shell::LastFileOperation().aborted);
+  EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));
   clock.Advance(20000);
   EXPECT_EQ(form->SetupStep(), 3);
   EXPECT_TRUE(Macros().empty());
@@ -447,10 +554,19 @@ TEST_F(Installer, TheDesktopSeesTheInstallation) {
 
   const fs::path item = env.data / "applications" / "progman-orvelina-orvelina-4-3.desktop";
   const std::string entry = Read(item);
-  const std::string exe = (Dawnex() / "Orvelina" / "orvi43.exe").string();
   EXPECT_NE(entry.find("Name=Orvelina 4.3\n"), std::string::npos);
-  EXPECT_NE(entry.find("Exec=\"" + exe + "\"\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Path=" + Dawnex().string() + "\n"), std::string::npos) << entry;
+  // Run as the desktop runs them, in a session without ORVI_DRIVE_C: the menu item and the
+  // association's handler start the installed console on the installer's drive C, in their
+  // working folders, the handler with the show.
+  const fs::path ran = env.root / "console-ran";
+  EXPECT_EQ(testenv::LaunchEntry(entry), 0) << entry;
+  EXPECT_EQ(Read(ran), env.driveC.string() + "\n" + fs::canonical(Dawnex()).string() + "\n");
+  fs::remove(ran);
+  const std::string handler = Read(env.data / "applications" / "registry-orvfile.desktop");
+  EXPECT_EQ(testenv::LaunchEntry(handler, "/shows/my show.orv"), 0) << handler;
+  EXPECT_EQ(Read(ran), env.driveC.string() + "\n" + fs::canonical(Dawnex() / "Orvelina").string() +
+                           "\n/shows/my show.orv\n");
   EXPECT_TRUE(fs::exists(env.config / "menus" / "applications-merged" / "progman-orvelina.menu"));
 
   ASSERT_FALSE(testenv::Which("desktop-file-validate").empty()) << "desktop-file-utils is needed";
@@ -504,6 +620,7 @@ TEST_F(Installer, RealTimerTiming) {
   setup::SetupServices s;
   s.errors = &errors;
   s.bus = &bus;
+  s.mediumFolder = QString::fromStdString(medium.string());
   form = std::make_unique<setup::TFormSetup>(s);
   form->show();
   QElapsedTimer elapsed;

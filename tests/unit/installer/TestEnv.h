@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testenv {
 
@@ -68,6 +71,105 @@ inline std::string DefaultApplication(const std::string& mimeType) {
   return Capture("env XDG_CURRENT_DESKTOP=X-Generic xdg-mime query default '" + mimeType + "' 2>/dev/null");
 }
 
+// The value of `key` in a desktop entry's text, its string escapes undone; empty when absent.
+inline std::string EntryValue(const std::string& entry, const std::string& key) {
+  const std::string at = "\n" + key + "=";
+  std::size_t i = ("\n" + entry).find(at);
+  if (i == std::string::npos) return {};
+  std::size_t end = entry.find('\n', i);
+  std::string raw = entry.substr(i + key.size() + 1, end == std::string::npos ? std::string::npos : end - i - key.size() - 1);
+  std::string out;
+  for (std::size_t k = 0; k < raw.size(); ++k) {
+    if (raw[k] == '\\' && k + 1 < raw.size()) {
+      const char c = raw[++k];
+      out += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    } else {
+      out += raw[k];
+    }
+  }
+  return out;
+}
+
+// The command line a desktop runs for an entry's Exec, as the Desktop Entry rules read it:
+// blanks part arguments, double quotes group them (\" \` \$ \\ inside), "%%" is a '%', and the
+// field code %f becomes `file` (or nothing).
+inline std::vector<std::string> ExecArguments(const std::string& entry, const std::string& file = {}) {
+  const std::string exec = EntryValue(entry, "Exec");
+  std::vector<std::string> args;
+  std::string arg;
+  bool inArg = false, quoted = false;
+  for (std::size_t i = 0; i < exec.size(); ++i) {
+    const char c = exec[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < exec.size()) arg += exec[++i];
+      else if (c == '"') quoted = false;
+      else arg += c;
+    } else if (c == ' ') {
+      if (inArg) args.push_back(arg);
+      arg.clear();
+      inArg = false;
+    } else {
+      inArg = true;
+      if (c == '"') quoted = true;
+      else arg += c;
+    }
+  }
+  if (inArg) args.push_back(arg);
+  std::vector<std::string> out;
+  for (std::string a : args) {
+    if (a == "%f") {
+      if (!file.empty()) out.push_back(file);
+      continue;
+    }
+    for (std::size_t p = a.find("%%"); p != std::string::npos; p = a.find("%%", p + 1)) a.erase(p, 1);
+    out.push_back(a);
+  }
+  return out;
+}
+
+// Runs an entry as a desktop does: its Exec (searched in PATH), in its Path folder, with `file`
+// for %f, in an environment without ORVI_DRIVE_C. The exit status, -1 when it did not run.
+inline int LaunchEntry(const std::string& entry, const std::string& file = {}) {
+  std::vector<std::string> argv = ExecArguments(entry, file);
+  if (argv.empty()) return -1;
+  const std::string dir = EntryValue(entry, "Path");
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::unsetenv("ORVI_DRIVE_C");
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> a;
+    for (std::string& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    ::execvp(a[0], a.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A stand-in console that writes what it was started with into `record`: its ORVI_DRIVE_C, its
+// working folder and its arguments, one a line.
+inline std::string RecordingConsole(const fs::path& record) {
+  return "#!/bin/sh\nprintf '%s\\n' \"$ORVI_DRIVE_C\" \"$(pwd -P)\" \"$@\" > '" + record.string() + "'\n";
+}
+
+// The paths under `root` whose names hold one of `fragments`.
+inline std::vector<fs::path> NamesUnder(const fs::path& root, const std::vector<std::string>& fragments) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = e.path().filename().string();
+    for (const std::string& f : fragments)
+      if (name.find(f) != std::string::npos) {
+        out.push_back(e.path());
+        break;
+      }
+  }
+  return out;
+}
+
 class Folders {
  public:
   Folders() {
@@ -99,7 +201,7 @@ class Folders {
   void MakeMedium(const fs::path& icon) {
     Write(medium / "orvisetup.exe", "#!/bin/sh\necho installer\n", true);
     Write(medium / "setup", "#!/bin/sh\nexec ./orvisetup.exe\n", true);
-    Write(medium / "Orvelina" / "orvi43.exe", "#!/bin/sh\necho console\n", true);
+    Write(medium / "Orvelina" / "orvi43.exe", RecordingConsole(root / "console-ran"), true);
     fs::copy_file(icon, medium / "Orvelina" / "orvi43.ico");
     Write(medium / "DOC" / "Helporvi.hlp", "help text\n");
   }

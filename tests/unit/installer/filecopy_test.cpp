@@ -14,7 +14,8 @@ using testenv::Write;
 namespace {
 
 // The installer's call, with its two double-NUL-terminated 129-byte buffers.
-int CopyAll(const char* mask = "*.*", const char* dest = "C:\\Dawnex\\", bool* aborted = nullptr) {
+int CopyAll(const char* mask = "*.*", const char* dest = "C:\\Dawnex\\", bool* aborted = nullptr,
+            bool mergeFolders = false) {
   char from[129] = {}, to[129] = {};
   std::strncpy(from, mask, 127);
   std::strncpy(to, dest, 127);
@@ -23,6 +24,7 @@ int CopyAll(const char* mask = "*.*", const char* dest = "C:\\Dawnex\\", bool* a
   op.pFrom = from;
   op.pTo = to;
   op.fFlags = shell::FOF_NOCONFIRMATION | shell::FOF_RENAMEONCOLLISION;
+  op.mergeFolders = mergeFolders;
   int rc = shell::SHFileOperationA(&op);
   if (aborted) *aborted = op.fAnyOperationsAborted;
   return rc;
@@ -63,6 +65,33 @@ TEST_F(TreeCopy, CopiesEveryEntryRecursivelyAndKeepsTheExecutableBit) {
   EXPECT_FALSE(testenv::Executable(dst / "README"));
   EXPECT_TRUE(fs::is_directory(dst / "Empty"));
   EXPECT_EQ(shell::LastFileOperation().result, 0);
+}
+
+// With merging on, a folder that exists (whatever its case) takes the entries of its namesake;
+// names inside still never overwrite, a link or a file of the folder's name is not merged into.
+TEST_F(TreeCopy, MergingFillsTheFoldersThatExist) {
+  Write(src / "Orvelina" / "orvi43.exe", "console", true);
+  Write(src / "Orvelina" / "Orvi43.ini", "new settings");
+  Write(src / "Orvelina" / "sub" / "deep.txt", "deep");
+  Write(src / "DOC" / "Helporvi.hlp", "help");
+  Write(src / "Linked" / "x", "x");
+  Write(dst / "ORVELINA" / "Orvi43.ini", "old settings");
+  fs::permissions(dst / "ORVELINA", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  Write(dst / "DOC", "a file named DOC");
+  Write(env.root / "elsewhere" / "keep", "keep");
+  fs::create_directory_symlink(env.root / "elsewhere", dst / "Linked");
+
+  ASSERT_EQ(CopyAll("*.*", "C:\\Dawnex\\", nullptr, true), 0);
+  EXPECT_EQ(Names(dst), (std::set<std::string>{"DOC", "DOC - Copy", "Linked", "Linked - Copy", "ORVELINA"}));
+  EXPECT_EQ(Read(dst / "ORVELINA" / "orvi43.exe"), "console");
+  EXPECT_TRUE(testenv::Executable(dst / "ORVELINA" / "orvi43.exe"));
+  EXPECT_EQ(Read(dst / "ORVELINA" / "Orvi43.ini"), "old settings");
+  EXPECT_EQ(Read(dst / "ORVELINA" / "Orvi43 - Copy.ini"), "new settings");
+  EXPECT_EQ(Read(dst / "ORVELINA" / "sub" / "deep.txt"), "deep");
+  EXPECT_EQ(fs::status(dst / "ORVELINA").permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(Read(dst / "DOC"), "a file named DOC");
+  EXPECT_EQ(Names(env.root / "elsewhere"), std::set<std::string>{"keep"});  // nothing through the link
 }
 
 TEST_F(TreeCopy, NeverOverwritesButCopiesBesideUnderANewName) {

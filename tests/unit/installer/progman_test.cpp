@@ -63,7 +63,10 @@ TEST_F(ProgramManager, MakesTheGroupAndItemRealAsAFreedesktopMenu) {
   const std::string entry = Read(entryFile);
   const std::string exe = (env.driveC / "Dawnex" / "Orvelina" / "orvi43.exe").string();
   EXPECT_NE(entry.find("Name=Orvelina 4.3\n"), std::string::npos);
-  EXPECT_NE(entry.find("Exec=\"" + exe + "\"\n"), std::string::npos) << entry;
+  // The item starts the console on the drive C it was made on, wherever the desktop's own is.
+  EXPECT_EQ(testenv::ExecArguments(entry),
+            (std::vector<std::string>{"env", "ORVI_DRIVE_C=" + env.driveC.string(), exe}))
+      << entry;
   // Desktops hide the item while that program is missing.
   EXPECT_NE(entry.find("TryExec=" + exe + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Path=" + (env.driveC / "Dawnex").string() + "\n"), std::string::npos) << entry;
@@ -122,21 +125,35 @@ TEST_F(ProgramManager, RefusesWhatItCannotDo) {
   EXPECT_FALSE(pm.ExecuteMacro("[AddItem(D:\\x.exe,X)]"));  // only drive C: maps
 }
 
-TEST_F(ProgramManager, QuotesExecAsDesktopEntriesRequire) {
-  fs::path odd = env.driveC / "Dawnex" / "My $dir" / "a`b%c.exe";
-  testenv::Write(odd, "#!/bin/sh\n", true);
-  progman::ProgramManager pm;
-  ASSERT_TRUE(pm.ExecuteMacro(kGroup));
-  ASSERT_TRUE(pm.ExecuteMacro("[AddItem(C:\\Dawnex\\My $dir\\a`b%c.exe,Odd)]"));
-  const std::string entry = Read(pm.DesktopFile("Orvelina", "Odd"));
-  const std::string dir = (env.driveC / "Dawnex").string();
-  // '`' and '$' escaped by a backslash inside the quotes, '%' doubled; then the string escape of '\'.
-  EXPECT_NE(entry.find("Exec=\"" + dir + "/My \\\\$dir/a\\\\`b%%c.exe\"\n"), std::string::npos) << entry;
-  int status = -1;
-  std::string out =
-      testenv::Capture("desktop-file-validate '" + pm.DesktopFile("Orvelina", "Odd").string() + "' 2>&1", &status);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(out, "");
+// Programs whose paths hold what Exec must quote, or a '=' that env would take for a setting: the
+// entry, run as a desktop runs it (without ORVI_DRIVE_C), starts that program on this drive C, in
+// the item's working folder; desktop-file-validate finds nothing to say.
+TEST_F(ProgramManager, ExecStartsTheProgramOnThisDriveC) {
+  const std::string record = (env.root / "ran").string();
+  struct Case {
+    const char* windowsPath;
+    fs::path hostPath;
+  } cases[] = {
+      {"C:\\Dawnex\\My $dir\\a`b%c.exe", env.driveC / "Dawnex" / "My $dir" / "a`b%c.exe"},
+      {"C:\\Dawnex\\a=b\\\"q\" d.exe", env.driveC / "Dawnex" / "a=b" / "\"q\" d.exe"},
+  };
+  for (const Case& c : cases) {
+    testenv::Write(c.hostPath, testenv::RecordingConsole(record), true);
+    fs::remove(record);
+    progman::ProgramManager pm;
+    ASSERT_TRUE(pm.ExecuteMacro(kGroup));
+    ASSERT_TRUE(pm.ExecuteMacro(std::string("[AddItem(") + c.windowsPath + ",Odd,, , , , C:\\Dawnex\\,,)]"))
+        << c.windowsPath;
+    const std::string entry = Read(pm.DesktopFile("Orvelina", "Odd"));
+    EXPECT_EQ(testenv::LaunchEntry(entry), 0) << entry;
+    EXPECT_EQ(Read(record), env.driveC.string() + "\n" + fs::canonical(env.driveC / "Dawnex").string() + "\n")
+        << entry;
+    int status = -1;
+    std::string out =
+        testenv::Capture("desktop-file-validate '" + pm.DesktopFile("Orvelina", "Odd").string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "") << entry;
+  }
 }
 
 class Conversation : public ::testing::Test {

@@ -111,7 +111,10 @@ TEST_F(Registry, ProjectsTheCompleteAssociationForTheDesktop) {
   const fs::path handler = env.data / "applications" / "registry-orvfile.desktop";
   const std::string entry = Read(handler);
   const std::string exe = (env.driveC / "Dawnex" / "Orvelina" / "orvi43.exe").string();
-  EXPECT_NE(entry.find("Exec=\"" + exe + "\" %f\n"), std::string::npos) << entry;
+  EXPECT_EQ(testenv::ExecArguments(entry, "/x/a show.orv"),
+            (std::vector<std::string>{"env", "ORVI_DRIVE_C=" + env.driveC.string(), exe, "/x/a show.orv"}))
+      << entry;
+  EXPECT_NE(entry.find("Path=" + (env.driveC / "Dawnex" / "Orvelina").string() + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("TryExec=" + exe + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=application/x-orvfile;\n"), std::string::npos);
   EXPECT_NE(entry.find("Icon=registry-orvfile\n"), std::string::npos);
