@@ -2,9 +2,9 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
+#include "pages/ButtonPicture.h"
 #include "show/Channels.h"
 #include "show/SceneList.h"
 #include "vcl/vcl_dialogs.h"
@@ -45,7 +45,8 @@ BlocCopyPage::BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent)
     for (const Field& f : fields) *f.edit = AddField(g, box, r++, f.name, f.before, f.after, f.min, f.max, f.value);
     auto* b = new vcl::SpeedButton(box);
     b->setObjectName(button);
-    b->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    SetPicture(b, "blockcopy", {20, 20});
+    MakeRaised(b);
     b->setToolTip("Выполнить копирование");
     b->SetOnClick([this, click] { (this->*click)(); });
     g->addWidget(b, r, 0);
@@ -104,7 +105,8 @@ BlocCopyPage::BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent)
   CheckBoxTogmame = check("CheckBoxTogmame", "Связать");
   SpeedButtonNameBlocCopy = new vcl::SpeedButton(GroupBoxNameBloc);
   SpeedButtonNameBlocCopy->setObjectName("SpeedButtonNameBlocCopy");
-  SpeedButtonNameBlocCopy->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  SetPicture(SpeedButtonNameBlocCopy, "blockcopy", {20, 20});
+  MakeRaised(SpeedButtonNameBlocCopy);
   SpeedButtonNameBlocCopy->setToolTip("Выполнить копирование");
   grid->addWidget(SpeedButtonNameBlocCopy, row, 0);
   layout->addWidget(GroupBoxNameBloc, 1, 2, 2, 1);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "pages/ButtonPicture.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/Channels.h"
 #include "vcl/vcl_guard.h"
@@ -21,32 +22,43 @@ namespace {
 
 constexpr int XYPadSize = 256;
 
-vcl::SpeedButton* MakeButton(QWidget* parent, const QString& name, const QString& text, const char* hint) {
+constexpr QSize OperationPicture(20, 20), FigurePicture(24, 24);
+
+// A raised button with a picture (or a caption when `picture` is empty).
+vcl::SpeedButton* MakeButton(QWidget* parent, const QString& name, const QString& picture, const char* hint) {
   auto* b = new vcl::SpeedButton(parent);
   b->setObjectName(name);
-  b->setText(text);
+  if (!picture.isEmpty()) SetPicture(b, picture, OperationPicture);
   b->setToolTip(hint);
   b->setCursor(Qt::PointingHandCursor);
-  b->setMinimumSize(28, 28);
+  MakeRaised(b);
   return b;
 }
 
-// The button face of a figure: the figure itself as its generator draws it at the start values.
+// The button face of a figure: the figure itself as its generator draws it at the start values,
+// at 1x and at 2x.
 QIcon FigureIcon(XYFigure figure) {
   const auto scratch = std::make_unique<ShowImage>();
   const XYPath path{0, 1, 32};
   MakeXYFigure(*scratch, path, figure, 200, 7);
-  QPolygon line;
-  for (int s = path.FirstScene(); s <= path.LastScene(); ++s) {
-    const PadPoint p = ReadPoint(*scratch, 0, s);
-    line << QPoint(p.x / 8, (255 - p.y) / 8);
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    const int side = FigurePicture.width() * scale;
+    QPolygonF line;
+    for (int s = path.FirstScene(); s <= path.LastScene(); ++s) {
+      const PadPoint p = ReadPoint(*scratch, 0, s);
+      line << QPointF((p.x + 0.5) * side / 256.0, (255.5 - p.y) * side / 256.0);
+    }
+    QPixmap pix(side, side);
+    pix.fill(Qt::transparent);
+    QPainter painter(&pix);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 255), 1.6 * scale));
+    painter.drawPolyline(line);
+    painter.end();
+    icon.addPixmap(pix);
   }
-  QPixmap pix(32, 32);
-  pix.fill(Qt::transparent);
-  QPainter painter(&pix);
-  painter.setPen(QPen(QColor(0, 0, 255), 2));
-  painter.drawPolyline(line);
-  return QIcon(pix);
+  return icon;
 }
 
 QString NameLabel(const ShowImage& show, int channel) {
@@ -185,19 +197,19 @@ QWidget* EditXYPage::BuildOperations() {
   h->setContentsMargins(0, 0, 0, 0);
 
   // Shift and size: the operation at once on the press, repeated by the timer while held.
-  struct Repeating { const char* name; const char* text; const char* hint; int op; };
+  struct Repeating { const char* name; const char* picture; const char* hint; int op; };
   const Repeating shifts[] = {
-      {"SpeedButtonEditPosLeft", "◄", "Смещение фигуры", XYLeft},
-      {"SpeedButtonEditPosDown", "▼", "Смещение фигуры", XYDown},
-      {"SpeedButtonEditPosUp", "▲", "Смещение фигуры", XYUp},
-      {"SpeedButtonEditPosRight", "►", "Смещение фигуры", XYRight},
+      {"SpeedButtonEditPosLeft", "xyleft", "Смещение фигуры", XYLeft},
+      {"SpeedButtonEditPosDown", "xydown", "Смещение фигуры", XYDown},
+      {"SpeedButtonEditPosUp", "xyup", "Смещение фигуры", XYUp},
+      {"SpeedButtonEditPosRight", "xyright", "Смещение фигуры", XYRight},
   };
   const Repeating sizes[] = {
-      {"SpeedButtonEditRazmerMore", "+", "Увеличить фигуру", XYGrow},
-      {"SpeedButtonEditRazmerMene", "−", "Уменьшить фигуру", XYShrink},
+      {"SpeedButtonEditRazmerMore", "xygrow", "Увеличить фигуру", XYGrow},
+      {"SpeedButtonEditRazmerMene", "xyshrink", "Уменьшить фигуру", XYShrink},
   };
   auto repeating = [this](QWidget* parent, const Repeating& r) {
-    vcl::SpeedButton* b = MakeButton(parent, r.name, QString::fromUtf8(r.text), r.hint);
+    vcl::SpeedButton* b = MakeButton(parent, r.name, r.picture, r.hint);
     b->SetOnMouseDown([this, op = r.op](Qt::MouseButton button) {
       repeatMouseButton_ = button;
       RepeatButtonMouseDown(op);
@@ -220,7 +232,7 @@ QWidget* EditXYPage::BuildOperations() {
   const std::pair<const char*, int> mirrors[] = {{"SpeedButtonGorizontMirror", XYMirrorX},
                                                  {"SpeedButtonVerticalMirror", XYMirrorY}};
   for (const auto& [name, op] : mirrors) {
-    vcl::SpeedButton* b = MakeButton(mirror, name, op == XYMirrorX ? "↔" : "↕", "Зеркальное отображение");
+    vcl::SpeedButton* b = MakeButton(mirror, name, op == XYMirrorX ? "xymirrorx" : "xymirrory", "Зеркальное отображение");
     b->SetOnMouseDown([this, op = op](Qt::MouseButton) { MirrorButtonMouseDown(op); });
     mv->addWidget(b);
   }
@@ -240,7 +252,7 @@ QWidget* EditXYPage::BuildOperations() {
   ScrollBarRotate->setMinimumWidth(120);
   LabelEditRL = new QLabel("Вправо 45", rotate);
   LabelEditRL->setObjectName("LabelEditRL");
-  SpeedButtonRotateLeft = MakeButton(rotate, "SpeedButtonRotateLeft", "↻", "Выполнить поворот ");
+  SpeedButtonRotateLeft = MakeButton(rotate, "SpeedButtonRotateLeft", "xyrotate", "Выполнить поворот ");
   SpeedButtonRotateLeft->SetOnClick([this] { SpeedButtonRotateLeftClick(); });
   rv->addWidget(ScrollBarRotate);
   rv->addWidget(LabelEditRL);
@@ -275,7 +287,7 @@ QWidget* EditXYPage::BuildPairs() {
     }
     vcl::OnSignal(bar, &QScrollBar::valueChanged, this, [this] { ScrollBarEditXYCh1Change(); });
   }
-  SpeedButtonEditXYcopy = MakeButton(group, "SpeedButtonEditXYcopy", "⇊",
+  SpeedButtonEditXYcopy = MakeButton(group, "SpeedButtonEditXYcopy", "xycopy",
                                      "Выполнить копирование в каналы, выбранные флажками ");
   SpeedButtonEditXYcopy->SetOnClick([this] { SpeedButtonEditXYcopyClick(); });
   g->addWidget(SpeedButtonEditXYcopy, 1, 4, 3, 1);
@@ -303,13 +315,16 @@ QWidget* EditXYPage::BuildFigures() {
   captionFont.setBold(true);
   int column = 0;
   for (const Figure& f : figures) {
-    vcl::SpeedButton* b = MakeButton(group, f.name, f.caption ? f.caption : "", "Вычертить фигугу по сценам");
+    vcl::SpeedButton* b = MakeButton(group, f.name, {}, "Вычертить фигугу по сценам");
     if (f.caption) {
+      b->setText(f.caption);
       b->setFont(captionFont);
       b->setStyleSheet("color: blue;");
     } else {
-      b->setIcon(FigureIcon(f.figure));
-      b->setIconSize(QSize(24, 24));
+      // The spiral as its generator draws it at the start values is a jagged star: its face is
+      // drawn instead.
+      b->setIcon(f.figure == XYFigure::Spiral ? ButtonPicture("spiral") : FigureIcon(f.figure));
+      b->setIconSize(FigurePicture);
     }
     b->SetOnClick([this, figure = f.figure] { SpeedButtonEditXYmadeClick(figure); });
     g->addWidget(b, 0, column++);

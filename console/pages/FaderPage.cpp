@@ -14,28 +14,14 @@
 #include "show/Channels.h"
 #include "show/Graph.h"
 #include "show/IniFile.h"
+#include "pages/ButtonPicture.h"
 #include "vcl/vcl_pages.h"
 #include "vcl/vcl_guard.h"
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
-
-// The strip's button pictures are compiled into this static library: make sure they are registered.
-static void InitButtonPictures() { Q_INIT_RESOURCE(buttons); }
 
 namespace orvi {
 namespace {
-
-// A picture button's picture, drawn at 1x and at 2x for high-density screens.
-QIcon ButtonPicture(const QString& name) {
-  QIcon icon;
-  icon.addFile(":/buttons/" + name + ".xpm");
-  icon.addFile(":/buttons/" + name + "@2x.xpm");
-  return icon;
-}
-
-void SetPicture(vcl::SpeedButton* button, const QString& name, const QSize& size = {16, 16}) {
-  button->setIcon(ButtonPicture(name));
-  button->setIconSize(size);
-}
 
 // A name box takes only what its record can hold: characters of the record's code page, at most
 // 16 of them. A typed or pasted text with anything else is refused as a whole.
@@ -55,17 +41,26 @@ std::uint8_t LevelForDisplay(std::uint8_t level, bool percent) {
 
 FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     : QWidget(parent), host_(host), st_(state) {
-  InitButtonPictures();
   setObjectName("TabSheetScroll");
   auto* page = new QVBoxLayout(this);
-  page->addWidget(new QLabel("Канал             Уровень             Выход    Тип   Границы   Имя  канала   "
-                             "           Время изменения     Выбор",
-                             this));
   auto* outer = new QHBoxLayout;
   page->addLayout(outer, 1);
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(0);
   grid->setHorizontalSpacing(6);
+  // The headings stand in the grid's first row, each centred over its own column, so they follow
+  // the columns at every width. Narrow controls stand centred in a column as wide as its heading.
+  enum Column { Number, Fader, Figure, Picture, Mark, Name, Rate, Select, Invert };
+  const std::pair<Column, const char*> headings[] = {
+      {Number, "Канал"}, {Fader, "Уровень"}, {Figure, "Выход"}, {Picture, "Тип"}, {Mark, "Границы"},
+      {Name, "Имя  канала"}, {Rate, "Время изменения"}, {Select, "Выбор"}};
+  for (const auto& [column, text] : headings) {
+    QLabel* heading = vcl::MakeLabel(this, {}, QString::fromUtf8(text));
+    heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    grid->addWidget(heading, 0, column);
+  }
+  for (int k = 1; k <= 27; ++k) grid->setRowStretch(k, 1);  // the strips share the page's height
   QFont bold = font();
   bold.setBold(true);
   for (int k = 1; k <= 27; ++k) {
@@ -126,22 +121,19 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     // Runs on every real change of the state, also from code.
     vcl::OnSignal(box, &QCheckBox::toggled, this, [this, k] { CheckBoxClick(k); });
 
-    grid->addWidget(number, k - 1, 0);
-    grid->addWidget(fader, k - 1, 1);
-    grid->addWidget(figure, k - 1, 2);
-    // The hint picture and the strip colour mark stand before the name box.
-    auto* nameCell = new QHBoxLayout;
-    nameCell->setSpacing(2);
+    // Row 0 holds the headings; the hint picture and the strip colour mark stand before the name box.
     Images[k - 1] = new GoboImage(this);
     Images[k - 1]->setObjectName(QString("Image%1").arg(k));
     Shapes[k - 1] = new StripMark(this);
     Shapes[k - 1]->setObjectName(QString("Shape%1").arg(k));
-    nameCell->addWidget(Images[k - 1]);
-    nameCell->addWidget(Shapes[k - 1]);
-    nameCell->addWidget(name);
-    grid->addLayout(nameCell, k - 1, 3);
-    grid->addWidget(rate, k - 1, 4);
-    grid->addWidget(box, k - 1, 5);
+    grid->addWidget(number, k, Number);
+    grid->addWidget(fader, k, Fader);
+    grid->addWidget(figure, k, Figure, Qt::AlignHCenter);
+    grid->addWidget(Images[k - 1], k, Picture, Qt::AlignHCenter);
+    grid->addWidget(Shapes[k - 1], k, Mark, Qt::AlignHCenter);
+    grid->addWidget(name, k, Name);
+    grid->addWidget(rate, k, Rate, Qt::AlignHCenter);
+    grid->addWidget(box, k, Select, Qt::AlignHCenter);
     NumberLabels[k - 1] = number;
     Faders[k - 1] = fader;
     Figures[k - 1] = figure;
@@ -160,9 +152,9 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     inv->setToolTip("Инвертирует состояние флажков в поле  Выбор ");
     inv->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     inv->SetOnClick([this, first] { SpeedButtonInvClick(first); });
-    grid->addWidget(inv, first - 1, 6, 5, 1);
+    grid->addWidget(inv, first, Invert, 5, 1);
   }
-  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(Fader, 1);
   outer->addLayout(grid, 1);
 
   ScrolbarVertPos = new vcl::ScrollBar(Qt::Vertical, this);

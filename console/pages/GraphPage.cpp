@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "pages/ButtonPicture.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/Channels.h"
 #include "vcl/vcl_guard.h"
@@ -77,18 +78,19 @@ GraphPage::GraphPage(PageHost& host, ConsoleState& state, QWidget* parent)
 
   auto* right = new QVBoxLayout;
   auto* tools = new QHBoxLayout;
-  auto makeTool = [this, tools](const char* name, const QString& text, const QString& hint) {
+  auto makeTool = [this, tools](const char* name, const char* picture, const QString& hint) {
     auto* b = new vcl::SpeedButton(this);
     b->setObjectName(name);
-    b->setText(text);
+    SetPicture(b, picture, {20, 20});
+    MakeRaised(b);
     b->setToolTip(hint);
     tools->addWidget(b);
     return b;
   };
-  SpeedButtonGrafArrow = makeTool("SpeedButtonGrafArrow", "↑", "Устанавливать значение только одного канала");
-  SpeedButtonGrafLine = makeTool("SpeedButtonGrafLine", "╱",
+  SpeedButtonGrafArrow = makeTool("SpeedButtonGrafArrow", "grafarrow", "Устанавливать значение только одного канала");
+  SpeedButtonGrafLine = makeTool("SpeedButtonGrafLine", "grafline",
                                  "Интерполировать уровни каналов. Начало - левая кнопка, конец - правая.");
-  SpeedButtonGrafPen = makeTool("SpeedButtonGrafPen", "→", "Повторять значение текущего канала во всех рабочих сценах");
+  SpeedButtonGrafPen = makeTool("SpeedButtonGrafPen", "grafpen", "Повторять значение текущего канала во всех рабочих сценах");
   tools->addStretch(1);
   auto* toolGroup = new vcl::SpeedButtonGroup(this, false);
   for (auto* b : {SpeedButtonGrafArrow, SpeedButtonGrafLine, SpeedButtonGrafPen}) toolGroup->Add(b);

@@ -122,10 +122,21 @@ void Gobo(QPainter& p, int family, int v) {
         case 0: p.drawPolygon(Star(3, 6.3, 2.0)); break;
         case 1: p.drawPolygon(Star(4, 6.3, 2.0)); break;
         case 2: p.drawPolygon(Star(5, 6.3, 2.6)); break;
-        case 3: p.drawPolygon(Star(6, 6.3, 3.0)); break;
+        case 3:  // a six-pointed star of two outlined triangles
+          outline();
+          p.drawPolygon(Regular(3, 5.6));
+          p.drawPolygon(Regular(3, 5.6, 0.5));
+          break;
         case 4: p.drawPolygon(Star(4, 6.3, 2.0, 0.125)); break;
-        case 5: p.drawPolygon(Star(5, 6.3, 2.6, 0.5)); break;
-        case 6: p.drawPolygon(Star(8, 4.5, 2.2)); break;
+        case 5:  // a small star in a lit rim
+          p.drawPolygon(Star(5, 3.6, 1.5, 0.5));
+          outline();
+          Dot(p, Centre, 5.8);
+          break;
+        case 6:  // a burst of eight thin rays
+          p.setPen(QPen(light, 1.2, Qt::SolidLine, Qt::FlatCap));
+          for (int i = 0; i < 8; ++i) p.drawLine(AtTurn(2.8, i / 8.0), AtTurn(6.5, i / 8.0));
+          break;
         case 7: outline(); p.drawPolygon(Star(5, 6.0, 2.6)); break;
         case 8:
           p.drawPolygon(Star(5, 6.3, 2.6));
@@ -159,11 +170,12 @@ void Gobo(QPainter& p, int family, int v) {
       switch (v) {
         case 0: outline(); Dot(p, Centre, 5.2); break;
         case 1: outline(); Dot(p, Centre, 2.6); break;
-        case 2: p.setPen(QPen(light, 3.0)); p.setBrush(Qt::NoBrush); Dot(p, Centre, 3.8); break;
+        case 2: p.setPen(QPen(light, 2.4)); p.setBrush(Qt::NoBrush); Dot(p, Centre, 5.4); break;  // broad rim
         case 3: outline(); Dot(p, Centre, 5.2); Dot(p, Centre, 2.4); break;
         case 4: Dot(p, Centre, 1.5); outline(); Dot(p, Centre, 4.6); break;
-        case 5: p.drawChord(QRectF(1.5, 1.5, 13.0, 13.0), 0, 180 * 16); break;
-        case 6: p.drawChord(QRectF(1.5, 1.5, 13.0, 13.0), 90 * 16, 180 * 16); break;
+        // small half discs, well inside the black disc (the shutter symbols fill it to the edge)
+        case 5: p.drawChord(QRectF(4.5, 4.5, 7.0, 7.0), 0, 180 * 16); break;
+        case 6: p.drawChord(QRectF(4.5, 4.5, 7.0, 7.0), 90 * 16, 180 * 16); break;
         case 7: p.drawPie(QRectF(1.5, 1.5, 13.0, 13.0), 0, 90 * 16); break;
         case 8:
           Dot(p, Centre, 5.8);
@@ -184,8 +196,16 @@ void Gobo(QPainter& p, int family, int v) {
         case 1: Petals(p, 3); break;
         case 2: Petals(p, 4); break;
         case 3: Petals(p, 5); break;
-        case 4: Petals(p, 6); break;
-        case 5: Petals(p, 4, 0.125); break;
+        case 4:  // six dark petals on a lit disc
+          p.drawEllipse(Centre, 6.0, 6.0);
+          p.setBrush(Qt::black);
+          Petals(p, 6);
+          break;
+        case 5:  // four dark petals on a lit disc
+          p.drawEllipse(Centre, 6.0, 6.0);
+          p.setBrush(Qt::black);
+          Petals(p, 4, 0.125);
+          break;
         case 6: Petals(p, 3, 0.5); break;
         case 7: Petals(p, 4, 0.125); outline(); Dot(p, Centre, 5.8); break;
         case 8: Dot(p, Centre, 2.0); Dots(p, 6, 4.6, 1.9, 1.0 / 12); break;

@@ -29,6 +29,7 @@
 #include "pages/AvtomatPage.h"
 #include "pages/CoderPage.h"
 #include "pages/BlocCopyPage.h"
+#include "pages/ButtonPicture.h"
 #include "pages/EditXYPage.h"
 #include "window/Static.h"
 #include "window/HandScan.h"
@@ -66,27 +67,26 @@ QString AppendStatus(const QString& shown, const QString& text) {
 }
 
 // The remember / restore pair SpeedButtonMem<pair> / SpeedButtonUndo<pair> of an input sheet;
-// the scene editor's pair (4) carries text labels instead of tool tips.
+// the scene editor's pair (4) carries its texts on the raised buttons themselves instead of tool
+// tips, so a click on a text acts.
 QHBoxLayout* MakePairRow(QWidget* sheet, int pair, vcl::SpeedButton*& mem, vcl::SpeedButton*& undo) {
   auto* row = new QHBoxLayout;
   mem = new vcl::SpeedButton(sheet);
   mem->setObjectName(QString("SpeedButtonMem%1").arg(pair));
-  mem->setText("M+");
   undo = new vcl::SpeedButton(sheet);
   undo->setObjectName(QString("SpeedButtonUndo%1").arg(pair));
-  undo->setText("M-");
-  row->addWidget(mem);
   if (pair == 4) {
-    row->addWidget(new QLabel("Запомнить", sheet));
-    row->addWidget(new QLabel("картинку ", sheet));
-  }
-  row->addWidget(undo);
-  if (pair == 4) {
-    row->addWidget(new QLabel("Вернуть", sheet));
+    mem->setText("M+  Запомнить картинку ");
+    undo->setText("M-  Вернуть");
+    for (vcl::SpeedButton* b : {mem, undo}) MakeRaised(b);
   } else {
+    mem->setText("M+");
+    undo->setText("M-");
     mem->setToolTip("Запомнить Сцену");
     undo->setToolTip("Вернуть прежнюю сцену");
   }
+  row->addWidget(mem);
+  row->addWidget(undo);
   row->addStretch(1);
   return row;
 }

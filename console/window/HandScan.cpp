@@ -1,6 +1,7 @@
 #include "window/HandScan.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -131,6 +132,14 @@ bool THandScanForm::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) vcl::Guard(this, [this] { FormActivate(); });
   if (e->type() == QEvent::WindowDeactivate) vcl::Guard(this, [this] { FormDeactivate(); });
   return QWidget::event(e);
+}
+
+void THandScanForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void THandScanForm::FormActivate() {

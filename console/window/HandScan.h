@@ -80,6 +80,8 @@ class THandScanForm : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  // Escape closes (hides) the window as its close box does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   orvi::PageHost& host_;

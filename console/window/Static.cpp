@@ -47,16 +47,22 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
   auto* layout = new QHBoxLayout(this);
 
   // One group of sixteen buttons in four columns of four, with its hidden seventeenth.
-  auto buttonGroup = [this, layout](const char* caption, bool read, const char* hidden, const char* hint) {
+  QFont keyFont = font();
+  keyFont.setBold(true);
+  auto buttonGroup = [this, layout, &keyFont](const char* caption, bool read, const char* hidden, const char* hint) {
     auto* box = new QGroupBox(caption, this);
     auto* grid = new QGridLayout(box);
+    grid->setSpacing(3);
     auto* group = new vcl::SpeedButtonGroup(box);
     for (int k = 0; k < 16; ++k) {
       auto* b = new vcl::SpeedButton(box);
       b->setObjectName(read ? Buttons[k].read : Buttons[k].write);
       b->setText(Buttons[k].caption);
       b->setToolTip(hint);
-      b->setMinimumWidth(28);
+      // A key of the keyboard: raised, square, its letter centred and bold.
+      b->setAutoRaise(false);
+      b->setFixedSize(32, 30);
+      b->setFont(keyFont);
       group->Add(b);
       grid->addWidget(b, k % 4, k / 4);
       b->SetOnClick([this, k, read] { read ? ReadChaser(k) : SaveChaser(k); });

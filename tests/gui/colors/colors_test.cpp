@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "show/ColorFile.h"
 #include "pages/ColorEditPage.h"
@@ -314,40 +315,17 @@ TEST_F(Colors, OpeningAShowWithTheColourSwitchOffUnticksItAndShowsTheFace) {
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 }
 
-TEST_F(Colors, ThePictureListIsFixedDistinctToTheEyeAndStripsIgnoreOutOfRangeCalls) {
+TEST_F(Colors, ThePictureListIsFixedAndStripsIgnoreOutOfRangeCalls) {
   const std::vector<QImage>& list = ImageListGobo();
   ASSERT_EQ(list.size(), std::size_t(HintImageCount));
   const QImage& disc = list[0];
   EXPECT_EQ(disc.size(), QSize(16, 16));
   EXPECT_EQ(disc.pixelColor(8, 8), QColor(255, 255, 255));
   EXPECT_EQ(disc.pixelColor(0, 0).alpha(), 0);  // transparent outside the disc
-  // Each picture as a strip shows it, over the page's white.
-  std::vector<QImage> shown;
   for (std::size_t n = 0; n < list.size(); ++n) {
     ASSERT_EQ(list[n].size(), QSize(16, 16)) << n;
     ASSERT_TRUE(list[n].hasAlphaChannel()) << n;
-    QImage over(16, 16, QImage::Format_RGB32);
-    over.fill(Qt::white);
-    QPainter(&over).drawImage(0, 0, list[n]);
-    shown.push_back(over);
   }
-  // Two pictures tell apart at a glance when a good number of their pixels differ clearly, not
-  // when only a few edge pixels or faint shades do.
-  constexpr int ClearStep = 64, PixelsAtAGlance = 12;
-  auto clearlyDifferent = [&](const QImage& a, const QImage& b) {
-    int pixels = 0;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
-        const int step = std::max({std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()),
-                                   std::abs(ca.blue() - cb.blue())});
-        pixels += step >= ClearStep;
-      }
-    return pixels;
-  };
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    for (std::size_t j = i + 1; j < shown.size(); ++j)
-      EXPECT_GE(clearlyDifferent(shown[i], shown[j]), PixelsAtAGlance) << "pictures " << i << " and " << j;
 
   TBaseForm& f = Start();
   for (int k : {0, 28, -1, 1000}) {
@@ -358,4 +336,65 @@ TEST_F(Colors, ThePictureListIsFixedDistinctToTheEyeAndStripsIgnoreOutOfRangeCal
   Faders(f)->ShapeColor(1, 1, 2, 3);
   EXPECT_EQ(Faders(f)->Images[26]->Picture(), 9);
   EXPECT_EQ(Faders(f)->Shapes[0]->Color(), QColor(1, 2, 3));
+}
+
+namespace {
+
+// A picture as seen at a glance: each pixel the mean of the 3 x 3 pixels around it, so a thin
+// edge, a turned tip or one more point of a star counts for little and the shape's mass for much.
+QImage AtAGlance(const QImage& shown) {
+  QImage out(shown.size(), QImage::Format_RGB32);
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int sx = std::clamp(x + dx, 0, shown.width() - 1), sy = std::clamp(y + dy, 0, shown.height() - 1);
+          const QColor c = shown.pixelColor(sx, sy);
+          r += c.red(), g += c.green(), b += c.blue(), ++n;
+        }
+      out.setPixelColor(x, y, QColor(r / n, g / n, b / n));
+    }
+  return out;
+}
+
+// How many pixels of two pictures seen at a glance differ clearly in some colour.
+int ClearlyDifferentPixels(const QImage& a, const QImage& b) {
+  constexpr int ClearStep = 64;
+  int pixels = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+      pixels += std::max({std::abs(ca.red() - cb.red()), std::abs(ca.green() - cb.green()),
+                          std::abs(ca.blue() - cb.blue())}) >= ClearStep;
+    }
+  return pixels;
+}
+
+}  // namespace
+
+TEST_F(Colors, PicturesTellApartAsTheStripShowsThem) {
+  TBaseForm& f = StartShown(true);
+  // Each picture as strip 1 shows it: its cell of the window, on the page's own colour.
+  QWidget* cell = Faders(f)->Images[0];
+  std::vector<QImage> shown, glance;
+  for (int n = 0; n < HintImageCount; ++n) {
+    Faders(f)->SetGobo(1, static_cast<std::uint8_t>(n));
+    shown.push_back(f.grab(QRect(cell->mapTo(&f, QPoint(0, 0)), cell->size())).toImage().convertToFormat(QImage::Format_RGB32));
+    ASSERT_EQ(shown.back().size(), QSize(22, 18)) << n;
+    glance.push_back(AtAGlance(shown.back()));
+  }
+  // Every two differ clearly in a good number of pixels, not in a few edge pixels or faint shades.
+  constexpr int PixelsApart = 12;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_GE(ClearlyDifferentPixels(shown[i], shown[j]), PixelsApart) << "pictures " << i << " and " << j;
+  // Pictures of one kind that an operator picks between (stars, petals, half discs and their shutter
+  // symbols, rings and the iris) still differ once their fine detail is lost at a glance.
+  constexpr int PixelsAtAGlance = 49;
+  const std::pair<int, int> alike[] = {{42, 43}, {42, 45}, {42, 46}, {43, 45}, {43, 46}, {45, 46},
+                                       {73, 74}, {44, 75}, {66, 113}, {65, 112}, {62, 115}};
+  for (const auto& [a, b] : alike)
+    EXPECT_GE(ClearlyDifferentPixels(glance[std::size_t(a)], glance[std::size_t(b)]), PixelsAtAGlance)
+        << "pictures " << a << " and " << b;
 }

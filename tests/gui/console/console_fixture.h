@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,22 @@ inline vcl::VclTimer& TimerShouClock(TBaseForm& f) { return f.Timer(TBaseForm::F
 inline vcl::VclTimer& TimerSeqveser(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::Seqveser); }
 inline vcl::VclTimer& TimerColorLentaTempa(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::ColorLentaTempa); }
 inline vcl::VclTimer& TimerAvtoSave(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::AvtoSave); }
+
+// A picture button as the operator sees it on a shown window: raised, big enough for a finger or
+// a quick mouse, no caption, and its picture drawn for 1x and for 2x, not scaled from the other.
+// Empty when so, else what is wrong.
+inline std::string PictureButtonFault(const vcl::SpeedButton* b) {
+  if (!b) return "missing";
+  if (b->autoRaise()) return "flat until hovered";
+  if (b->width() < 30 || b->height() < 30) return "smaller than 30 x 30";
+  if (!b->text().isEmpty()) return "a caption";
+  if (b->iconSize().width() < 20) return "a picture under 20 pixels";
+  for (qreal ratio : {1.0, 2.0}) {
+    const QPixmap picture = b->icon().pixmap(b->iconSize(), ratio);
+    if (picture.isNull() || picture.size() != b->iconSize() * ratio) return "no picture at " + std::to_string(ratio);
+  }
+  return {};
+}
 
 class Console : public SimFolder {
  protected:

@@ -304,3 +304,26 @@ TEST_F(Console, AboutOpensAFreshModalWindowOnEveryRequest) {
   EXPECT_EQ(seen, (std::vector<QString>{"AboutForm", "AboutForm"}));
   EXPECT_TRUE(f.findChildren<QDialog*>().isEmpty());  // freed when closed
 }
+
+TEST_F(Console, GraphToolsAndBlockCopyButtonsArePicturesOnRaisedButtons) {
+  TBaseForm& f = StartShown(true);
+  const char* const buttons[] = {"SpeedButtonGrafArrow",     "SpeedButtonGrafLine",      "SpeedButtonGrafPen",
+                                 "SpeedButtonLevelBlocCopy", "SpeedButtonLevelJobScens", "SpeedButtonScenAllCopy",
+                                 "SpeedButtonScenaBlocCopy", "SpeedButtonNameBlocCopy"};
+  for (const char* name : buttons) {
+    auto* b = Named<vcl::SpeedButton>(f, name);
+    // Laid out on its own page, as the operator sees it.
+    for (QWidget* w = b ? b->parentWidget() : nullptr; w && w != &f; w = w->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+    EXPECT_EQ(PictureButtonFault(b), "") << name;
+  }
+  // The three graph tools tell apart.
+  std::set<QByteArray> faces;
+  for (const char* name : {"SpeedButtonGrafArrow", "SpeedButtonGrafLine", "SpeedButtonGrafPen"}) {
+    const QImage face = Named<vcl::SpeedButton>(f, name)->icon().pixmap(QSize(20, 20), 2.0).toImage();
+    EXPECT_TRUE(faces.insert(QByteArray(reinterpret_cast<const char*>(face.constBits()), face.sizeInBytes())).second)
+        << name;
+  }
+}

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "pages/BlocCopyPage.h"
@@ -346,4 +347,40 @@ TEST_F(Strips, LinkedFieldsKeepTheBlockConsistent) {
   p.CheckBoxTogmame->setChecked(false);
   p.SpinEditNameFrom->SetValue(3);
   EXPECT_EQ(p.SpinEditNameFrom->Value(), 3);
+}
+
+TEST_F(Strips, EachHeadingStandsOverItsOwnColumnAtTheNarrowestAndAtAWideWindow) {
+  TBaseForm& f = StartShown();
+  FaderPage* page = Faders(f);
+  const std::pair<const char*, QWidget*> columns[] = {
+      {"Канал", page->NumberLabels[0]}, {"Уровень", page->Faders[0]},       {"Выход", page->Figures[0]},
+      {"Тип", page->Images[0]},         {"Границы", page->Shapes[0]},      {"Имя  канала", page->NameEdits[0]},
+      {"Время изменения", page->RateBars[0]}, {"Выбор", page->CheckBoxes[0]}};
+  auto heading = [&](const char* text) -> QLabel* {
+    for (QLabel* label : page->findChildren<QLabel*>())
+      if (label->text() == QString::fromUtf8(text)) return label;
+    return nullptr;
+  };
+  f.resize(1, f.height());  // the narrowest the window allows
+  ASSERT_TRUE(WaitFor([&] { return f.width() == f.minimumWidth(); }));
+  const int narrowest = f.width();
+  for (int width : {narrowest, narrowest + 700}) {
+    f.resize(width, f.height());
+    ASSERT_TRUE(WaitFor([&] { return f.width() == width; })) << width;
+    QApplication::processEvents();
+    int previousEnd = std::numeric_limits<int>::min();
+    for (const auto& [text, column] : columns) {
+      QLabel* h = heading(text);
+      ASSERT_NE(h, nullptr) << text;
+      const int centre = h->mapTo(page, h->rect().center()).x();
+      const int left = column->mapTo(page, QPoint(0, 0)).x();
+      EXPECT_GE(centre, left) << text << " at " << width;
+      EXPECT_LT(centre, left + column->width()) << text << " at " << width;
+      // Above the first strip, and clear of the heading before it.
+      EXPECT_LE(h->mapTo(page, QPoint(0, h->height())).y(), column->mapTo(page, QPoint(0, 0)).y()) << text;
+      const int half = h->fontMetrics().horizontalAdvance(h->text()) / 2;
+      EXPECT_GT(centre - half, previousEnd) << text << " at " << width;
+      previousEnd = centre + half;
+    }
+  }
 }

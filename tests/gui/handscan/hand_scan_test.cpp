@@ -1,5 +1,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWindow>
+
+#include <functional>
 
 #include "window/HandScan.h"
 #include "pages/FaderPage.h"
@@ -179,4 +182,32 @@ TEST_F(HandScan, LeavingTheWindowForTheMainWindowUnticksPriority) {
   form->activateWindow();
   EXPECT_TRUE(WaitFor([&] { return !w.CheckBoxManualArea->isChecked(); }));
   EXPECT_FALSE(form->State().Controls.Pad.PadPriority);
+}
+
+TEST_F(HandScan, EscapeClosesTheWindowAsItsCloseBoxDoes) {
+  const struct Way {
+    const char* name;
+    std::function<void(THandScanForm&)> close;
+  } ways[] = {
+      {"Escape", [](THandScanForm& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+      {"Escape on a box", [](THandScanForm& w) { QTest::keyClick(w.CheckBoxX, Qt::Key_Escape); }},
+      {"close box", [](THandScanForm& w) { w.windowHandle()->close(); }},
+  };
+  for (const Way& way : ways) {
+    THandScanForm& w = Open();
+    form->show();
+    w.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return w.isActiveWindow(); })) << way.name;
+    Press(w, 40, 60);
+    Release(w, 40, 60);
+    w.CheckBoxManualArea->click();
+    ASSERT_TRUE(St().Controls.Pad.PadPriority) << way.name;
+    way.close(w);
+    EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); })) << way.name;
+    EXPECT_TRUE(WaitFor([&] { return !St().Controls.Pad.PadPriority; })) << way.name;  // as any leaving
+    EXPECT_EQ(St().Controls.Pad.PadOutputX, 40) << way.name;    // the levels stay
+    // The main window's Options command opens it again.
+    form->AreaItemClick();
+    EXPECT_TRUE(w.isVisible()) << way.name;
+  }
 }

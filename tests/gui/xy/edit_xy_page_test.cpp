@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 
 #include <memory>
+#include <set>
 
 #include "pages/EditXYPage.h"
 #include "console_fixture.h"
@@ -338,4 +339,53 @@ TEST_F(EditXY, RotationCopyAndFigureButtonsWorkOnTheChosenPairAndRange) {
     QTest::mouseClick(Find(c.button), Qt::LeftButton);
     EXPECT_EQ(m, *expected) << c.button;
   }
+}
+
+TEST_F(EditXY, OperationAndFigureButtonsArePicturesOnRaisedButtonsAndTheUndoTextsAreTheirButtons) {
+  Open();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  const char* const pictures[] = {"SpeedButtonEditPosLeft",    "SpeedButtonEditPosDown",    "SpeedButtonEditPosUp",
+                                  "SpeedButtonEditPosRight",   "SpeedButtonGorizontMirror", "SpeedButtonVerticalMirror",
+                                  "SpeedButtonEditRazmerMore", "SpeedButtonEditRazmerMene", "SpeedButtonRotateLeft",
+                                  "SpeedButtonEditXYcopy",     "SpeedButtonEditXYmadeLine", "SpeedButtonEditXYmadeTreug",
+                                  "SpeedButtonEditXYmadeRect", "SpeedButtonEditXYmadeSnake", "SpeedButtonEditXYmadeCucle",
+                                  "SpeedButtonEditSpiral"};
+  std::set<QByteArray> faces;
+  for (const char* name : pictures) {
+    vcl::SpeedButton* b = Find(name);
+    EXPECT_EQ(PictureButtonFault(b), "") << name;
+    if (!b) continue;
+    const QImage face = b->icon().pixmap(b->iconSize(), 2.0).toImage();
+    EXPECT_TRUE(faces.insert(QByteArray(reinterpret_cast<const char*>(face.constBits()), face.sizeInBytes())).second)
+        << name << " looks like another button";
+  }
+  // The captioned figures keep their captions, on raised buttons too.
+  for (const auto& [name, caption] : {std::pair{"SpeedButtonEditXYmadeSix", "X"}, std::pair{"SpeedButtonEditXYmade8", "8"},
+                                      std::pair{"SpeedButtonEditXYmadePent", "88"}}) {
+    vcl::SpeedButton* b = Find(name);
+    EXPECT_EQ(b->text(), caption);
+    EXPECT_FALSE(b->autoRaise()) << name;
+  }
+
+  // "Запомнить картинку" and "Вернуть" are the texts of the pair's raised buttons: no text stands
+  // beside them, and a click on a text acts.
+  QWidget* sheet = PageControlInput(*form)->findChild<QWidget*>("TabSheetEditXY");
+  for (QLabel* label : sheet->findChildren<QLabel*>())
+    for (const char* text : {"Запомнить", "картинку", "Вернуть"})
+      EXPECT_FALSE(label->text().contains(text)) << label->text().toStdString();
+  vcl::SpeedButton* mem = Find("SpeedButtonMem4");
+  vcl::SpeedButton* undo = Find("SpeedButtonUndo4");
+  EXPECT_TRUE(mem->text().startsWith("M+") && mem->text().contains("Запомнить картинку")) << mem->text().toStdString();
+  EXPECT_TRUE(undo->text().startsWith("M-") && undo->text().contains("Вернуть")) << undo->text().toStdString();
+  for (vcl::SpeedButton* b : {mem, undo}) {
+    EXPECT_FALSE(b->autoRaise());
+    EXPECT_GE(b->height(), 30);
+  }
+  ASSERT_FALSE(undo->isEnabled());
+  const auto onText = [](QWidget* b) { return QPoint(b->width() - 12, b->height() / 2); };
+  QTest::mouseClick(mem, Qt::LeftButton, {}, onText(mem));
+  EXPECT_TRUE(undo->isEnabled());
+  QTest::mouseClick(undo, Qt::LeftButton, {}, onText(undo));
+  EXPECT_FALSE(undo->isEnabled());
 }
