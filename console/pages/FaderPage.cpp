@@ -13,6 +13,7 @@
 #include "show/Channels.h"
 #include "show/Graph.h"
 #include "show/IniFile.h"
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_pages.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_scrollbar.h"
@@ -57,7 +58,7 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
   InitButtonPictures();
   setObjectName("TabSheetScroll");
   auto* page = new QVBoxLayout(this);
-  page->addWidget(new QLabel("Канал             Уровень             Выход    Тип   Границы   Имя  канала   "
+  page->addWidget(new vcl::Label("Канал             Уровень             Выход    Тип   Границы   Имя  канала   "
                              "           Время изменения     Выбор",
                              this));
   auto* outer = new QHBoxLayout;
@@ -68,7 +69,7 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
   QFont bold = font();
   bold.setBold(true);
   for (int k = 1; k <= 27; ++k) {
-    auto* number = new QLabel(QString("%1").arg(k, 2, 10, QChar('0')), this);
+    auto* number = new vcl::Label(QString("%1").arg(k, 2, 10, QChar('0')), this);
     number->setObjectName(QString("Label%1c").arg(k, 2, 10, QChar('0')));
     number->setFont(bold);
     vcl::SetTextColour(number, Qt::darkBlue);
@@ -93,7 +94,6 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     // A fixed size keeps the 10 Hz figure changes from asking the page for a new layout.
     figure->setFixedSize(figure->fontMetrics().horizontalAdvance("255") + 6, figure->sizeHint().height());
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figure->setTextFormat(Qt::PlainText);
 
     auto* name = new QLineEdit(this);
     name->setObjectName(QString("Edit%1").arg(k));

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
 #include "window/About.h"
 #include "show/Channels.h"
@@ -66,12 +67,12 @@ QHBoxLayout* MakePairRow(QWidget* sheet, int pair, vcl::SpeedButton*& mem, vcl::
   undo->setText("M-");
   row->addWidget(mem);
   if (pair == 4) {
-    row->addWidget(new QLabel("Запомнить", sheet));
-    row->addWidget(new QLabel("картинку ", sheet));
+    row->addWidget(new vcl::Label("Запомнить", sheet));
+    row->addWidget(new vcl::Label("картинку ", sheet));
   }
   row->addWidget(undo);
   if (pair == 4) {
-    row->addWidget(new QLabel("Вернуть", sheet));
+    row->addWidget(new vcl::Label("Вернуть", sheet));
   } else {
     mem->setToolTip("Запомнить Сцену");
     undo->setToolTip("Вернуть прежнюю сцену");
@@ -228,7 +229,7 @@ void TBaseForm::BuildWindow() {
   BuildMenusAndTools();
 
   // Status bar: panel 0, 200 pixels.
-  StatusPanel0 = new QLabel("empty", this);
+  StatusPanel0 = new vcl::Label("empty", this);
   StatusPanel0->setObjectName("StatusPanel0");
   StatusPanel0->setFixedWidth(200);
   statusBar()->setObjectName("StatusBar");
@@ -390,7 +391,7 @@ QWidget* TBaseForm::BuildRatePage() {
                                           "Время изменения уровня выбранных каналов DMX ");
   vcl::OnSignal(ScrollBarRateLeuel, &QScrollBar::valueChanged, this, [this] { ScrollBarRateLeuelChange(); });
   all->addWidget(ScrollBarRateLeuel, 1);
-  LabelRate = new QLabel("2 sec", page);
+  LabelRate = new vcl::Label("2 sec", page);
   LabelRate->setObjectName("LabelRate");
   LabelRate->setToolTip("Время изменения уровня всех каналов DMX  в секундах");
   all->addWidget(LabelRate);
@@ -403,7 +404,7 @@ QWidget* TBaseForm::BuildLevelsPage() {
   auto* page = new QWidget;
   page->setObjectName("TabSheetLevels");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(new QLabel("Изменение выделенных уровней", page));
+  layout->addWidget(new vcl::Label("Изменение выделенных уровней", page));
   ScrollBarLevelAll = vcl::MakeScrollBar(page, "ScrollBarLevelAll", Qt::Horizontal, 0, 255, 16, 127,
                                          "Общий абсолютный уровень каналов");
   vcl::OnSignal(ScrollBarLevelAll, &QScrollBar::valueChanged, this, [this] { ScrollBarLevelAllChange(); });
@@ -600,7 +601,7 @@ void TBaseForm::ClearAll() {
   ClearShowData(st_.data);
   engine_.RequestClear();
   DisableRestoreButtons();
-  setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
+  vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
   Faders->CheckBoxFromMemory();
   if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
   PageControlInput->setCurrentWidget(Faders);
@@ -640,7 +641,7 @@ void TBaseForm::SpeedButtonUndo1Click() {
 // ---- page refresh -------------------------------------------------------------------------
 
 void TBaseForm::SetCaptionName(const QString& name) {
-  setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + name);
+  vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + name);
 }
 
 void TBaseForm::ReturnDataSystem() {
