@@ -22,6 +22,7 @@
 #include "shell/fileops.h"
 #include "jpeg/jpegqt.h"
 #include "registry/registry.h"
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_buttons.h"
 #include "winpath/winpath.h"
 
@@ -86,7 +87,7 @@ void TFormSetup::BuildControls() {
   GroupBoxPicture = new QGroupBox(this);
   GroupBoxPicture->setObjectName("GroupBoxPicture");
   GroupBoxPicture->setGeometry(8, 4, 185, 157);
-  Image = new QLabel(GroupBoxPicture);
+  Image = new vcl::Label(GroupBoxPicture);
   Image->setObjectName("Image");
   Image->setGeometry(8, 18, 169, 129);
   Image->setScaledContents(true);  // the picture is stretched to 169 x 129
@@ -98,7 +99,7 @@ void TFormSetup::BuildControls() {
   GroupBoxPath->setObjectName("GroupBoxPath");
   GroupBoxPath->setGeometry(200, 4, 466, 157);
 
-  LabelNameProgramm = new QLabel(GroupBoxPath);
+  LabelNameProgramm = new vcl::Label(GroupBoxPath);
   LabelNameProgramm->setObjectName("LabelNameProgramm");
   LabelNameProgramm->setGeometry(16, 18, 440, 28);
   QFont title = LabelNameProgramm->font();
@@ -106,16 +107,15 @@ void TFormSetup::BuildControls() {
   title.setPointSizeF(title.pointSizeF() * 1.35);
   LabelNameProgramm->setFont(title);
 
-  LabelPathSetup = new QLabel(GroupBoxPath);
+  LabelPathSetup = new vcl::Label(GroupBoxPath);
   LabelPathSetup->setObjectName("LabelPathSetup");
   LabelPathSetup->setGeometry(16, 54, 440, 20);
 
   // The status line; the report of a failed installation takes a second line, saying why.
-  LabelCopingFile = new QLabel(GroupBoxPath);
+  LabelCopingFile = new vcl::Label(GroupBoxPath);
   LabelCopingFile->setObjectName("LabelCopingFile");
   LabelCopingFile->setGeometry(16, 80, 440, 34);
   LabelCopingFile->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  LabelCopingFile->setTextFormat(Qt::PlainText);
 
   ProgressBarAll = new QProgressBar(GroupBoxPath);
   ProgressBarAll->setObjectName("ProgressBarAll");
@@ -345,10 +345,7 @@ int TFormSetup::CopyWithDir(bool mergeFolders) {
   // The shell's own progress window: it appears when the copy lasts, and its Cancel aborts it.
   QProgressDialog progress(QString::fromUtf8("Копирование файлов..."), QString::fromUtf8("Отмена"), 0, 0, this);
   progress.setObjectName("ShellProgress");
-  auto* progressText = new QLabel(&progress);
-  progressText->setTextFormat(Qt::PlainText);  // file names of the medium are shown as they are
-  progress.setLabel(progressText);
-  progress.setLabelText(QString::fromUtf8("Копирование файлов..."));
+  progress.setLabel(new vcl::Label(QString::fromUtf8("Копирование файлов..."), &progress));  // names from the medium: plain text
   progress.setWindowTitle(QString::fromUtf8("Копирование"));
   progress.setMinimumDuration(700);
   progress.setAutoClose(false);

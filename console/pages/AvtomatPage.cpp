@@ -131,26 +131,26 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   // and the bottom end as dark (0); the captions under them name the dark and the bright level.
   auto* levels = new QGridLayout;
   levels->setVerticalSpacing(2);
-  levels->addWidget(new QLabel("Яркость", box), 0, 0, 1, 4, Qt::AlignHCenter);
+  levels->addWidget(new vcl::Label("Яркость", box), 0, 0, 1, 4, Qt::AlignHCenter);
   c.ScrollBarDark = vcl::MakeScrollBar(box, QString("ScrollBarDarkAvtomat%1").arg(n), Qt::Vertical, 0, 255, 10,
                                        AvtomatLevelBarStart);
   c.ScrollBarBright = vcl::MakeScrollBar(box, QString("ScrollBarBrightAvtomat%1").arg(n), Qt::Vertical, 0, 255, 10,
                                          AvtomatLevelBarStart);
-  auto* scale = new QLabel(box);
+  auto* scale = new vcl::Label(box);
   scale->setObjectName(QString("LevelScaleAvtomat%1").arg(n));
   scale->setFixedWidth(8);
   scale->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 black);"
                        "border: 1px solid gray;");
-  auto* top = new QLabel("255", box);
-  auto* bottom = new QLabel("0", box);
+  auto* top = new vcl::Label("255", box);
+  auto* bottom = new vcl::Label("0", box);
   for (QScrollBar* bar : {c.ScrollBarDark, c.ScrollBarBright}) bar->setFixedHeight(128);
   levels->addWidget(top, 1, 0, Qt::AlignRight | Qt::AlignTop);
   levels->addWidget(bottom, 1, 0, Qt::AlignRight | Qt::AlignBottom);
   levels->addWidget(scale, 1, 1);
   levels->addWidget(c.ScrollBarDark, 1, 2, Qt::AlignHCenter);
   levels->addWidget(c.ScrollBarBright, 1, 3, Qt::AlignHCenter);
-  levels->addWidget(new QLabel("Тень", box), 2, 2, Qt::AlignHCenter);
-  levels->addWidget(new QLabel("Огонь", box), 2, 3, Qt::AlignHCenter);
+  levels->addWidget(new vcl::Label("Тень", box), 2, 2, Qt::AlignHCenter);
+  levels->addWidget(new vcl::Label("Огонь", box), 2, 3, Qt::AlignHCenter);
   body->addLayout(levels);
   v->addLayout(body);
 

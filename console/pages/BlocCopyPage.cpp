@@ -7,6 +7,7 @@
 #include "pages/ButtonPicture.h"
 #include "show/Channels.h"
 #include "show/SceneList.h"
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_dialogs.h"
 
 namespace orvi {
@@ -20,9 +21,9 @@ vcl::SpinEdit* AddField(QGridLayout* grid, QWidget* box, int row, const char* na
   e->SetRange(min, max);
   e->SetValue(value);
   e->setMinimumWidth(e->fontMetrics().horizontalAdvance("2555") + 30);  // three digits beside the arrows
-  grid->addWidget(new QLabel(before, box), row, 0);
+  grid->addWidget(new vcl::Label(before, box), row, 0);
   grid->addWidget(e, row, 1);
-  if (*after) grid->addWidget(new QLabel(after, box), row, 2);
+  if (*after) grid->addWidget(new vcl::Label(after, box), row, 2);
   return e;
 }
 
@@ -33,7 +34,7 @@ BlocCopyPage::BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent)
   setObjectName("BlocCopyPage");
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* title = new QLabel("Копирование данных блоками ", this);
+  auto* title = new vcl::Label("Копирование данных блоками ", this);
   layout->addWidget(title, 0, 0, 1, 3);
   // One group of three fields (first, last inclusive, target) and its button.
   struct Field { vcl::SpinEdit** edit; const char* name; const char* before; const char* after; int min, max, value; };

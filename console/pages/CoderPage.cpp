@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "show/CoderFile.h"
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_scrollbar.h"
 
@@ -37,7 +38,7 @@ CoderPage::CoderPage(PageHost& host, ConsoleState& state, QWidget* parent)
   for (int k = 1; k <= RowCount; ++k) {
     const QString kk = QString("%1").arg(k, 2, 10, QChar('0'));
     const QString kkk = QString("%1").arg(k, 3, 10, QChar('0'));
-    auto* label = new QLabel("Канал " + kkk + " выводится в канал " + kkk + " ", this);
+    auto* label = new vcl::Label("Канал " + kkk + " выводится в канал " + kkk + " ", this);
     label->setObjectName("Labelcoder" + kk);
     auto* bar = new vcl::ScrollBar(Qt::Horizontal, this);
     bar->setObjectName("ScrollBarCoder" + kk);
@@ -103,10 +104,10 @@ CoderPage::CoderPage(PageHost& host, ConsoleState& state, QWidget* parent)
   SpeedButtonResetCoder->SetOnClick([this] { SpeedButtonResetCoderClick(); });
   top->addLayout(side);
 
-  LabelCoder = new QLabel("Имя Кодера", this);
+  LabelCoder = new vcl::Label("Имя Кодера", this);
   LabelCoder->setObjectName("LabelCoder");
   page->addWidget(LabelCoder);
-  page->addWidget(new QLabel("Таблица перекодировок каналов  строки DMX512. на выходе программы", this));
+  page->addWidget(new vcl::Label("Таблица перекодировок каналов  строки DMX512. на выходе программы", this));
 }
 
 void CoderPage::SetRowLabel(int k, int value) {

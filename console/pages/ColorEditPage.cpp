@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/ColorFile.h"
 #include "pages/FaderPage.h"
@@ -82,9 +83,9 @@ ColorEditPage::ColorEditPage(PageHost& host, ConsoleState& state, QWidget* paren
                                    "Установка типа изображения сопоставимого с типом регулировки прибора");
   // The two bars named by what they choose.
   auto* choice = new QGridLayout;
-  choice->addWidget(new QLabel("Канал", this), 0, 0);
+  choice->addWidget(new vcl::Label("Канал", this), 0, 0);
   choice->addWidget(ScrollBar35, 0, 1);
-  choice->addWidget(new QLabel("Картинка", this), 1, 0);
+  choice->addWidget(new vcl::Label("Картинка", this), 1, 0);
   choice->addWidget(ScrollBar36, 1, 1);
   choice->setColumnStretch(1, 1);
   layout->addLayout(choice);
@@ -112,7 +113,7 @@ ColorEditPage::ColorEditPage(PageHost& host, ConsoleState& state, QWidget* paren
   layout->addLayout(mixer);
 
   auto* row = new QHBoxLayout;
-  LabelEditColor = new QLabel("Нет выбранного", this);
+  LabelEditColor = new vcl::Label("Нет выбранного", this);
   LabelEditColor->setObjectName("LabelEditColor");
   row->addWidget(LabelEditColor, 1);
   SpeedButton21 = new vcl::SpeedButton(this);
@@ -213,7 +214,7 @@ WindowColorGroup::WindowColorGroup(ConsoleState& state, QGroupBox* group)
     Bars[i]->setMinimumHeight(160);
     vcl::OnSignal(Bars[i], &QScrollBar::valueChanged, this, [this, i] { ComponentChange(i); });
     auto* column = new QVBoxLayout;
-    auto* letter = new QLabel(letters[i], this);
+    auto* letter = new vcl::Label(letters[i], this);
     letter->setObjectName(QString("LabelComponent") + letters[i]);
     letter->setStyleSheet(QString(letterColours[i]) + " font-weight: bold;");
     column->addWidget(letter, 0, Qt::AlignHCenter);

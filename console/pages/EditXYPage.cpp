@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "pages/ButtonPicture.h"
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/Channels.h"
 #include "vcl/vcl_guard.h"
@@ -118,7 +119,7 @@ EditXYPage::EditXYPage(PageHost& host, ConsoleState& state, QWidget* parent)
   setObjectName("EditXYPage");
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
-  LabelHeading = new QLabel("Динамика изменения двух соседних каналов по выделенным сценам ", this);
+  LabelHeading = new vcl::Label("Динамика изменения двух соседних каналов по выделенным сценам ", this);
   LabelHeading->setObjectName("LabelHeadingXY");
   page->addWidget(LabelHeading);
   auto* row = new QHBoxLayout;
@@ -147,11 +148,11 @@ QWidget* EditXYPage::BuildPad() {
   auto* current = new QGroupBox("Текущие", box);
   current->setObjectName("GroupBoxCurrentXY");
   auto* c = new QHBoxLayout(current);
-  LabelESPosX = new QLabel("X = 0", current);
+  LabelESPosX = new vcl::Label("X = 0", current);
   LabelESPosX->setObjectName("LabelESPosX");
-  LabelESPosY = new QLabel("Y = 0", current);
+  LabelESPosY = new vcl::Label("Y = 0", current);
   LabelESPosY->setObjectName("LabelESPosY");
-  LabelEXYscena = new QLabel(" Сцена ? ", current);
+  LabelEXYscena = new vcl::Label(" Сцена ? ", current);
   LabelEXYscena->setObjectName("LabelEXYscena");
   LabelEXYscena->setStyleSheet("color: red;");
   c->addWidget(LabelESPosX);
@@ -168,9 +169,9 @@ QWidget* EditXYPage::BuildPad() {
   SpinEditESSto->setObjectName("SpinEditESSto");
   SpinEditESSto->SetRange(2, 255);
   SpinEditESSto->SetValue(32);
-  range->addWidget(new QLabel("От Сцены", box), 0, 0);
+  range->addWidget(new vcl::Label("От Сцены", box), 0, 0);
   range->addWidget(SpinEditESSfrom, 0, 1);
-  range->addWidget(new QLabel("До Сцены", box), 1, 0);
+  range->addWidget(new vcl::Label("До Сцены", box), 1, 0);
   range->addWidget(SpinEditESSto, 1, 1);
   CheckBoxEditXYAllScenes = new QCheckBox("Все сцены", box);
   CheckBoxEditXYAllScenes->setObjectName("CheckBoxEditXYAllScenes");
@@ -250,7 +251,7 @@ QWidget* EditXYPage::BuildOperations() {
   // The page's bars move by a tenth of their range on a large change.
   ScrollBarRotate = vcl::MakeScrollBar(rotate, "ScrollBarRotate", Qt::Horizontal, 1, 359, (359 - 1) / 10, 45);
   ScrollBarRotate->setMinimumWidth(120);
-  LabelEditRL = new QLabel("Вправо 45", rotate);
+  LabelEditRL = new vcl::Label("Вправо 45", rotate);
   LabelEditRL->setObjectName("LabelEditRL");
   SpeedButtonRotateLeft = MakeButton(rotate, "SpeedButtonRotateLeft", "xyrotate", "Выполнить поворот ");
   SpeedButtonRotateLeft->SetOnClick([this] { SpeedButtonRotateLeftClick(); });
@@ -271,9 +272,9 @@ QWidget* EditXYPage::BuildPairs() {
                                          XYPairMax, XYPairMax / 10, 0);
     bar->setMinimumWidth(120);
     ScrollBarEditXYCh[k] = bar;
-    LabelXYareaFirrtName[k] = new QLabel(group);
+    LabelXYareaFirrtName[k] = new vcl::Label(group);
     LabelXYareaFirrtName[k]->setObjectName(QString("LabelXYareaFirrtName%1").arg(k + 1));
-    LabelXYareaSecondName[k] = new QLabel(group);
+    LabelXYareaSecondName[k] = new vcl::Label(group);
     LabelXYareaSecondName[k]->setObjectName(QString("LabelXYareaSecondName%1").arg(k + 1));
     g->addWidget(bar, k, 1);
     g->addWidget(LabelXYareaFirrtName[k], k, 2);
@@ -334,7 +335,7 @@ QWidget* EditXYPage::BuildFigures() {
   ScrollBarEditMaxX->setMinimumWidth(120);
   ScrollBarEditWide = vcl::MakeScrollBar(group, "ScrollBarEditWide", Qt::Vertical, 0, XYFigureOptionMax,
                                          XYFigureOptionMax / 10, 7, "вид или длинна конца фигуры");
-  LabelmadeFigure = new QLabel(group);
+  LabelmadeFigure = new vcl::Label(group);
   LabelmadeFigure->setObjectName("LabelmadeFigure");
   g->addWidget(ScrollBarEditMaxX, 1, 0, 1, column);
   g->addWidget(LabelmadeFigure, 2, 0, 1, column);

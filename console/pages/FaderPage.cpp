@@ -64,7 +64,7 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
   QFont bold = font();
   bold.setBold(true);
   for (int k = 1; k <= 27; ++k) {
-    auto* number = new QLabel(QString("%1").arg(k, 2, 10, QChar('0')), this);
+    auto* number = new vcl::Label(QString("%1").arg(k, 2, 10, QChar('0')), this);
     number->setObjectName(QString("Label%1c").arg(k, 2, 10, QChar('0')));
     number->setFont(bold);
     vcl::SetTextColour(number, Qt::darkBlue);
@@ -89,7 +89,6 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     // A fixed size keeps the 10 Hz figure changes from asking the page for a new layout.
     figure->setFixedSize(figure->fontMetrics().horizontalAdvance("255") + 6, figure->sizeHint().height());
     figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figure->setTextFormat(Qt::PlainText);
 
     auto* name = new QLineEdit(this);
     name->setObjectName(QString("Edit%1").arg(k));

@@ -61,7 +61,7 @@ GraphPage::GraphPage(PageHost& host, ConsoleState& state, QWidget* parent)
   canvas_.fill(palette().color(QPalette::Window).rgb());
 
   auto* page = new QVBoxLayout(this);
-  page->addWidget(new QLabel("Динамика изменения канала по выделенным сценам ", this));
+  page->addWidget(new vcl::Label("Динамика изменения канала по выделенным сценам ", this));
   auto* row = new QHBoxLayout;
   page->addLayout(row);
 
@@ -115,7 +115,7 @@ GraphPage::GraphPage(PageHost& host, ConsoleState& state, QWidget* parent)
                     LabelLevelDmxGrafik})
     right->addWidget(l);
   right->addSpacing(12);
-  right->addWidget(new QLabel("Установить последнюю Сцену", this));
+  right->addWidget(new vcl::Label("Установить последнюю Сцену", this));
   ScrollBarMaxScenaGrafic = vcl::MakeScrollBar(this, "ScrollBarMaxScenaGrafic", Qt::Horizontal, 0, 255, 10, 0,
                                                "Установка номера последней сцены");
   right->addWidget(ScrollBarMaxScenaGrafic);

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "show/Settings.h"
+#include "vcl/vcl_label.h"
 
 namespace orvi {
 namespace {
@@ -63,10 +64,10 @@ KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр пото
   SpeedButtonKonvHand->SetDown(true);
   SpeedButtonKonvNew = mode("SpeedButtonKonvNew", QStyle::SP_DialogDiscardButton, "Очистить конвейр Шоу");
   grid->addLayout(modes, 11, 0, 1, 2);
-  LabelKonveyr = new QLabel("No job", this);
+  LabelKonveyr = new vcl::Label("No job", this);
   LabelKonveyr->setObjectName("LabelKonveyr");
   grid->addWidget(LabelKonveyr, 12, 0, 1, 2);
-  auto* keys = new QLabel("Клавиатура", this);
+  auto* keys = new vcl::Label("Клавиатура", this);
   keys->setObjectName("LabelKovCheck");
   grid->addWidget(keys, 10, 0);
   CheckBoxKeyKonveyr = new QCheckBox("Вкл", this);
@@ -83,7 +84,7 @@ void KonveyrPanel::PaintStartSlot(int slot, std::string_view path) {
 void KonveyrPanel::PaintSlot(int slot, bool assigned, const QString& caption) {
   vcl::SpeedButton* b = Slots[static_cast<std::size_t>(slot - 1)];
   PaintFont(b, assigned);
-  b->setText(caption);
+  b->setText(vcl::ButtonText(caption));
 }
 
 bool KonveyrPanel::Assigned(int slot) const {

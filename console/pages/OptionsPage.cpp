@@ -37,7 +37,7 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
   CheckBoxColorAvto = new QCheckBox("Менять цвет автоматически", colour);
   CheckBoxColorAvto->setObjectName("CheckBoxColorAvto");
   c->addWidget(CheckBoxColorAvto);
-  LabelKeySp = new QLabel("Клавиатура ?", colour);
+  LabelKeySp = new vcl::Label("Клавиатура ?", colour);
   LabelKeySp->setObjectName("LabelKeySp");
   c->addWidget(LabelKeySp);
   layout->addWidget(colour);

@@ -14,7 +14,7 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   setObjectName("TabSheetSeqvenser");
   auto* grid = new QGridLayout(this);
 
-  grid->addWidget(new QLabel("Темп", this), 0, 0);
+  grid->addWidget(new vcl::Label("Темп", this), 0, 0);
   ScrollBarTemp = vcl::MakeScrollBar(this, "ScrollBarTemp", Qt::Horizontal, TempoMin, TempoMax, 10, 44,
                                      "Установка времени перехода на следующую сцену");
   grid->addWidget(ScrollBarTemp, 0, 1);
@@ -55,7 +55,7 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   grid->addLayout(transport, 1, 0, 1, 3);
 
   // The scene bar and its labels.
-  grid->addWidget(new QLabel("Сцена", this), 2, 0);
+  grid->addWidget(new vcl::Label("Сцена", this), 2, 0);
   ScrollBarStep = vcl::MakeScrollBar(this, "ScrollBarStep", Qt::Horizontal, 0, 1, 10, 0, "Установка текущей сцены");
   grid->addWidget(ScrollBarStep, 2, 1);
   LabelStep = vcl::MakeLabel(this, "LabelStep", "1", "Номер текущей сцены");
@@ -68,7 +68,7 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   LabelStep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* counts = new QHBoxLayout;
   counts->addWidget(LabelStep);
-  counts->addWidget(new QLabel("/", this));
+  counts->addWidget(new vcl::Label("/", this));
   counts->addWidget(LabelCoda);
   counts->addStretch(1);
   grid->addLayout(counts, 2, 2);

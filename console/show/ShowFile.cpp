@@ -40,7 +40,9 @@ void WriteFileChecked(const fs::path& path, const void* data, std::size_t bytes)
 
 LoadResult BlocOpenFile(ShowData& data, const std::string& fileName) {
   auto host = winpath::MapStoredPath(fileName);
-  if (!host || !sysutils::FileExists(*host)) return LoadResult::NotFound;
+  // Only a name with nothing at it is not found; a folder, a FIFO or a device there is read and
+  // refused with a message that names it and says what it is.
+  if (!host || !sysutils::NameTaken(*host)) return LoadResult::NotFound;
 
   // Read into a buffer first so that a short or unreadable file leaves the show as it was.
   std::vector<std::uint8_t> image(ShowFileSize);

@@ -41,8 +41,8 @@ enum class LoadResult {
 
 // The loader `BlocOpenFile`: reads the first 81,920 bytes of the file named `fileName` into
 // ShowMemory[0..81919] (byte 81920 is kept) and sets HasFileName. Bytes beyond 81,920 are ignored;
-// no byte is checked. A file shorter than 81,920 bytes or one that cannot be read throws
-// sysutils::EInOutError and leaves `data` unchanged. A name that does not exist (or does not map
+// no byte is checked. A file shorter than 81,920 bytes, one that cannot be read, and a folder, FIFO
+// or device at the name throw sysutils::EInOutError (naming the file) and leave `data` unchanged. A name that does not exist (or does not map
 // onto drive C) returns NotFound and changes nothing. In both non-throwing cases the caller
 // disables the four restore buttons; on Loaded it also sets the held file name and the caption.
 LoadResult BlocOpenFile(ShowData& data, const std::string& fileName);

@@ -35,7 +35,6 @@ const QSize kIconSize(33, 33);
 // A plain-text label at (x, y) sized to its text; blanks are kept as they stand.
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
   QLabel* label = vcl::MakeLabel(parent, name, text);
-  label->setTextFormat(Qt::PlainText);
   label->move(x, y);
   label->adjustSize();
   return label;
@@ -125,7 +124,7 @@ void TAboutForm::BuildControls() {
     link->installEventFilter(this);
   }
 
-  Picture = new QLabel(this);
+  Picture = new vcl::Label(this);
   Picture->setObjectName("Picture");
   Picture->setGeometry(QRect(QPoint(192, 8), kPictureSize));
   LoadPicture(QStringLiteral(":/about/about.jpg"));
@@ -133,7 +132,7 @@ void TAboutForm::BuildControls() {
   AddLine(this, "BevelTop", 8, 128);
   AddLine(this, "BevelBottom", 8, 176);
 
-  auto* icon = new QLabel(this);
+  auto* icon = new vcl::Label(this);
   icon->setObjectName("ProgramIcon");
   icon->setGeometry(QRect(QPoint(8, 142), kIconSize));
   const QImage iconImage(QStringLiteral(":/about/orvi43.png"));

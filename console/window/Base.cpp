@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
 #include "window/About.h"
 #include "show/Channels.h"
@@ -240,7 +241,7 @@ void TBaseForm::BuildWindow() {
 
   // Status bar: panel 0, at least 200 pixels, takes the rest of the bar so that a long text reads
   // whole; a text longer than the window is cut rather than widening it.
-  StatusPanel0 = new QLabel(StatusPlaceholder, this);
+  StatusPanel0 = new vcl::Label(StatusPlaceholder, this);
   StatusPanel0->setObjectName("StatusPanel0");
   StatusPanel0->setMinimumWidth(200);
   statusBar()->setObjectName("StatusBar");
@@ -402,7 +403,7 @@ QWidget* TBaseForm::BuildRatePage() {
                                           "Время изменения уровня выбранных каналов DMX ");
   vcl::OnSignal(ScrollBarRateLeuel, &QScrollBar::valueChanged, this, [this] { ScrollBarRateLeuelChange(); });
   all->addWidget(ScrollBarRateLeuel, 1);
-  LabelRate = new QLabel("2 sec", page);
+  LabelRate = new vcl::Label("2 sec", page);
   LabelRate->setObjectName("LabelRate");
   LabelRate->setToolTip("Время изменения уровня всех каналов DMX  в секундах");
   all->addWidget(LabelRate);
@@ -415,7 +416,7 @@ QWidget* TBaseForm::BuildLevelsPage() {
   auto* page = new QWidget;
   page->setObjectName("TabSheetLevels");
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(new QLabel("Изменение выделенных уровней", page));
+  layout->addWidget(new vcl::Label("Изменение выделенных уровней", page));
   ScrollBarLevelAll = vcl::MakeScrollBar(page, "ScrollBarLevelAll", Qt::Horizontal, 0, 255, 16, 127,
                                          "Общий абсолютный уровень каналов");
   vcl::OnSignal(ScrollBarLevelAll, &QScrollBar::valueChanged, this, [this] { ScrollBarLevelAllChange(); });
@@ -612,7 +613,7 @@ void TBaseForm::ClearAll() {
   ClearShowData(st_.data);
   engine_.RequestClear();
   DisableRestoreButtons();
-  setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
+  vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
   Faders->CheckBoxFromMemory();
   if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
   PageControlInput->setCurrentWidget(Faders);
@@ -652,7 +653,7 @@ void TBaseForm::SpeedButtonUndo1Click() {
 // ---- page refresh -------------------------------------------------------------------------
 
 void TBaseForm::SetCaptionName(const QString& name) {
-  setWindowTitle(QString::fromStdString(st_.CaptionPrefix) + name);
+  vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + name);
 }
 
 void TBaseForm::ReturnDataSystem() {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <algorithm>
 
+#include "vcl/vcl_label.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_scrollbar.h"
@@ -87,7 +88,7 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
   ScrollBar1->setPageStep(10);
   ScrollBar1->setValue(1);
   ScrollBar1->setMinimumWidth(140);
-  Label1 = new QLabel("1", scene);
+  Label1 = new vcl::Label("1", scene);
   Label1->setObjectName("Label1");
   sceneRow->addWidget(ScrollBar1, 1);
   sceneRow->addWidget(Label1);

@@ -13,6 +13,7 @@
 
 #include "sysutils/sysutils.h"
 #include "vcl/vcl_dialogs.h"
+#include "vcl/vcl_label.h"
 
 namespace help {
 
@@ -73,7 +74,7 @@ class HelpViewer : public QDialog {
   void Load(const QString& html) {
     browser_->setHtml(html);
     const QString title = browser_->documentTitle().trimmed();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Справка") : title);
+    vcl::SetCaption(this, title.isEmpty() ? QStringLiteral("Справка") : title);
     ShowTop();
   }
 

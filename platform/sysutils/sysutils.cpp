@@ -21,6 +21,7 @@ std::string InOutErrorMessage(int code) {
     case 5: return "File access denied";
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
+    case 223: return "File too large";
     default: return "I/O error " + std::to_string(code);
   }
 }
@@ -32,8 +33,10 @@ std::string InOutErrorMessage(int code, const fs::path& file) {
 EInOutError::EInOutError(int code, const std::string& message)
     : std::runtime_error(message), code_(code) {}
 
-EInOutError EInOutError::ForFile(int code, const fs::path& file) {
-  return EInOutError(code, InOutErrorMessage(code, file));
+EInOutError EInOutError::ForFile(int code, const fs::path& file, std::string_view reason) {
+  std::string message = InOutErrorMessage(code, file);
+  if (!reason.empty()) message.append(" ").append(reason);
+  return EInOutError(code, message);
 }
 
 EInOutError EInOutError::FromErrno(int err, const fs::path& path) {
@@ -70,14 +73,24 @@ class Fd {
   int fd_;
 };
 
+// What stands at a name that is no regular file, for the message that refuses it.
+const char* NotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISFIFO(mode)) return "is a pipe (FIFO), not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  return "is not a regular file";
+}
+
 // Opens a regular file for reading. A FIFO is opened without blocking and refused like a folder
 // or a device: none of them is a file the console can read.
 int OpenRegularForRead(const fs::path& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw EInOutError::ForFile(5, path);
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw EInOutError::ForFile(5, path, NotAFile(st.st_mode));
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) throw EInOutError::FromErrno(errno, path);
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw EInOutError::ForFile(5, path);
+  if (::fstat(fd.get(), &st) != 0) throw EInOutError::FromErrno(errno, path);
+  if (!S_ISREG(st.st_mode)) throw EInOutError::ForFile(5, path, NotAFile(st.st_mode));
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd.release();
@@ -142,7 +155,8 @@ std::string ReadRegularFile(const fs::path& path, std::size_t maxBytes) {
   std::uint8_t chunk[16384];
   while (true) {
     const std::size_t got = ReadFully(fd.get(), chunk, sizeof chunk, path);
-    if (text.size() + got > maxBytes) throw EInOutError::ForFile(5, path);
+    if (text.size() + got > maxBytes)
+      throw EInOutError::ForFile(223, path, "is larger than " + std::to_string(maxBytes) + " bytes");
     text.append(reinterpret_cast<const char*>(chunk), got);
     if (got < sizeof chunk) return text;
   }

@@ -7,18 +7,20 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace sysutils {
 
 // A failing file operation. `Code` follows the platform's I/O error numbers (2 file not found,
-// 3 path not found, 5 access denied, 100 read beyond end of file, 101 disk full); what() is the
-// message the error box shows.
+// 3 path not found, 5 access denied, 100 read beyond end of file, 101 disk full, 223 file too
+// large); what() is the message the error box shows.
 class EInOutError : public std::runtime_error {
  public:
   EInOutError(int code, const std::string& message);
   int Code() const { return code_; }
-  // The error `code` for `file`: the platform's message followed by the file's name.
-  static EInOutError ForFile(int code, const std::filesystem::path& file);
+  // The error `code` for `file`: the platform's message followed by the file's name, and by
+  // `reason` where one is given (`File access denied: "/x/show.orv" is a folder, not a file`).
+  static EInOutError ForFile(int code, const std::filesystem::path& file, std::string_view reason = {});
   // The error for an errno value, with the platform's message and the file's name.
   static EInOutError FromErrno(int err, const std::filesystem::path& path);
 
@@ -34,13 +36,13 @@ std::string InOutErrorMessage(int code, const std::filesystem::path& file);
 constexpr std::size_t kRecordSize = 128;
 
 // Reads `bytes` bytes (a whole number of 128-byte records) from the start of `path` into `dest`,
-// record by record. Only a regular file is read: a folder, FIFO or device is refused (code 5)
-// without waiting on it. A missing or unreadable file throws before anything is read; a file that
+// record by record. Only a regular file is read: a folder, FIFO or device is refused (code 5, the
+// message saying what stands there) without waiting on it. A missing or unreadable file throws before anything is read; a file that
 // ends early throws code 100 after the whole records it had were stored.
 void ReadRecords(const std::filesystem::path& path, std::uint8_t* dest, std::size_t bytes);
 
-// The whole content of the regular file `path`; one larger than `maxBytes` is refused (code 5),
-// as are folders, FIFOs and devices. Throws EInOutError.
+// The whole content of the regular file `path`; one larger than `maxBytes` is refused (code 223,
+// saying so), and folders, FIFOs and devices as ReadRecords refuses them. Throws EInOutError.
 std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Writes `bytes` bytes to a temporary file and renames it over the file, so the old file stays

@@ -21,8 +21,16 @@ QString CleanExt(QString ext) {
   return ext;
 }
 
+// Box texts quote file names and file contents: shown as plain text, never read as markup. The
+// format is set before the text, since a box lays its text out as soon as it gets it.
+void SetPlainText(QMessageBox& box, const QString& text) {
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+}
+
 void Box(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+  QMessageBox box(icon, QGuiApplication::applicationDisplayName(), QString(), QMessageBox::Ok, parent);
+  SetPlainText(box, text);
   ReturnClicksFocusedButton(&box);
   box.exec();
 }
@@ -58,8 +66,9 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& r, bool
 
 Answer QtDialogs::AskYesNo(QWidget* parent, const QString& text, BoxKind kind) {
   QMessageBox box(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Question,
-                  QGuiApplication::applicationDisplayName(), text,
+                  QGuiApplication::applicationDisplayName(), QString(),
                   QMessageBox::Yes | QMessageBox::No, parent);
+  SetPlainText(box, text);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   ReturnClicksFocusedButton(&box);

@@ -19,14 +19,15 @@ namespace vcl {
 // widget still lays itself out anew when it is shown, resized or given tabs.
 void KeepRepaintsOnPages(QTabWidget* tabs);
 
-// A label for a figure that changes several times a second. On a page kept by KeepRepaintsOnPages
-// it covers itself with the pane's colour and keeps a picture of each text it has shown, so a
-// change is one copy instead of a text layout and a repaint of the page beneath; the pixels are
-// those the label and the page draw. Elsewhere, or with a frame, margin or rich text, it paints as
-// a QLabel does.
+// A label for a figure that changes several times a second, plain text like every label. On a
+// page kept by KeepRepaintsOnPages it covers itself with the pane's colour and keeps a picture of
+// each text it has shown, so a change is one copy instead of a text layout and a repaint of the
+// page beneath; the pixels are those the label and the page draw. Elsewhere, or with a frame,
+// margin or rich text, it paints as a QLabel does.
 class FigureLabel : public QLabel {
  public:
-  using QLabel::QLabel;
+  explicit FigureLabel(QWidget* parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+  explicit FigureLabel(const QString& text, QWidget* parent = nullptr) : FigureLabel(parent) { setText(text); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fifo_trap.h"
 #include "sim_frames.h"
 #include "virtual_display.h"
 #include "x_keyboard.h"
@@ -63,10 +64,12 @@ class ConsoleProcess : public ::testing::Test {
     fs::remove_all(dir_);
   }
   // `display` empty: the offscreen platform; else an X display the test drives with xdotool.
-  void Launch(const std::string& display = {}) {
+  // `folder`: the console's current folder when given.
+  void Launch(const std::string& display = {}, const fs::path& folder = {}) {
     pid_ = ::fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
+      if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
       if (display.empty()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
       } else {
@@ -484,5 +487,43 @@ TEST_F(ConsoleKeys, APictureKeyReleasedInAnotherWindowAndTheStartCodeGoBackAtOnc
                       [&](const auto& f) { return f.time_ns > up && slot(f, PictureChannel + 1) == 0; });
   ASSERT_NE(back, frames.end());
   EXPECT_LT(back->time_ns - up, 100'000'000u);
+  EXPECT_EQ(Terminate(), 0);
+}
+
+TEST_F(ConsoleProcess, MarkupInTheInterfaceTextsAndTheChannelNamesOpensNothingAndOneSignalEndsIt) {
+  // The description and the odd channels' names name a FIFO in the console's folder, the serial
+  // /dev/zero; the even names and the show's file name hold other markup.
+  FifoTrap fifo(dir_ / "fifo");
+  std::ofstream(dir_ / "sim" / "devices") << "<img src=/dev/zero>\t<img src=fifo> <b>USB</b>\n";
+  std::string show(81920, '\0');
+  show[132] = 1;
+  show[133] = 44;
+  std::fill(show.begin() + 256, show.begin() + 512, static_cast<char>(255));
+  for (int c = 1; c <= 255; ++c) {
+    const std::string name = c % 2 ? "<img src=fifo>" : "<b>x</b>";
+    std::copy(name.begin(), name.end(), show.begin() + 512 + 16 * c);
+  }
+  show[16384 + 1] = 77;
+  std::ofstream(dir_ / "<i>show.orv", std::ios::binary) << show;
+  std::ofstream(Folder() / "Orvi43.ini") << "[LastFile]\nPath=" << (dir_ / "<i>show.orv").string() << "\n";
+
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  Launch(display.Name(), dir_);
+  ASSERT_TRUE(WaitLevel(1, 77, 15s));
+  ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "<i>show[.]orv$", "windowfocus", "--sync"}, display.Name()), 0);
+  // Each page that shows a channel name or an interface text in turn (the tabs of the main
+  // window's left page set: graph, beam editor, automats, options, recoding table), then the
+  // blackout key twice: once its frames went out, the console had handled the click before it.
+  for (const int x : {150, 269, 479, 555, 633}) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(RunProgram({"xdotool", "search", "--name", "<i>show[.]orv$", "mousemove", "--window", "%1",
+                          std::to_string(x), "80", "click", "1"}, display.Name()), 0);
+    ASSERT_EQ(RunProgram({"xdotool", "key", "0"}, display.Name()), 0);
+    ASSERT_TRUE(WaitLevel(1, 0, 10s));
+    ASSERT_EQ(RunProgram({"xdotool", "key", "0"}, display.Name()), 0);
+    ASSERT_TRUE(WaitLevel(1, 77, 10s));
+    EXPECT_FALSE(fifo.ReaderSeen()) << "a text was read as markup and its picture opened";
+  }
   EXPECT_EQ(Terminate(), 0);
 }

@@ -62,36 +62,58 @@ TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsO
   struct Case {
     const char* what;
     const char* named;      // the file the error box names
+    const char* why;        // and what the box says of it
     bool reversed;          // the reversing default table reaches the frames
     std::function<void(const fs::path& folder, const fs::path& dir)> spoil;
   };
   const Case cases[] = {
-      {"short show", "show.orv", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(dir / "show.orv", Show(1000)); }},
-      {"short colour file", "Orvi43.col", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(folder / "Orvi43.col", std::string(100, 'c')); }},
-      {"short table", "short.ovc", false,
+      {"short show", "show.orv", "Read beyond end of file", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(dir / "show.orv", Show(1000)); }},
+      {"short colour file", "Orvi43.col", "Read beyond end of file", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(folder / "Orvi43.col", std::string(100, 'c')); }},
+      {"short table", "short.ovc", "Read beyond end of file", false,
        []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
          Put(folder / "short.ovc", ReversingTable().substr(0, 300));
          Put(folder / "Orvi43.ini", "[LastFile]\nPath=" + (dir / "show.orv").string() +
                                             "\nCoder=C:\\DAWNEX\\ORVELINA\\short.ovc\n");
        }},
-      {"settings folder", "Orvi43.ini", true,
+      {"settings folder", "Orvi43.ini", "is a folder, not a file", true,
        []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
          fs::remove(folder / "Orvi43.ini");
          fs::create_directories(folder / "Orvi43.ini" / "inside");
        }},
-      {"settings FIFO", "Orvi43.ini", true,
+      {"settings FIFO", "Orvi43.ini", "is a pipe (FIFO), not a file", true,
        []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
          fs::remove(folder / "Orvi43.ini");
          ASSERT_EQ(::mkfifo((folder / "Orvi43.ini").c_str(), 0600), 0);
        }},
-      {"unreadable settings", "Orvi43.ini", true,
+      {"unreadable settings", "Orvi43.ini", "File access denied", true,
        []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { fs::permissions(folder / "Orvi43.ini", fs::perms::none); }},
+      // A remembered show that is no file: named in a box that says what stands there.
+      {"show folder", "show.orv", "is a folder, not a file", true,
+       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
+         fs::remove(dir / "show.orv");
+         fs::create_directories(dir / "show.orv");
+       }},
+      {"show FIFO", "show.orv", "is a pipe (FIFO), not a file", true,
+       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
+         fs::remove(dir / "show.orv");
+         ASSERT_EQ(::mkfifo((dir / "show.orv").c_str(), 0600), 0);
+       }},
+      {"show linked to /dev/zero", "show.orv", "is a device, not a file", true,
+       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
+         fs::remove(dir / "show.orv");
+         fs::create_symlink("/dev/zero", dir / "show.orv");
+       }},
+      {"settings too large", "Orvi43.ini", "File too large", true,
+       [](const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
+         std::ofstream(folder / "Orvi43.ini", std::ios::app) << std::string(1 << 20, ';');
+       }},
   };
   Devices("S1\tBox\n");
   for (const Case& c : cases) {
     if (std::string(c.what) == "unreadable settings" && ::geteuid() == 0) continue;  // root reads it
     fs::remove_all(Folder());
     fs::create_directories(Folder());
+    fs::remove_all(dir_ / "show.orv");
     Put(dir_ / "show.orv", Show());
     Put(Folder() / "Orvi43.col", Colours());
     Put(Folder() / "Orvi43.ovc", ReversingTable());
@@ -106,6 +128,7 @@ TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsO
     const auto errors = dialogs.Texts(Kind::Error);
     ASSERT_EQ(errors.size(), 1u) << c.what;
     EXPECT_TRUE(errors[0].contains(c.named)) << c.what << ": " << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(c.why)) << c.what << ": " << errors[0].toStdString();
     EXPECT_FALSE(errors[0].contains("basic_filebuf")) << c.what;
     // The later steps ran: the name boxes were coloured, the table page and its label filled.
     EXPECT_FALSE(Coder(f)->LabelCoder->text() == "Имя Кодера") << c.what;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "fifo_trap.h"
 #include "sysutils/sysutils.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
@@ -190,6 +192,45 @@ TEST(QtDialogs, SaveFileOffersFilterFolderAndAddsExtension) {
   EXPECT_EQ(shownDir, QDir(dir.path()).absolutePath());
   ASSERT_TRUE(chosen);
   EXPECT_EQ(*chosen, dir.filePath("concert.orv"));
+}
+
+// The real boxes, offscreen: a text that quotes markup (a file name, a file's contents) is shown as
+// it stands, and the pictures it names are never opened. The FIFO round runs first: a box that
+// read its text as markup would wait on the FIFO (and fail once the trap lets it go) rather than
+// go on to read /dev/zero.
+TEST(QtDialogs, BoxesShowTheirTextAsItStandsAndOpenNothingItNames) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  FifoTrap fifo(std::filesystem::path(dir.path().toStdString()) / "fifo");
+  for (const std::string& picture : {fifo.Path().string(), std::string("/dev/zero")}) {
+    const QString text = QString::fromStdString("File access denied: \"/shows/<img src=" + picture + ">.orv\"");
+    for (int kind = 0; kind < 4; ++kind) {
+      Qt::TextFormat format = Qt::AutoText;
+      QString shown;
+      QObject round;
+      QTimer::singleShot(0, &round, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        format = box->textFormat();
+        shown = box->text();
+        (void)box->grab();  // laid out and painted
+        box->done(0);
+      });
+      QTimer::singleShot(5000, &round, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
+      });
+      vcl::QtDialogs qt;
+      switch (kind) {
+        case 0: qt.AskYesNo(nullptr, text, vcl::BoxKind::Warning); break;
+        case 1: qt.Warning(nullptr, text); break;
+        case 2: qt.Error(nullptr, text); break;
+        default: qt.Information(nullptr, text); break;
+      }
+      EXPECT_EQ(format, Qt::PlainText) << kind;
+      EXPECT_EQ(shown, text) << kind;
+    }
+    ASSERT_FALSE(fifo.ReaderSeen()) << "a box read its text as markup";
+  }
 }
 
 }  // namespace

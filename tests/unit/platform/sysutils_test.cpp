@@ -54,20 +54,24 @@ TEST_F(Files, ReadRecordsReadsWholeRecordsAndStopsAtAShortOne) {
   EXPECT_EQ(small[200], 200);
 }
 
-TEST_F(Files, ReadersTakeRegularFilesOnlyAndNameTheFileInTheirErrors) {
-  // A FIFO is refused at once (never waited on), like a folder; every message names the file.
+TEST_F(Files, ReadersTakeRegularFilesOnlyAndNameTheFileAndWhyInTheirErrors) {
+  // A FIFO or a device is refused at once (never waited on, never read), like a folder; every
+  // message names the file, and says what stands there when it is no file.
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "zero");
   Put(dir_ / "short", 10);
-  struct Case { fs::path path; int code; };
-  for (const Case& c : {Case{dir_ / "missing", 2}, Case{dir_ / "no" / "such", 3}, Case{dir_, 5},
-                        Case{dir_ / "fifo", 5}, Case{dir_ / "short", 100}}) {
+  struct Case { fs::path path; int code; std::string why; };
+  for (const Case& c : {Case{dir_ / "missing", 2, ""}, Case{dir_ / "no" / "such", 3, ""},
+                        Case{dir_, 5, " is a folder, not a file"}, Case{dir_ / "fifo", 5, " is a pipe (FIFO), not a file"},
+                        Case{dir_ / "zero", 5, " is a device, not a file"}, Case{dir_ / "short", 100, ""}}) {
+    const std::string message = sysutils::InOutErrorMessage(c.code) + ": \"" + c.path.string() + "\"" + c.why;
     std::uint8_t b[128];
     try {
       sysutils::ReadRecords(c.path, b, 128);
       FAIL() << c.path;
     } catch (const EInOutError& e) {
       EXPECT_EQ(e.Code(), c.code) << c.path;
-      EXPECT_EQ(e.what(), sysutils::InOutErrorMessage(c.code) + ": \"" + c.path.string() + "\"");
+      EXPECT_EQ(e.what(), message);
     }
     if (c.code == 100) continue;
     try {
@@ -75,10 +79,18 @@ TEST_F(Files, ReadersTakeRegularFilesOnlyAndNameTheFileInTheirErrors) {
       FAIL() << c.path;
     } catch (const EInOutError& e) {
       EXPECT_EQ(e.Code(), c.code) << c.path;
+      EXPECT_EQ(e.what(), message);
     }
   }
   EXPECT_EQ(sysutils::ReadRegularFile(dir_ / "short", 10).size(), 10u);
-  EXPECT_THROW(sysutils::ReadRegularFile(dir_ / "short", 9), EInOutError);  // over the cap
+  // Over the cap: too large, said as such, not a refused access.
+  try {
+    sysutils::ReadRegularFile(dir_ / "short", 9);
+    FAIL() << "over the cap";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Code(), 223);
+    EXPECT_EQ(std::string(e.what()), "File too large: \"" + (dir_ / "short").string() + "\" is larger than 9 bytes");
+  }
 }
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileIntact) {

@@ -126,23 +126,31 @@ TEST_F(SettingsTest, AValueWithALineBreakIsNotWrittenAndTheRestIs) {
   }
 }
 
-TEST_F(SettingsTest, ASettingsFileThatIsNoFileReadsEmptyWithAnErrorAndStays) {
+TEST_F(SettingsTest, ASettingsFileThatCannotBeReadReadsEmptyWithAnErrorSayingWhyAndStays) {
   const fs::path folder = MakeConsoleFolder();
   const fs::path ini = folder / "Orvi43.ini";
-  struct Case { const char* what; void (*make)(const fs::path&); };
+  // Over the 1 MiB cap by one byte, with a value that would otherwise be read.
+  static const std::string large = "[LastFile]\nPath=/big.orv\n" + std::string((1u << 20) - 24, ';');
+  struct Case { const char* what; const char* message; void (*make)(const fs::path&); };
   const Case cases[] = {
-      {"folder", [](const fs::path& p) { fs::create_directories(p / "x"); }},
-      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"folder", "File access denied: \"%\" is a folder, not a file", [](const fs::path& p) { fs::create_directories(p / "x"); }},
+      {"fifo", "File access denied: \"%\" is a pipe (FIFO), not a file",
+       [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"too large", "File too large: \"%\" is larger than 1048576 bytes", [](const fs::path& p) { Put(p, large); }},
   };
   for (const Case& c : cases) {
     fs::remove_all(ini);
     c.make(ini);
+    const auto type = fs::status(ini).type();
     const SettingsValues v = ReadIniFile();  // returns at once, never waits on a FIFO
     EXPECT_EQ(v.LastShowPath, "") << c.what;
-    EXPECT_NE(v.ReadError.find(ini.string()), std::string::npos) << c.what << ": " << v.ReadError;
+    std::string message = c.message;
+    message.replace(message.find('%'), 1, ini.string());
+    EXPECT_EQ(v.ReadError, message) << c.what;
     EXPECT_THROW(WriteIniFile(v), EIniFileException) << c.what;
-    EXPECT_TRUE(fs::exists(ini) && !fs::is_regular_file(ini)) << c.what;
+    EXPECT_EQ(fs::status(ini).type(), type) << c.what;
   }
+  EXPECT_EQ(Get(ini), large);  // the large file stays as it was
 }
 
 TEST(IniFileText, CaseInsensitiveNamesEmptyValuesAndDefaults) {

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +73,33 @@ TEST_F(ShowFileTest, MissingNameChangesNothing) {
     EXPECT_EQ(BlocOpenFile(d, name), LoadResult::NotFound) << name;
     EXPECT_EQ(d.ShowMemory, before);
     EXPECT_FALSE(d.HasFileName);
+  }
+}
+
+TEST_F(ShowFileTest, ANameThatIsNoFileIsRefusedByNameAndWhyWhileADanglingLinkIsNotFound) {
+  fs::create_directories(drive_ / "folder.orv");
+  ASSERT_EQ(::mkfifo((drive_ / "fifo.orv").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", drive_ / "zero.orv");
+  fs::create_symlink(drive_ / "gone", drive_ / "dangling.orv");
+  struct Case { const char* name; const char* why; };
+  for (Case c : {Case{"folder.orv", "is a folder"}, Case{"fifo.orv", "is a pipe"}, Case{"zero.orv", "is a device"},
+                 Case{"dangling.orv", nullptr}}) {
+    ShowData d = Scrambled();
+    const ShowImage before = d.ShowMemory;
+    const std::string name = (drive_ / c.name).string();
+    if (!c.why) {
+      EXPECT_EQ(BlocOpenFile(d, name), LoadResult::NotFound) << c.name;
+    } else {
+      try {
+        BlocOpenFile(d, name);  // returns at once: a FIFO is never waited on, /dev/zero never read
+        ADD_FAILURE() << c.name;
+      } catch (const sysutils::EInOutError& e) {
+        EXPECT_EQ(e.Code(), 5) << c.name;
+        EXPECT_EQ(std::string(e.what()).rfind("File access denied: \"" + name + "\" " + c.why, 0), 0u) << e.what();
+      }
+    }
+    EXPECT_EQ(d.ShowMemory, before) << c.name;
+    EXPECT_FALSE(d.HasFileName) << c.name;
   }
 }
 
