@@ -64,7 +64,7 @@ void WriteAutosave(const ShowData& data);
 // and the mark holds the file name held for saving and whether the show had one. The next start
 // takes the mark and brings the show back from the autosave; any other end leaves no mark.
 inline constexpr char KeptShowMarkPath[] = "C:\\DAWNEX\\ORVELINA\\Orvi43.unsaved";
-inline constexpr char KeptShowStatus[] = " Шоу восстановлено из автосохранения ";
+inline constexpr char KeptShowStatus[] = " Шоу восстановлено ";
 struct KeptShow {
   std::string fileName;  // the held file name
   bool hasFileName = false;

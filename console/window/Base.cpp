@@ -606,6 +606,7 @@ void TBaseForm::OutStatus(const QString& text) {
 }
 
 void TBaseForm::TimerStatusTimer() {
+  keptShowNote_.clear();
   StatusPanel0->setText(QString());
   TimerStatus.SetEnabled(false);
 }
@@ -825,7 +826,7 @@ void TBaseForm::TimerShouClockTimer() {
   const ClockSecondTexts texts = ShowClockTexts(st_.Controls.Demo,
                                                 link_.Opened(), link_.InterfaceStatusText());
   st_.CaptionPrefix = texts.CaptionPrefix;
-  StatusPanel0->setText(QString::fromStdString(texts.StatusPanel));
+  StatusPanel0->setText(QString::fromStdString(texts.StatusPanel) + keptShowNote_);
   Clock.CountSecond();
   const bool playing = st_.data.PlayMode;
   QLabel* label = playing ? Sequencer->LabelTimeShou : Sequencer->LabelTimePause;
@@ -881,6 +882,9 @@ bool TBaseForm::RecoverKeptShow() {
   SetCaptionName(SaveDialogShou.FileName);
   DisableRestoreButtons();
   OutStatus(KeptShowStatus);
+  // The start-up's texts give way to the clock's within a second, often before the window is
+  // even painted; this one stays for the whole status burst, so the operator sees it.
+  keptShowNote_ = KeptShowStatus;
   return true;
 }
 

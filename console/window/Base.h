@@ -350,6 +350,9 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // page refresh that follows); none for a show brought back from the autosave file.
   std::optional<orvi::ShowImage> savedImage_;
   void KeepSavedImage() { savedImage_ = orvi::ImageAsWritten(st_.data); }
+  // The status text of a show brought back at start-up, kept after each clock second's text
+  // until the status line is next cleared.
+  QString keptShowNote_;
   bool keyPreview_ = true;  // "Включить клавиатуру"
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
   // The input pages' roles, by the page on its tab.

@@ -215,6 +215,12 @@ TEST_F(KeptShows, AShowASignalKeptComesBackUnderItsOwnNameWithoutAskingUntilItIs
   EXPECT_TRUE(g.windowTitle().endsWith(QString::fromStdString(own_.string())));
   EXPECT_TRUE(StatusPanel0(g)->text().startsWith(QString("empty") + KeptShowStatus))
       << StatusPanel0(g)->text().toStdString();
+  // The clock's seconds rewrite the status line; the note stays until the status line is cleared.
+  g.TimerShouClockTimer();
+  EXPECT_TRUE(Kept(g));
+  g.TimerStatusTimer();
+  g.TimerShouClockTimer();
+  EXPECT_FALSE(Kept(g));
   EXPECT_FALSE(fs::exists(Mark())) << "taken at the start";
   EXPECT_EQ(ReadAll(own_), file_);
   // The autosave keeps writing the show as it stands, not the show of its own file.
@@ -361,9 +367,10 @@ TEST_F(KeptShows, ASignalBeforeTheStartUpHasTheShowLeavesTheAutosaveTheMarkAndTh
     EXPECT_EQ(boxes.errors, 1);
     // Here the start-up goes on (a real signal ends the program): the kept show is still found.
     EXPECT_EQ(Kept(*form), c.marked);
-    if (c.marked)
+    if (c.marked) {
       EXPECT_EQ(std::memcmp(form->State().ShowMemory().data() + StaticPicturesOfs, autosave.data() + StaticPicturesOfs,
                             ShowFileSize - StaticPicturesOfs), 0);
+    }
     form.reset();
   }
 }
