@@ -575,8 +575,8 @@ void TBaseForm::ShutDownOnSignal() noexcept {
   if (!showReady_) return;
   step("autosave", [this] {
     WriteAutosaveFile();
-    // The autosave now holds the show; when its own file lacks changes, the next start takes
-    // it from there.
+    // The autosave now holds the show; when it has changes its own file lacks, the mark says
+    // so and the next start takes the show from there.
     if (HasUnsavedChanges(st_.data, savedImage_))
       WriteKeptShowMark({SaveDialogShou.FileName.toStdString(), st_.data.HasFileName});
     else
