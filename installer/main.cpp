@@ -5,8 +5,11 @@
 #include "Setup.h"
 #include "Version.h"
 #include "progman/progman.h"
+#include "sysutils/sysutils.h"
 
 int main(int argc, char** argv) {
+  // A copy past the file-size limit is a "disk full" error, not the end of the installer.
+  sysutils::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(setup::kProductName));  // the title "Setup Orvi"
   QApplication::setApplicationVersion(QString::fromLatin1(setup::kFileVersion));

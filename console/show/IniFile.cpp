@@ -184,17 +184,21 @@ IniFile::IniFile(fs::path file) : file_(std::move(file)) {
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   if (!IsValidUtf8(text)) text = Cp1251ToUtf8(text);
 
+  // CR LF, a lone LF and a lone CR all end a line, so no line (and no value) holds a line break.
+  // A NUL ends the line's text: what follows it on that line is neither read nor written back.
   std::size_t start = 0;
   while (start < text.size()) {
-    auto nl = text.find('\n', start);
-    if (nl == std::string::npos) nl = text.size();
-    std::string line = text.substr(start, nl - start);
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
+    auto end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (const auto nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
+    std::size_t next = end + 1;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      ++next;
       if (lines_.empty()) crlf_ = true;
     }
     lines_.push_back(std::move(line));
-    start = nl + 1;
+    start = next;
   }
 }
 
@@ -209,6 +213,8 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  // As on reading, a NUL ends the value.
+  value = value.substr(0, value.find('\0'));
   if (value.find_first_of("\r\n") != std::string_view::npos) {
     refused_.push_back(std::string(section) + "/" + std::string(key));
     return;

@@ -5,7 +5,7 @@
 // keys, comments, blank lines, their order) is kept; a key is replaced where it stands, a new key is
 // added at the end of its section, a new section at the end of the file. Section and key names
 // compare case-insensitively. The text is written in UTF-8; a file that is not valid UTF-8 is read
-// as Windows-1251.
+// as Windows-1251. CR LF, LF and a lone CR all end a line; a NUL ends the text of its line.
 #pragma once
 
 #include <filesystem>
@@ -37,8 +37,9 @@ class IniFile {
   // A key with nothing after "=" gives the empty string.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
-  // Sets the value in memory; UpdateFile writes it. A value holding a line break (CR or LF) would
-  // become lines of its own: it is not taken, the key keeps what it had, and UpdateFile reports it.
+  // Sets the value in memory (up to a NUL); UpdateFile writes it. A value holding a line break
+  // (CR or LF) would become lines of its own: it is not taken, the key keeps what it had, and
+  // UpdateFile reports it.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   // Writes the whole text to the file. Throws EIniFileException; the old file then stays as it
   // was. A file that exists but could not be read is not replaced (its content would be lost).

@@ -19,10 +19,25 @@ fs::path HostPathForWrite(const std::string& fileName) {
 
 namespace {
 
-fs::path AutosaveHostPath() {
-  auto host = winpath::ToHost(AutosaveFilePath);
-  if (!host) throw sysutils::EInOutError::ForFile(3, AutosaveFilePath);
+fs::path FixedHostPath(const char* path) {
+  auto host = winpath::ToHost(path);
+  if (!host) throw sysutils::EInOutError::ForFile(3, path);
   return *host;
+}
+
+fs::path AutosaveHostPath() { return FixedHostPath(AutosaveFilePath); }
+
+// Reads `image` from the regular file `host`; leaves it unchanged on failure. NotFound when
+// there is no such file.
+LoadResult ReadShowImage(ShowData& data, const std::optional<fs::path>& host) {
+  // Only a name with nothing at it is not found; a folder, a FIFO or a device there is read and
+  // refused with a message that names it and says what it is.
+  if (!host || !sysutils::NameTaken(*host)) return LoadResult::NotFound;
+  // Read into a buffer first so that a short or unreadable file leaves the show as it was.
+  std::vector<std::uint8_t> image(ShowFileSize);
+  sysutils::ReadRecords(*host, image.data(), image.size());
+  std::copy(image.begin(), image.end(), data.ShowMemory.begin());
+  return LoadResult::Loaded;
 }
 
 }  // namespace
@@ -39,15 +54,7 @@ void WriteFileChecked(const fs::path& path, const void* data, std::size_t bytes)
 }
 
 LoadResult BlocOpenFile(ShowData& data, const std::string& fileName) {
-  auto host = winpath::MapStoredPath(fileName);
-  // Only a name with nothing at it is not found; a folder, a FIFO or a device there is read and
-  // refused with a message that names it and says what it is.
-  if (!host || !sysutils::NameTaken(*host)) return LoadResult::NotFound;
-
-  // Read into a buffer first so that a short or unreadable file leaves the show as it was.
-  std::vector<std::uint8_t> image(ShowFileSize);
-  sysutils::ReadRecords(*host, image.data(), image.size());
-  std::copy(image.begin(), image.end(), data.ShowMemory.begin());
+  if (ReadShowImage(data, winpath::MapStoredPath(fileName)) == LoadResult::NotFound) return LoadResult::NotFound;
   data.HasFileName = true;
   return LoadResult::Loaded;
 }
@@ -63,6 +70,44 @@ void SaveShowFile(ShowData& data, const std::string& fileName) {
 void WriteAutosave(const ShowData& data) {
   const ShowImage image = ImageAsWritten(data);
   WriteFileChecked(AutosaveHostPath(), image.data(), ShowFileSize);
+}
+
+// The mark's bytes: '1' or '0' for whether the show had a file name, then the held name as it
+// stands (any bytes, so a name is never cut at a line break).
+void WriteKeptShowMark(const KeptShow& kept) {
+  const std::string bytes = (kept.hasFileName ? "1" : "0") + kept.fileName;
+  WriteFileChecked(FixedHostPath(KeptShowMarkPath), bytes.data(), bytes.size());
+}
+
+void RemoveKeptShowMark() {
+  if (auto host = winpath::ToHost(KeptShowMarkPath)) ::unlink(host->c_str());
+}
+
+std::optional<KeptShow> TakeKeptShowMark() {
+  const auto host = winpath::ToHost(KeptShowMarkPath);
+  if (!host || !sysutils::NameTaken(*host)) return std::nullopt;
+  std::string bytes;
+  try {
+    bytes = sysutils::ReadRegularFile(*host, 1 << 16);
+  } catch (const sysutils::EInOutError&) {
+    bytes.clear();
+  }
+  ::unlink(host->c_str());
+  if (bytes.empty() || (bytes[0] != '0' && bytes[0] != '1')) return std::nullopt;
+  return KeptShow{bytes.substr(1), bytes[0] == '1'};
+}
+
+LoadResult LoadKeptShow(ShowData& data, const KeptShow& kept) {
+  if (ReadShowImage(data, winpath::ToHost(AutosaveFilePath)) == LoadResult::NotFound) return LoadResult::NotFound;
+  data.HasFileName = kept.hasFileName;
+  return LoadResult::Loaded;
+}
+
+bool HasUnsavedChanges(const ShowData& data, const std::optional<ShowImage>& saved) {
+  if (!saved) return true;
+  ShowImage now = ImageAsWritten(data);
+  now[HdrCurScenePos] = (*saved)[HdrCurScenePos];
+  return !std::equal(now.begin(), now.begin() + ShowFileSize, saved->begin());
 }
 
 std::string AutosaveStatusText(std::string_view heldFileName) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,30 @@ void SaveShowFile(ShowData& data, const std::string& fileName);
 // AutosaveFilePath on drive C. Touches nothing in memory. Throws sysutils::EInOutError, e.g. when
 // the folder is missing.
 void WriteAutosave(const ShowData& data);
+
+// A show kept by a signal. When a signal ends the session while the show has changes not saved
+// to its own file, a mark beside the autosave file says so: the autosave then holds that show,
+// and the mark holds the file name held for saving and whether the show had one. The next start
+// takes the mark and brings the show back from the autosave; any other end leaves no mark.
+inline constexpr char KeptShowMarkPath[] = "C:\\DAWNEX\\ORVELINA\\Orvi43.unsaved";
+inline constexpr char KeptShowStatus[] = " Шоу восстановлено ";
+struct KeptShow {
+  std::string fileName;  // the held file name
+  bool hasFileName = false;
+};
+// Writes the mark (replacing one that stands there). Throws sysutils::EInOutError.
+void WriteKeptShowMark(const KeptShow& kept);
+// Removes the mark, if there is one.
+void RemoveKeptShowMark();
+// Reads and removes the mark: what it held, or nothing when there is no readable one.
+std::optional<KeptShow> TakeKeptShowMark();
+// Loads the autosave file into the show as the loader loads a show file (the first 81,920 bytes,
+// all or nothing) and sets HasFileName as `kept` says. NotFound, changing nothing, when there is
+// no autosave file. Throws sysutils::EInOutError for one that cannot be read or is short.
+LoadResult LoadKeptShow(ShowData& data, const KeptShow& kept);
+// Whether the show as it would be written differs from `saved`, the image its own file got or
+// gave (none: differs). The current scene is left out: playing moves it, and that is no edit.
+bool HasUnsavedChanges(const ShowData& data, const std::optional<ShowImage>& saved);
 
 // The autosave's status text for the held file name: AutosaveStatusPrefix + its name part;
 // empty when the held name is empty (then nothing is reported).

@@ -464,8 +464,14 @@ void TBaseForm::FormCreate() {
   // 11-18. Each file step shows its own failure (the message names the file) and the steps after
   // it still run, so one bad file never keeps the others from loading; the window opens anyway.
   vcl::Guard(this, [this] { ReadIniFile(); });
-  vcl::Guard(this, [this] { ReopenLastShow(); });
+  // A show a signal kept comes back in place of the reopen; when it cannot, the reopen runs.
+  bool recovered = false;
+  vcl::Guard(this, [&] { recovered = RecoverKeptShow(); });
+  if (!recovered) vcl::Guard(this, [this] { ReopenLastShow(); });
   vcl::Guard(this, [this] { ReturnPageControlAll(); });
+  showReady_ = true;
+  if (recovered) savedImage_.reset();  // its own file lacks what it kept
+  else KeepSavedImage();
   OutStatus(QString::fromStdString(link_.InterfaceStatusText()));
   vcl::Guard(this, [this] { LoadColorEdit(); });
   vcl::Guard(this, [this] { UpdateColorEditAll(); });
@@ -577,7 +583,18 @@ void TBaseForm::ShutDownOnSignal() noexcept {
     link_.CloseUsbDevise();
     TimerPolling.SetEnabled(false);
   });
-  step("autosave", [this] { WriteAutosaveFile(); });
+  // Before the start-up has the show, memory holds no show of the operator's: the autosave file
+  // (perhaps a show kept by the last session) and the settings stay as they are.
+  if (!showReady_) return;
+  step("autosave", [this] {
+    WriteAutosaveFile();
+    // The autosave now holds the show; when it has changes its own file lacks, the mark says
+    // so and the next start takes the show from there.
+    if (HasUnsavedChanges(st_.data, savedImage_))
+      WriteKeptShowMark({SaveDialogShou.FileName.toStdString(), st_.data.HasFileName});
+    else
+      RemoveKeptShowMark();
+  });
   if (settingsRead_) step("settings", [this] { WriteIniFile(); });
 }
 
@@ -602,6 +619,7 @@ void TBaseForm::OutStatus(const QString& text) {
 }
 
 void TBaseForm::TimerStatusTimer() {
+  keptShowNote_.clear();
   StatusPanel0->setText(QString());
   TimerStatus.SetEnabled(false);
 }
@@ -821,7 +839,7 @@ void TBaseForm::TimerShouClockTimer() {
   const ClockSecondTexts texts = ShowClockTexts(st_.Controls.Demo,
                                                 link_.Opened(), link_.InterfaceStatusText());
   st_.CaptionPrefix = texts.CaptionPrefix;
-  StatusPanel0->setText(QString::fromStdString(texts.StatusPanel));
+  StatusPanel0->setText(QString::fromStdString(texts.StatusPanel) + keptShowNote_);
   Clock.CountSecond();
   const bool playing = st_.data.PlayMode;
   QLabel* label = playing ? Sequencer->LabelTimeShou : Sequencer->LabelTimePause;
@@ -855,24 +873,41 @@ void TBaseForm::SpeedButtonScenHandClick() { ScrollBarStep->setValue(Sequencer->
 
 // ---- show file, new show, autosave --------------------------------------------------------
 
-void TBaseForm::BlocOpenFile() {
+bool TBaseForm::BlocOpenFile() {
   EndStaticEditing();
   const QString name = OpenDialogShou.FileName;
-  if (orvi::BlocOpenFile(st_.data, name.toStdString()) == LoadResult::NotFound) {
+  const bool loaded = orvi::BlocOpenFile(st_.data, name.toStdString()) == LoadResult::Loaded;
+  if (!loaded) {
     OutStatus(ShowNotFoundStatus);
   } else {
     SetCaptionName(name);
     SaveDialogShou.FileName = name;
+    KeepSavedImage();
   }
   DisableRestoreButtons();
+  return loaded;
+}
+
+bool TBaseForm::RecoverKeptShow() {
+  const std::optional<KeptShow> kept = TakeKeptShowMark();
+  if (!kept || LoadKeptShow(st_.data, *kept) == LoadResult::NotFound) return false;
+  SaveDialogShou.FileName = QString::fromStdString(kept->fileName);
+  SetCaptionName(SaveDialogShou.FileName);
+  DisableRestoreButtons();
+  OutStatus(KeptShowStatus);
+  // The start-up's texts give way to the clock's within a second, often before the window is
+  // even painted; this one stays for the whole status burst, so the operator sees it.
+  keptShowNote_ = KeptShowStatus;
+  return true;
 }
 
 void TBaseForm::OpenItemClick() {
   if (!OpenDialogShou.Execute(this)) return;
-  BlocOpenFile();
+  const bool loaded = BlocOpenFile();
   TempStatus();
   Grafik->SetZoomPosition(GraphZoomPositionAfterOpen(st_.ShowMemory()));
   ReturnPageControlAll();
+  if (loaded) KeepSavedImage();  // the refresh brings the shown names and steps into their forms
 }
 
 void TBaseForm::SaveFileAs() {
@@ -880,6 +915,7 @@ void TBaseForm::SaveFileAs() {
   std::copy(HeaderTemplate.begin(), HeaderTemplate.end(), st_.ShowMemory().begin() + ShowHeaderTextOfs);
   SetCaptionName(SaveDialogShou.FileName);
   SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
+  KeepSavedImage();
 }
 
 void TBaseForm::SaveAsItemClick() {
@@ -896,6 +932,7 @@ void TBaseForm::SaveFile() {
   }
   SetCaptionName(SaveDialogShou.FileName);
   SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
+  KeepSavedImage();
 }
 
 void TBaseForm::NewItemClick() {
@@ -904,6 +941,7 @@ void TBaseForm::NewItemClick() {
   ClearAll();
   SetCaptionName(NoFileNameCaption);
   ReturnPageControlAll();
+  KeepSavedImage();  // the empty show has nothing to lose
 }
 
 void TBaseForm::TimerAvtoSaveTimer() {
@@ -1158,10 +1196,11 @@ void TBaseForm::KonveyrSlotJob(int slot) {
 }
 
 void TBaseForm::ManualLoad() {
-  BlocOpenFile();
+  const bool loaded = BlocOpenFile();
   st_.Cell(HdrCurScenePos) = 0;
   Konveyr->LabelKonveyr->setText(ConvertorFileName());
   ReturnPageControlAll();
+  if (loaded) KeepSavedImage();
 }
 
 void TBaseForm::KonveyrJob() {

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "show/ConsoleState.h"
@@ -118,7 +119,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void AvtoDobScenaItemClick();
 
   // Show file commands and the autosave.
-  void BlocOpenFile();
+  // True when the file was loaded (false: not found, only the status says so).
+  bool BlocOpenFile();
   void SaveFileAs();
   void SaveFile();
   void NewItemClick();
@@ -183,6 +185,9 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void ClearNameChannelItemClick();
   // Start-up: reopens the show the settings file named, when it named one.
   virtual void ReopenLastShow();
+  // Start-up, in place of the reopen: brings back the show a signal kept in the autosave file,
+  // with its held name, and says so. False when no show was kept.
+  bool RecoverKeptShow();
   // Shut-down: the Save dialog is always offered.
   virtual void SaveFileAsAtExit() { SaveFileAs(); }
 
@@ -339,6 +344,16 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   bool colorFileLoaded_ = false;
   // The settings file was read (its values are in memory), so writing it loses nothing.
   bool settingsRead_ = false;
+  // The start-up has loaded or created the show: until then a signal writes no file, so a
+  // show left in the autosave file by the last session stays there.
+  bool showReady_ = false;
+  // The show as its own file holds it (after a load, the empty show or a save, each with the
+  // page refresh that follows); none for a show brought back from the autosave file.
+  std::optional<orvi::ShowImage> savedImage_;
+  void KeepSavedImage() { savedImage_ = orvi::ImageAsWritten(st_.data); }
+  // The status text of a show brought back at start-up, kept after each clock second's text
+  // until the status line is next cleared.
+  QString keptShowNote_;
   bool keyPreview_ = true;  // "Включить клавиатуру"
   std::array<bool, 16> keyHeldPicture_{};  // pictures on while their key is down in this window
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move

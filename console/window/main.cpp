@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "sysutils/sysutils.h"
 #include "window/Base.h"
 
 namespace {
@@ -36,6 +37,7 @@ void TakeSignals() {
 int main(int argc, char** argv) {
   // Signals are taken before anything else; one that arrives early waits in the pipe.
   TakeSignals();
+  sysutils::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
   TBaseForm BaseForm;

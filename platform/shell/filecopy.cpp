@@ -29,7 +29,7 @@ int CodeFromErrno(int err) {
   switch (err) {
     case ENOENT: return kErrorNoFiles;
     case EACCES: case EPERM: case EROFS: case ELOOP: return kErrorAccessDenied;
-    case ENOSPC: case EDQUOT: return kErrorDiskFull;
+    case ENOSPC: case EDQUOT: case EFBIG: return kErrorDiskFull;
     default: return kErrorUnknown;
   }
 }

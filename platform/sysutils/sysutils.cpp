@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -109,13 +110,27 @@ std::size_t ReadFully(int fd, std::uint8_t* dest, std::size_t want, const fs::pa
   return got;
 }
 
+// The kernel's rule for links in a sticky world-writable folder (/tmp): such a link is followed
+// only when it belongs to us or to the folder's owner, so nobody can plant one that points a save
+// at another file. `link` is the lstat of the link at `at`.
+bool MayFollowLink(const fs::path& at, const struct stat& link) {
+  const fs::path folder = at.parent_path().empty() ? fs::path(".") : at.parent_path();
+  struct stat dir{};
+  if (::stat(folder.c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+}
+
 // The file a write to `path` really replaces: symbolic links followed to their final target
-// (which need not exist yet).
+// (which need not exist yet). A link that the kernel would not follow is refused (code 5).
 fs::path FinalTarget(const fs::path& path) {
   fs::path target = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st{};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    if (!MayFollowLink(target, st))
+      throw EInOutError(5, InOutErrorMessage(5, path) + " (a link in a shared folder that belongs to another user" +
+                               (target == path ? std::string() : ": " + target.string()) + ")");
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
     if (n < 0 || static_cast<std::size_t>(n) >= link.size()) throw EInOutError::FromErrno(n < 0 ? errno : ELOOP, path);
@@ -221,6 +236,13 @@ bool FileExists(const fs::path& path) {
 bool NameTaken(const fs::path& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction sa{};
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGXFSZ, &sa, nullptr);
 }
 
 DiskSpace QueryDiskSpace(const fs::path& path) {

@@ -49,7 +49,9 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBy
 // intact unless the new one is complete. A symbolic link is followed to its final target, which
 // gets the new bytes while the link stays a link; the temporary file lies in the target's folder,
 // is created exclusively and never through a link, and takes the old file's mode (a new file gets
-// the usual 0666 less the umask). Anything but a regular file at the target is refused (code 5).
+// the usual 0666 less the umask). Anything but a regular file at the target is refused (code 5),
+// and so is a link that the kernel would not follow either: one in a sticky world-writable folder
+// that belongs neither to us nor to the folder's owner.
 // Throws EInOutError on any failure; the temporary file is then removed.
 void WriteFileReplacing(const std::filesystem::path& path, const void* data, std::size_t bytes);
 
@@ -61,6 +63,10 @@ bool FileExists(const std::filesystem::path& path);
 // Anything at all (a file, a folder, a FIFO, a device) stands at `path`, through links; a
 // dangling link counts as nothing.
 bool NameTaken(const std::filesystem::path& path);
+
+// The file-size limit (ulimit -f) makes a write past it fail with EFBIG, reported as "Disk full",
+// instead of ending the whole program with SIGXFSZ. The programs call this once at start.
+void IgnoreFileSizeSignal();
 
 // Free and total bytes of the file system holding `path`; -1 each where it cannot be queried.
 struct DiskSpace {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,12 +66,25 @@ class ConsoleProcess : public ::testing::Test {
     fs::remove_all(dir_);
   }
   // `display` empty: the offscreen platform; else an X display the test drives with xdotool.
-  // `folder`: the console's current folder when given.
-  void Launch(const std::string& display = {}, const fs::path& folder = {}) {
+  // `folder`: the console's current folder when given. `fileSizeLimit`: bytes a file may grow to
+  // (ulimit -f), 0 for none. `errors`: a file for the console's error output, none to keep it on
+  // the test's.
+  void Launch(const std::string& display = {}, const fs::path& folder = {}, rlim_t fileSizeLimit = 0,
+              const fs::path& errors = {}) {
     pid_ = ::fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
       if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+      if (!errors.empty()) {
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) ::dup2(fd, 2);
+      }
+      if (fileSizeLimit > 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fileSizeLimit;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+      }
       if (display.empty()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
       } else {
@@ -526,4 +541,131 @@ TEST_F(ConsoleProcess, MarkupInTheInterfaceTextsAndTheChannelNamesOpensNothingAn
     EXPECT_FALSE(fifo.ReaderSeen()) << "a text was read as markup and its picture opened";
   }
   EXPECT_EQ(Terminate(), 0);
+}
+
+namespace {
+
+// A show of two scenes, channel 1 at 77 then 10, the second one current, jump fades and no names,
+// at drive C's "Shows\own.orv" and remembered in the settings.
+std::string TwoSceneShow() {
+  std::string show(81920, '\0');
+  show[131] = 1;
+  show[132] = 1;
+  show[133] = 44;
+  for (std::size_t c = 0; c < 256; ++c) show[256 + c] = static_cast<char>(255);
+  show[16384 + 1] = 77;
+  show[16384 + 256 + 1] = 10;
+  return show;
+}
+
+// The names in `folder` that a write leaves behind while it runs.
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(".tmp-") != std::string::npos) names.push_back(e.path().filename().string());
+  return names;
+}
+
+class ShowOnDisk : public ConsoleProcess {
+ protected:
+  void SetUp() override {
+    ConsoleProcess::SetUp();
+    fs::create_directories(dir_ / "drive_c" / "Shows");
+    own_ = dir_ / "drive_c" / "Shows" / "own.orv";
+    std::ofstream(own_, std::ios::binary) << show_;
+    std::ofstream(Folder() / "Orvi43.ini") << "[LastFile]\nPath=C:\\Shows\\own.orv\n";
+  }
+  // xdotool on the display; true when it succeeded within 20 s (a window waited for that never
+  // comes fails the test instead of hanging it).
+  bool Xdo(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"timeout", "20", "xdotool"};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProgram(all, display_.Name()) == 0;
+  }
+  // The console's window has the keyboard, then `keys` are pressed.
+  bool Keys(const std::string& keys) {
+    return Xdo({"search", "--sync", "--onlyvisible", "--name", "own.orv", "windowfocus", "--sync"}) && Xdo({"key", keys});
+  }
+  // A message box is up (its title is the application's name alone).
+  bool BoxUp() { return Xdo({"search", "--sync", "--onlyvisible", "--name", "^Orvelina 4.3$"}); }
+  fs::path Autosave() const { return Folder() / "Orvi43.orv"; }
+  fs::path Mark() const { return Folder() / "Orvi43.unsaved"; }
+
+  VirtualDisplay display_;
+  const std::string show_ = TwoSceneShow();
+  fs::path own_;
+};
+
+}  // namespace
+
+TEST_F(ShowOnDisk, ASavePastTheFileSizeLimitSaysDiskFullLeavesNoTemporaryFileAndTheConsoleRunsOn) {
+  ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start";
+  // No interface, so the simulated one writes no frames that would meet the limit first.
+  fs::remove(dir_ / "sim" / "devices");
+  const fs::path errors = dir_ / "console.err";
+  Launch(display_.Name(), {}, 40000, errors);
+  ASSERT_TRUE(Keys("ctrl+p"));  // an edit: the previous scene copied into the current one
+  ASSERT_TRUE(Keys("ctrl+s"));
+  ASSERT_TRUE(BoxUp());  // the error box (its text cannot be read from outside; the log below names it)
+  EXPECT_TRUE(ReadAll(own_) == show_);
+  EXPECT_EQ(TemporaryFiles(own_.parent_path()), std::vector<std::string>{});
+  ASSERT_TRUE(Xdo({"search", "--sync", "--onlyvisible", "--name", "^Orvelina 4.3$", "windowfocus", "--sync"}));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+
+  // Still running: the save again gives the box again, and one signal ends it as ever; the
+  // signal's autosave meets the limit too and says why in the log.
+  ASSERT_TRUE(Keys("ctrl+s"));
+  EXPECT_TRUE(BoxUp());
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_TRUE(ReadAll(own_) == show_);
+  EXPECT_EQ(TemporaryFiles(own_.parent_path()), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFiles(Folder()), std::vector<std::string>{});
+  EXPECT_NE(ReadAll(errors).find("autosave: Disk full: \"" + Autosave().string() + "\""), std::string::npos)
+      << ReadAll(errors);
+}
+
+TEST_F(ShowOnDisk, AnEditKeptByASignalComesBackAtTheNextStartAndStaysKeptUntilItIsSaved) {
+  ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start";
+  Launch(display_.Name());
+  ASSERT_TRUE(WaitLevel(1, 10, 15s));
+  ASSERT_TRUE(Keys("ctrl+p"));  // scene 2 takes scene 1's levels
+  ASSERT_TRUE(WaitLevel(1, 77, 10s));
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_EQ(ReadAll(Autosave()).at(16384 + 256 + 1), 77);
+  EXPECT_TRUE(ReadAll(own_) == show_);
+
+  // The next start brings the edit back (its own file would give 10), under the show's own name.
+  fs::remove(dir_ / "sim" / "frames");
+  Launch(display_.Name());
+  ASSERT_TRUE(WaitLevel(1, 77, 15s));
+  EXPECT_TRUE(Xdo({"search", "--onlyvisible", "--name", "own.orv"}));
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_EQ(ReadAll(Autosave()).at(16384 + 256 + 1), 77) << "a second signal keeps it";
+
+  // Once more, and Ctrl+S writes it to its own file; after that nothing is kept.
+  fs::remove(dir_ / "sim" / "frames");
+  Launch(display_.Name());
+  ASSERT_TRUE(WaitLevel(1, 77, 15s));
+  ASSERT_TRUE(Keys("ctrl+s"));
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (ReadAll(own_).at(16384 + 256 + 1) != 77 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(ReadAll(own_).at(16384 + 256 + 1), 77);
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_FALSE(fs::exists(Mark()));
+}
+
+TEST_F(ShowOnDisk, ASignalWhileAStartUpBoxIsUpKeepsTheAutosaveByteForByte) {
+  ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start";
+  std::string autosave(81920, '\0');
+  for (std::size_t i = 0; i < autosave.size(); ++i) autosave[i] = static_cast<char>(i * 13 + 5);
+  std::ofstream(Autosave(), std::ios::binary) << autosave;
+  std::ofstream(own_, std::ios::binary) << show_.substr(0, 1000);  // the reopen fails with a box
+  const std::string ini = ReadAll(Folder() / "Orvi43.ini");
+  Launch(display_.Name());
+  ASSERT_TRUE(BoxUp());
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_TRUE(ReadAll(Autosave()) == autosave);
+  EXPECT_EQ(ReadAll(Folder() / "Orvi43.ini"), ini);
+  EXPECT_FALSE(fs::exists(Mark()));
 }

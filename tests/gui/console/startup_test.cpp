@@ -9,6 +9,7 @@
 #include "show/CoderFile.h"
 #include "pages/CoderPage.h"
 #include "show/ColorFile.h"
+#include "show/ShowFile.h"
 #include "show/ShowMemory.h"
 #include "console_fixture.h"
 
@@ -181,4 +182,218 @@ TEST_F(StartUp, TheSignalShutDownWritesTheShowToTheAutosaveFileAndTheSettingsWit
   ASSERT_EQ(autosave.size(), std::size_t(ShowFileSize));
   EXPECT_EQ(std::memcmp(autosave.data(), f.State().ShowMemory().data(), ShowFileSize), 0);
   EXPECT_NE(ReadAll(Folder() / "Orvi43.ini").find("File03=C:\\Shows\\three.orv\n"), std::string::npos);
+}
+
+namespace {
+
+// Dialogs that run `onError` at the first error box, as a signal arriving while it is up would.
+class SignalAtTheFirstErrorBox final : public vcl::Dialogs {
+ public:
+  std::function<void()> onError;
+  int errors = 0;
+  vcl::Answer AskYesNo(QWidget*, const QString&, vcl::BoxKind) override { return vcl::Answer::No; }
+  void Warning(QWidget*, const QString&) override {}
+  void Error(QWidget*, const QString&) override {
+    if (errors++ == 0 && onError) onError();
+  }
+  void Information(QWidget*, const QString&) override {}
+  std::optional<QString> OpenFile(QWidget*, const vcl::FileRequest&) override { return std::nullopt; }
+  std::optional<QString> SaveFile(QWidget*, const vcl::FileRequest&) override { return std::nullopt; }
+};
+
+class KeptShows : public StartUp {
+ protected:
+  void SetUp() override {
+    StartUp::SetUp();
+    own_ = dir_ / "own.orv";
+    file_ = Show();
+    file_[Level()] = 77;
+    Put(own_, file_);
+    Put(Folder() / "Orvi43.ini", "[LastFile]\nPath=" + own_.string() + "\n");
+  }
+  // Channel 1 of scene 0, the level the tests edit.
+  static std::size_t Level() { return RaschetAdr(0) + 1; }
+  fs::path Mark() const { return Folder() / "Orvi43.unsaved"; }
+  fs::path Autosave() const { return Folder() / "Orvi43.orv"; }
+  bool Kept(const TBaseForm& f) const { return StatusPanel0(f)->text().contains(KeptShowStatus); }
+  fs::path own_;
+  std::string file_;
+};
+
+}  // namespace
+
+TEST_F(KeptShows, AShowASignalKeptComesBackUnderItsOwnNameWithoutAskingUntilItIsSaved) {
+  TBaseForm& f = Start();
+  f.State().ShowMemory()[Level()] = 33;
+  f.ShutDownOnSignal();
+  EXPECT_TRUE(fs::exists(Mark()));
+  form.reset();
+
+  // Back as it stood, its own name held and its own file untouched; the status says so.
+  TBaseForm& g = Start();
+  EXPECT_TRUE(dialogs.Calls().empty());
+  EXPECT_EQ(g.State().ShowMemory()[Level()], 33);
+  EXPECT_EQ(SaveDialogShou(g).FileName.toStdString(), own_.string());
+  EXPECT_TRUE(g.State().data.HasFileName);
+  EXPECT_TRUE(g.windowTitle().endsWith(QString::fromStdString(own_.string())));
+  EXPECT_TRUE(StatusPanel0(g)->text().startsWith(KeptShowStatus))
+      << StatusPanel0(g)->text().toStdString();
+  // The clock's seconds rewrite the status line; the note stays until the status line is cleared.
+  g.TimerShouClockTimer();
+  EXPECT_TRUE(Kept(g));
+  g.TimerStatusTimer();
+  g.TimerShouClockTimer();
+  EXPECT_FALSE(Kept(g));
+  EXPECT_FALSE(fs::exists(Mark())) << "taken at the start";
+  EXPECT_EQ(ReadAll(own_), file_);
+  // The autosave keeps writing the show as it stands, not the show of its own file.
+  g.TimerAvtoSaveTimer();
+  EXPECT_EQ(ReadAll(Autosave())[Level()], 33);
+
+  // A signal again, nothing more done: still kept, the autosave still holds the edit.
+  g.ShutDownOnSignal();
+  EXPECT_TRUE(fs::exists(Mark()));
+  EXPECT_EQ(ReadAll(Autosave())[Level()], 33);
+  form.reset();
+
+  // A plain save writes its own file without asking; after that nothing is kept.
+  TBaseForm& h = Start();
+  EXPECT_TRUE(Kept(h));
+  h.SaveFile();
+  EXPECT_TRUE(dialogs.Calls().empty());
+  EXPECT_EQ(ReadAll(own_)[Level()], 33);
+  h.ShutDownOnSignal();
+  EXPECT_FALSE(fs::exists(Mark()));
+  form.reset();
+  TBaseForm& i = Start();
+  EXPECT_FALSE(Kept(i));
+  EXPECT_EQ(i.State().ShowMemory()[Level()], 33);
+}
+
+TEST_F(KeptShows, OnlyASignalWithChangesNotInTheOwnFileKeepsTheShow) {
+  const auto edit = [this] { form->State().ShowMemory()[Level()] = 33; };
+  const auto closeDecliningTheSave = [this] {
+    dialogs.AnswerFile(std::nullopt);
+    EXPECT_TRUE(form->close());
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> session;
+    bool kept;
+    int level;  // of the next start
+  };
+  const Case cases[] = {
+      {"a signal, nothing changed", [this] { form->ShutDownOnSignal(); }, false, 77},
+      {"a signal after playing moved the scene",
+       [this] {
+         form->State().Cell(HdrCurScenePos) = 1;
+         form->ShutDownOnSignal();
+       },
+       false, 77},
+      {"a signal after an edit and a save",
+       [&, this] {
+         edit();
+         form->SaveFile();
+         form->ShutDownOnSignal();
+       },
+       false, 33},
+      {"a normal close after an edit, the save declined",
+       [&] {
+         edit();
+         closeDecliningTheSave();
+       },
+       false, 77},
+      {"a kept show closed normally, the save declined",
+       [&, this] {
+         edit();
+         form->ShutDownOnSignal();
+         form.reset();
+         EXPECT_TRUE(Kept(Start()));
+         closeDecliningTheSave();
+       },
+       false, 77},
+      {"a signal after an edit", [&, this] {
+         edit();
+         form->ShutDownOnSignal();
+       },
+       true, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(own_, file_);
+    fs::remove(Autosave());
+    fs::remove(Mark());
+    Start();
+    c.session();
+    form.reset();
+    TBaseForm& next = Start();
+    EXPECT_EQ(Kept(next), c.kept);
+    EXPECT_EQ(next.State().ShowMemory()[Level()], c.level);
+    EXPECT_EQ(SaveDialogShou(next).FileName.toStdString(), own_.string());
+    form.reset();
+  }
+}
+
+TEST_F(KeptShows, AKeptShowWithoutAFileNameComesBackWithoutOneAndSaveAsks) {
+  Put(Folder() / "Orvi43.ini", "");
+  TBaseForm& f = Start();
+  f.State().ShowMemory()[Level()] = 33;
+  f.ShutDownOnSignal();
+  form.reset();
+  TBaseForm& g = Start();
+  EXPECT_TRUE(Kept(g));
+  EXPECT_EQ(g.State().ShowMemory()[Level()], 33);
+  EXPECT_FALSE(g.State().data.HasFileName);
+  EXPECT_EQ(SaveDialogShou(g).FileName, "Unit_001");
+  g.SaveFile();
+  EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
+}
+
+TEST_F(KeptShows, ASignalBeforeTheStartUpHasTheShowLeavesTheAutosaveTheMarkAndTheSettingsAlone) {
+  // A show kept by an earlier session waits in the autosave file.
+  std::string autosave(ShowFileSize, '\0');
+  for (std::size_t i = 0; i < autosave.size(); ++i) autosave[i] = static_cast<char>(i * 13 + 5);
+  struct Case {
+    const char* what;
+    bool marked;  // the autosave holds a kept show
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"the remembered show is short", false, [this] { Put(own_, Show(1000)); }},
+      {"the settings file cannot be read", true,
+       [this] {
+         fs::remove(Folder() / "Orvi43.ini");
+         fs::create_directories(Folder() / "Orvi43.ini" / "inside");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(Autosave(), autosave);
+    if (c.marked) WriteKeptShowMark({own_.string(), true});
+    c.spoil();
+    const std::string mark = ReadAll(Mark());
+    const auto settings = [this] {
+      const fs::path ini = Folder() / "Orvi43.ini";
+      return fs::is_regular_file(ini) ? ReadAll(ini) : std::string("(no file)");
+    };
+    const std::string ini = settings();
+    SignalAtTheFirstErrorBox boxes;
+    vcl::ScopedDialogs scoped(boxes);
+    boxes.onError = [&, this] {
+      form->ShutDownOnSignal();
+      EXPECT_TRUE(ReadAll(Autosave()) == autosave) << "byte for byte";
+      EXPECT_EQ(ReadAll(Mark()), mark);
+      EXPECT_EQ(fs::exists(Mark()), c.marked);
+      EXPECT_EQ(settings(), ini);
+    };
+    Start();
+    EXPECT_EQ(boxes.errors, 1);
+    // Here the start-up goes on (a real signal ends the program): the kept show is still found.
+    EXPECT_EQ(Kept(*form), c.marked);
+    if (c.marked) {
+      EXPECT_EQ(std::memcmp(form->State().ShowMemory().data() + StaticPicturesOfs, autosave.data() + StaticPicturesOfs,
+                            ShowFileSize - StaticPicturesOfs), 0);
+    }
+    form.reset();
+  }
 }

@@ -4,8 +4,13 @@
 #include <cstring>
 #include <set>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "TestEnv.h"
 #include "shell/filecopy.h"
+#include "sysutils/sysutils.h"
 
 namespace fs = std::filesystem;
 using testenv::Read;
@@ -227,3 +232,22 @@ TEST(Wildcard, WindowsRules) {
 }
 
 }  // namespace
+
+TEST_F(TreeCopy, PastTheFileSizeLimitTheCopyFailsWithDiskFullAndTheInstallerRunsOn) {
+  Write(src / "big.bin", std::string(100000, 'b'));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {  // as the installer starts: the limit, then its own start-up call
+    rlimit small{};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 4096;
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(2);
+    sysutils::IgnoreFileSizeSignal();
+    ::_exit(CopyAll() == shell::kErrorDiskFull ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(fs::exists(dst / "big.bin")) << "no half copy is left";
+}

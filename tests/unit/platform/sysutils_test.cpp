@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "sysutils/sysutils.h"
@@ -221,4 +222,105 @@ TEST_F(Files, AWriteThatFailsPartWayOrMeetsNoFileLeavesWhatWasThere) {
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
   EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder", "show.orv"}));
+}
+
+TEST_F(Files, ALinkInASharedStickyFolderIsFollowedOnlyWhenItIsOursOrTheFolderOwners) {
+  // The kernel's rule for /tmp and its like, which a rename onto the target would bypass.
+  const uid_t me = ::geteuid();
+  const uid_t other = 12345;
+  const uid_t third = 12346;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool throughOwnLink;  // the save names our own link elsewhere, which points into the folder
+    bool followed;
+  };
+  const Case cases[] = {
+      {"our own link", 01777, me, me, false, true},
+      {"the folder owner's link", 01777, other, other, false, true},
+      {"another user's link", 01777, me, other, false, false},
+      {"a third user's link in another's folder", 01777, other, third, false, false},
+      {"another user's link reached through ours", 01777, me, other, true, false},
+      {"another user's link, folder not sticky", 0777, me, other, false, true},
+      {"another user's link, folder not world-writable", 01755, me, other, false, true},
+  };
+  fs::create_directories(dir_ / "real");
+  fs::create_directories(dir_ / "mine");
+  const fs::path target = dir_ / "real" / "show.orv";
+  const std::string data(500, 'n');
+  int skipped = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (me != 0 && (c.folderOwner != me || c.linkOwner != me)) {
+      ++skipped;  // a file of another user needs root to make
+      continue;
+    }
+    const fs::path shared = dir_ / "shared";
+    fs::remove_all(shared);
+    fs::remove_all(dir_ / "mine" / "show.orv");
+    fs::create_directories(shared);
+    Put(target, 40);
+    const std::string before = Bytes(target);
+    const fs::path link = shared / "show.orv";
+    fs::create_symlink("../real/show.orv", link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
+    fs::path saved = link;
+    if (c.throughOwnLink) {
+      saved = dir_ / "mine" / "show.orv";
+      fs::create_symlink(link, saved);
+    }
+
+    if (c.followed) {
+      sysutils::WriteFileReplacing(saved, data.data(), data.size());
+      EXPECT_EQ(Bytes(target), data);
+    } else {
+      try {
+        sysutils::WriteFileReplacing(saved, data.data(), data.size());
+        ADD_FAILURE() << "the link must not be followed";
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Code(), 5);
+        EXPECT_EQ(std::string(e.what()).rfind(sysutils::InOutErrorMessage(5, saved), 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("another user"), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(Bytes(target), before);
+    }
+    // Nothing else is written anywhere, and the links stay links.
+    EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"show.orv"});
+    EXPECT_EQ(Names(shared), std::vector<std::string>{"show.orv"});
+    EXPECT_TRUE(fs::is_symlink(link));
+    ::chmod(shared.c_str(), 0700);
+  }
+  if (skipped > 0) GTEST_SKIP() << skipped << " of the cases need root to make another user's file";
+}
+
+TEST_F(Files, PastTheFileSizeLimitAProgramThatIgnoresTheSignalGetsDiskFullAndRunsOn) {
+  // In a child, as the programs start: the limit, then the programs' own start-up call.
+  const fs::path show = dir_ / "show.orv";
+  Put(show, 100);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit small{};
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 4096;
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(2);
+    sysutils::IgnoreFileSizeSignal();
+    const std::string data(81920, 'z');
+    try {
+      sysutils::WriteFileReplacing(show, data.data(), data.size());
+    } catch (const EInOutError& e) {
+      ::_exit(e.Code() == 101 && std::string(e.what()).rfind("Disk full: ", 0) == 0 ? 0 : 3);
+    }
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(sysutils::FileSize(show), 100);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"show.orv"});
 }

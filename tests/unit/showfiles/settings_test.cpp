@@ -126,6 +126,46 @@ TEST_F(SettingsTest, AValueWithALineBreakIsNotWrittenAndTheRestIs) {
   }
 }
 
+TEST_F(SettingsTest, EveryLineEndEndsAValueAndANulEndsItWithoutBeingWrittenBack) {
+  // A value read never holds a line break: CR LF, LF and a lone CR end a line alike. A NUL ends
+  // the value. Whatever the file held, the next write goes through and holds neither.
+  const fs::path ini = MakeConsoleFolder() / "Orvi43.ini";
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string file02;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"lone CR in a value", "[Konveir]\nFile02=C:\\Shows\\a\rb.orv\n[LastFile]\nPath=/p.orv\n",
+       "C:\\Shows\\a", "/p.orv"},
+      {"lone CR line ends", "[Konveir]\rFile02=/two.orv\r[LastFile]\rPath=/p.orv\r", "/two.orv", "/p.orv"},
+      {"CR LF line ends", "[Konveir]\r\nFile02=/two.orv\r\n[LastFile]\r\nPath=/p.orv\r\n", "/two.orv",
+       "/p.orv"},
+      {"CR CR LF", "[Konveir]\nFile02=/two.orv\r\r\n[LastFile]\nPath=/p.orv", "/two.orv", "/p.orv"},
+      {"NUL in a value", "[Konveir]\nFile02=/two\0.orv\n[LastFile]\nPath=/p.orv\0junk\n"s, "/two", "/p.orv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(ini, c.text);
+    SettingsValues v = ReadIniFile();
+    EXPECT_EQ(v.KonveyrFiles[1], c.file02);
+    EXPECT_EQ(v.LastShowPath, c.path);
+    for (const auto& value : v.KonveyrFiles) EXPECT_EQ(value.find_first_of("\r\n"s + '\0'), std::string::npos);
+    ASSERT_NO_THROW(WriteIniFile(v));
+    const std::string written = Get(ini);
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+    EXPECT_EQ(written.find("junk"), std::string::npos);
+    EXPECT_EQ(ReadIniFile().KonveyrFiles[1], c.file02);
+    ASSERT_NO_THROW(WriteIniFile(v)) << "and at every close after it";
+  }
+  // A CR LF file keeps its line ends.
+  Put(ini, "[LastFile]\r\nPath=/p.orv\r\n");
+  WriteIniFile(ReadIniFile());
+  EXPECT_EQ(Get(ini).rfind("[LastFile]\r\nPath=/p.orv\r\n", 0), 0u);
+}
+
 TEST_F(SettingsTest, ASettingsFileThatCannotBeReadReadsEmptyWithAnErrorSayingWhyAndStays) {
   const fs::path folder = MakeConsoleFolder();
   const fs::path ini = folder / "Orvi43.ini";
