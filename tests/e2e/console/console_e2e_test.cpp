@@ -493,15 +493,21 @@ TEST_F(ConsoleKeys, APictureKeyReleasedInAnotherWindowAndTheStartCodeGoBackAtOnc
   ASSERT_TRUE(Focus(main_, d));
   keys.Down(K::Digit2);
   ASSERT_TRUE(WaitLevel(PictureChannel + 1, 101, 10s));
+  // The picture goes off when the keyboard leaves the main window, and at the latest 100 ms after
+  // the release there.
+  const std::uint64_t moved = NowNs();
   ASSERT_TRUE(Focus(scanner, d));
   const std::uint64_t up = NowNs();
   keys.Up(K::Digit2);
-  ASSERT_TRUE(WaitLevel(PictureChannel + 1, 0, 10s));
-  frames = simd2xx::ReadSimFrames(dir_ / "sim");
-  back = std::find_if(frames.begin(), frames.end(),
-                      [&](const auto& f) { return f.time_ns > up && slot(f, PictureChannel + 1) == 0; });
+  for (const auto end = std::chrono::steady_clock::now() + 10s;;) {
+    frames = simd2xx::ReadSimFrames(dir_ / "sim");
+    back = std::find_if(frames.begin(), frames.end(),
+                        [&](const auto& f) { return f.time_ns > moved && slot(f, PictureChannel + 1) == 0; });
+    if (back != frames.end() || std::chrono::steady_clock::now() > end) break;
+    std::this_thread::sleep_for(20ms);
+  }
   ASSERT_NE(back, frames.end());
-  EXPECT_LT(back->time_ns - up, 100'000'000u);
+  EXPECT_LT(back->time_ns, up + 100'000'000u);
   EXPECT_EQ(Terminate(), 0);
 }
 
