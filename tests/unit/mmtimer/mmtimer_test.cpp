@@ -152,11 +152,11 @@ TEST_F(MmTimer, PeriodicTimerKeepsItsPeriod) {
   Clock::time_point start = Clock::now();
   UINT id = Arm(a_, 20, TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  // Never early, so a run of ten ticks within 9.5 periods is ten ticks at the period; a loaded
-  // machine only delays the moment such a run comes.
+  // Never early, so a run of fifty ticks within 49.5 periods is fifty ticks at the period; a
+  // loaded machine only delays the moment such a run comes.
   EXPECT_TRUE(a_.WaitUntil([&] {
     const size_t n = a_.starts.size();
-    return n >= 10 && a_.starts[n - 1] - a_.starts[n - 10] < milliseconds(9 * 20 + 10);
+    return n >= 50 && a_.starts[n - 1] - a_.starts[n - 50] < milliseconds(49 * 20 + 10);
   }));
   timeKillEvent(id);
   Drain();
