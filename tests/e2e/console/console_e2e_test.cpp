@@ -135,14 +135,23 @@ class ConsoleProcess : public ::testing::Test {
 
 TEST_F(ConsoleProcess, SendsTheEmptyShowTwentyTimesASecondAndStopsWritingAtClose) {
   Launch();
-  // The first poll opens the interface a second after start-up; then give it two seconds.
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
-  while (simd2xx::ReadSimFrames(dir_ / "sim").size() < 40 && std::chrono::steady_clock::now() < deadline)
+  // The first poll opens the interface a second after start-up. Then wait for twenty frames in
+  // a row that took nineteen periods of 50 ms, give or take 5 ms a period: a loaded machine only delays the
+  // moment such a run comes; a tick at another period never gives one.
+  auto atThePeriod = [](const std::vector<simd2xx::SimFrame>& frames) {
+    for (std::size_t i = 19; i < frames.size(); ++i) {
+      const double span = static_cast<double>(frames[i].time_ns - frames[i - 19].time_ns) / 1e6;
+      if (span > 19 * 45.0 && span < 19 * 55.0) return true;
+    }
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!atThePeriod(simd2xx::ReadSimFrames(dir_ / "sim")) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(50ms);
   EXPECT_EQ(Terminate(), 0);
 
   const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
-  ASSERT_GE(frames.size(), 40u);
+  EXPECT_TRUE(atThePeriod(frames)) << frames.size() << " frames";
   std::vector<std::uint8_t> empty(519, 0);
   empty[0] = 0xFF;
   empty[1] = 0xF0;
@@ -151,14 +160,6 @@ TEST_F(ConsoleProcess, SendsTheEmptyShowTwentyTimesASecondAndStopsWritingAtClose
   empty[517] = 0xFF;
   empty[518] = 0xFF;
   for (const auto& f : frames) ASSERT_EQ(f.bytes, empty);
-
-  std::vector<double> periods;
-  for (std::size_t i = 1; i < frames.size(); ++i)
-    periods.push_back(static_cast<double>(frames[i].time_ns - frames[i - 1].time_ns) / 1e6);
-  std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
-  const double median = periods[periods.size() / 2];
-  EXPECT_GT(median, 40.0);
-  EXPECT_LT(median, 60.0);
 
   // No write follows the close of the link.
   const auto calls = simd2xx::ReadSimCalls(dir_ / "sim");

@@ -15,12 +15,14 @@ namespace {
 
 class Konveyr : public Console {
  protected:
-  // A one-scene show whose channel 1 carries `mark`; assigned to slot `slot` and selected.
-  std::string Show(TBaseForm& f, int slot, std::uint8_t mark, bool select = true) {
+  // A show of `scenes` scenes whose channel 1 carries `mark` + the scene's number; assigned to
+  // slot `slot` and selected.
+  std::string Show(TBaseForm& f, int slot, std::uint8_t mark, bool select = true, int scenes = 1) {
     std::string bytes(ShowFileSize, '\0');
-    bytes[HdrLastScenePos] = 0;
+    bytes[HdrLastScenePos] = static_cast<char>(scenes - 1);
     bytes[HdrTempoPos] = 44;
-    bytes[ScenesOfs + 1] = static_cast<char>(mark);
+    for (int s = 0; s < scenes; ++s)
+      bytes[static_cast<std::size_t>(RaschetAdr(static_cast<std::uint8_t>(s)) + 1)] = static_cast<char>(mark + s);
     const fs::path p = dir_ / ("show" + std::to_string(slot) + ".orv");
     std::ofstream(p, std::ios::binary) << bytes;
     dialogs.AnswerFile(QString::fromStdString(p.string()));
@@ -62,6 +64,27 @@ TEST_F(Konveyr, RunFromTheFirstSlotPlaysTheSelectedShowsInTurnAtEachWrap) {
   // Stop keeps the run mode; the manual button stops.
   QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvHand, Qt::LeftButton);
   EXPECT_FALSE(f.State().data.PlayMode);
+}
+
+TEST_F(Konveyr, ARunModePlaysEverySceneOfAShowAndLoadsTheNextOnlyAtTheWrap) {
+  TBaseForm& f = StartShown(true);
+  Show(f, 2, 20, true, 3);
+  Show(f, 5, 50, true, 2);
+  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvSpis, Qt::LeftButton);
+  ASSERT_TRUE(f.State().data.PlayMode);
+  // Each step: the show on air (its scene 0 mark), the current scene, and what the scene holds.
+  struct Step { int show; int scene; };
+  const Step steps[] = {{20, 1}, {20, 2}, {50, 0}, {50, 1}, {20, 0}, {20, 1}, {20, 2}, {50, 0}};
+  EXPECT_EQ(Mark(f), 20);
+  for (const Step& s : steps) {
+    f.TimerSeqveserTimer();
+    const int scene = f.State().Cell(HdrCurScenePos);
+    EXPECT_EQ(Mark(f), s.show) << "show " << s.show << " scene " << s.scene;
+    EXPECT_EQ(scene, s.scene) << "show " << s.show;
+    EXPECT_EQ(f.State().ShowMemory()[RaschetAdr(static_cast<std::uint8_t>(scene)) + 1], s.show + s.scene);
+    EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), QString("%1 show%1").arg(s.show / 10));
+    EXPECT_EQ(ScrollBarStep(f)->value(), s.scene);
+  }
 }
 
 TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QMenuBar>
 #include <chrono>
@@ -33,8 +34,15 @@ class Pictures : public Console {
   static std::uint8_t& At(TBaseForm& f, int index) { return f.State().ShowMemory()[static_cast<std::size_t>(index)]; }
   static std::uint8_t& Level(TBaseForm& f, int scene, int c) { return At(f, RaschetAdr(static_cast<std::uint8_t>(scene)) + c); }
   static std::uint8_t& Member(TBaseForm& f, int k, int c) { return At(f, StaticPicturesOfs + 512 * k + c); }
-  // A key-up reaches the map once the auto-repeat gap has passed without the key's press.
-  static void KeyUpsTaken() { QTest::qWait(vcl::KeyReleases::GapMs + 20); }
+  // A key-up reaches the map once the auto-repeat gap has passed without the key's press: a
+  // timer started now for twice the gap fires after the gap of a release just made.
+  static void KeyUpsTaken() {
+    QTimer later;
+    later.setTimerType(Qt::PreciseTimer);
+    later.setSingleShot(true);
+    later.start(2 * vcl::KeyReleases::GapMs);
+    while (later.isActive()) QTest::qWait(5);
+  }
   static bool Box(TBaseForm& f, int picture) { return StaticPage(f)->Pictures[static_cast<std::size_t>(picture)]->isChecked(); }
   static bool SameAsFile(const ShowImage& m, const std::string& file) {
     return file.size() == std::size_t(ShowFileSize) && std::equal(file.begin(), file.end(), m.begin(),
@@ -419,7 +427,9 @@ TEST_F(Pictures, TheCtrlLatchFollowsTheRealKeyAcrossTheConsolesWindows) {
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   EXPECT_FALSE(CtrlHeld(f));
-  QTest::keyClick(main, Qt::Key_1);
+  QTest::keyPress(main, Qt::Key_1);
+  EXPECT_TRUE(Box(f, 0)) << "the key holds its picture while it is down";
+  QTest::keyRelease(main, Qt::Key_1);
   EXPECT_TRUE(WaitFor([&] { return !Box(f, 0); })) << "a plain press and release latches nothing";
 
   // Ctrl pressed while another window has the keyboard is held when the main window gets it back.
@@ -430,7 +440,7 @@ TEST_F(Pictures, TheCtrlLatchFollowsTheRealKeyAcrossTheConsolesWindows) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   EXPECT_TRUE(CtrlHeld(f));
   QTest::keyClick(main, Qt::Key_1, Qt::ControlModifier);
-  QTest::qWait(3 * vcl::KeyReleases::GapMs);
+  KeyUpsTaken();
   EXPECT_TRUE(Box(f, 0));
 }
 

@@ -4,6 +4,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "pages/OptionsPage.h"
@@ -199,30 +202,51 @@ TEST_F(Playback, StartScenePresetJumpsToItsSceneUnlessPlaying) {
   EXPECT_EQ(ScrollBarStep(f)->value(), 4);        // and the bar is back on the playing scene
 }
 
-TEST_F(Playback, APlayingShowFadesOnTheInterfaceInStepsOfTheTempo) {
+TEST_F(Playback, APlayingShowFadesOnTheInterfaceInStepsOfTheTempoAndTurnsAtTheWrap) {
   // Real timers, tick and simulated interface: "Автомат" at tempo 44 (1936 ms, 38 ticks) moves
-  // 0 -> 255 in steps of 6; the wrap after one interval fades back down in steps of 6.
+  // 0 -> 113 in steps of 2 (room for 56 ticks, so a late sequencer does not reach the top); the
+  // wrap fades back down in steps of 2.
   Devices("S1\tBox\n");
   TBaseForm& f = Start();
-  Level(f, 1, 1, 255);
+  Level(f, 1, 1, 113);
   RadioGroupRate(f)[1]->setChecked(true);
   ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
+  // When each advance of the sequencer happened, on the clock of the frames' times.
+  std::vector<std::pair<std::uint64_t, int>> advances;
+  QObject::connect(&TimerSeqveser(f), &vcl::VclTimer::OnTimer, &f, [&] {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    advances.emplace_back(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(), f.State().Cell(HdrCurScenePos));
+  });
   f.ModePlay();
-  std::vector<int> levels;
+  // Until the advance to scene 1, the wrap after it, and four frames after the wrap.
+  auto toScene1 = advances.end();
+  std::vector<simd2xx::SimFrame> frames;
   ASSERT_TRUE(WaitFor(
       [&] {
-        levels.clear();
-        for (const auto& frame : Frames()) levels.push_back(frame.bytes[2 + 1]);
-        const auto top = std::max_element(levels.begin(), levels.end());
-        return top != levels.end() && *top > 0 && levels.end() - top > 3;
+        toScene1 = std::find_if(advances.begin(), advances.end(), [](const auto& a) { return a.second == 1; });
+        if (toScene1 == advances.end() || toScene1 + 1 == advances.end()) return false;
+        frames = Frames();
+        return std::count_if(frames.begin(), frames.end(), [&](const auto& fr) { return fr.time_ns > (toScene1 + 1)->first; }) >= 4;
       },
-      9000))
-      << ::testing::PrintToString(levels);
+      9000));
+  const std::uint64_t from = toScene1->first, to = (toScene1 + 1)->first;
+  EXPECT_EQ((toScene1 + 1)->second, 0);
+  std::vector<int> levels;
+  for (const auto& frame : frames) levels.push_back(frame.bytes[2 + 1]);
   const auto first = std::find_if(levels.begin(), levels.end(), [](int v) { return v > 0; });
   const auto top = std::max_element(levels.begin(), levels.end());
-  EXPECT_EQ(*first, 6);
-  for (auto it = first + 1; it <= top; ++it) EXPECT_EQ(*it - *(it - 1), 6) << ::testing::PrintToString(levels);
+  ASSERT_TRUE(first != levels.end() && levels.end() - top > 3) << ::testing::PrintToString(levels);
+  EXPECT_EQ(*first, 2);
+  for (auto it = first + 1; it <= top; ++it) EXPECT_EQ(*it - *(it - 1), 2) << ::testing::PrintToString(levels);
+  for (auto it = top + 1; it != top + 4; ++it) EXPECT_EQ(*(it - 1) - *it, 2) << ::testing::PrintToString(levels);
+  // The ramp lasts from the advance to scene 1 to the wrap, as long as they really were apart:
+  // the frames sent between the two, give or take the one in flight at either end; and the two
+  // were at least one sequencer interval apart (a loaded machine can only make it longer).
+  const long between = std::count_if(frames.begin(), frames.end(), [&](const auto& fr) { return fr.time_ns > from && fr.time_ns <= to; });
   const long rampTicks = top - first + 1;
-  EXPECT_NEAR(static_cast<double>(rampTicks), 38.0, 2.0);  // one sequencer interval of ticks
-  for (auto it = top + 1; it != top + 4; ++it) EXPECT_EQ(*(it - 1) - *it, 6) << ::testing::PrintToString(levels);
+  EXPECT_LE(std::abs(rampTicks - between), 1) << rampTicks << " rising frames, " << between << " frames between the advances";
+  EXPECT_GE(to - from, std::uint64_t(1936 - 20) * 1'000'000) << (to - from) / 1'000'000 << " ms";
+  // Those frames come no more often than every 50 ms, one late frame from before the advance
+  // aside (a loaded machine can only make them fewer).
+  EXPECT_LE(between, static_cast<long>((to - from) / 50'000'000) + 2) << between << " frames in " << (to - from) / 1'000'000 << " ms";
 }

@@ -1,5 +1,7 @@
 // Start-up with one bad file on drive C, and the signal shut-down: nothing the operator had on
 // disk is lost, and the files that are fine still load.
+#include <QProcess>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,11 +57,6 @@ class StartUp : public Console {
       return true;
     });
   }
-};
-
-}  // namespace
-
-TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsOverwritten) {
   struct Case {
     const char* what;
     const char* named;      // the file the error box names
@@ -67,51 +64,9 @@ TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsO
     bool reversed;          // the reversing default table reaches the frames
     std::function<void(const fs::path& folder, const fs::path& dir)> spoil;
   };
-  const Case cases[] = {
-      {"short show", "show.orv", "Read beyond end of file", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(dir / "show.orv", Show(1000)); }},
-      {"short colour file", "Orvi43.col", "Read beyond end of file", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(folder / "Orvi43.col", std::string(100, 'c')); }},
-      {"short table", "short.ovc", "Read beyond end of file", false,
-       []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
-         Put(folder / "short.ovc", ReversingTable().substr(0, 300));
-         Put(folder / "Orvi43.ini", "[LastFile]\nPath=" + (dir / "show.orv").string() +
-                                            "\nCoder=C:\\DAWNEX\\ORVELINA\\short.ovc\n");
-       }},
-      {"settings folder", "Orvi43.ini", "is a folder, not a file", true,
-       []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
-         fs::remove(folder / "Orvi43.ini");
-         fs::create_directories(folder / "Orvi43.ini" / "inside");
-       }},
-      {"settings FIFO", "Orvi43.ini", "is a pipe (FIFO), not a file", true,
-       []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
-         fs::remove(folder / "Orvi43.ini");
-         ASSERT_EQ(::mkfifo((folder / "Orvi43.ini").c_str(), 0600), 0);
-       }},
-      {"unreadable settings", "Orvi43.ini", "File access denied", true,
-       []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { fs::permissions(folder / "Orvi43.ini", fs::perms::none); }},
-      // A remembered show that is no file: named in a box that says what stands there.
-      {"show folder", "show.orv", "is a folder, not a file", true,
-       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
-         fs::remove(dir / "show.orv");
-         fs::create_directories(dir / "show.orv");
-       }},
-      {"show FIFO", "show.orv", "is a pipe (FIFO), not a file", true,
-       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
-         fs::remove(dir / "show.orv");
-         ASSERT_EQ(::mkfifo((dir / "show.orv").c_str(), 0600), 0);
-       }},
-      {"show linked to /dev/zero", "show.orv", "is a device, not a file", true,
-       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
-         fs::remove(dir / "show.orv");
-         fs::create_symlink("/dev/zero", dir / "show.orv");
-       }},
-      {"settings too large", "Orvi43.ini", "File too large", true,
-       [](const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
-         std::ofstream(folder / "Orvi43.ini", std::ios::app) << std::string(1 << 20, ';');
-       }},
-  };
-  Devices("S1\tBox\n");
-  for (const Case& c : cases) {
-    if (std::string(c.what) == "unreadable settings" && ::geteuid() == 0) continue;  // root reads it
+  // A start-up with the good files on drive C and then `c` spoiling one: the error box names
+  // it, the later steps run, the frames go through the table, and the close overwrites nothing.
+  void StartWith(const Case& c) {
     fs::remove_all(Folder());
     fs::create_directories(Folder());
     fs::remove_all(dir_ / "show.orv");
@@ -155,6 +110,87 @@ TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsO
     form.reset();
     fs::permissions(Folder() / "Orvi43.ini", fs::perms::owner_all, fs::perm_options::add);
   }
+  // Runs this test again in a child process as the unprivileged user 65534, in folders of its
+  // own under the temporary folder; passes when the child ran it and passed.
+  void RerunUnprivileged() {
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.insert("TMPDIR", QString::fromStdString(home.string()));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                            QString("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.") && !out.contains("SKIPPED")) << out.toStdString();
+  }
+};
+
+}  // namespace
+
+TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsOverwritten) {
+  const Case cases[] = {
+      {"short show", "show.orv", "Read beyond end of file", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(dir / "show.orv", Show(1000)); }},
+      {"short colour file", "Orvi43.col", "Read beyond end of file", true, []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(folder / "Orvi43.col", std::string(100, 'c')); }},
+      {"short table", "short.ovc", "Read beyond end of file", false,
+       []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
+         Put(folder / "short.ovc", ReversingTable().substr(0, 300));
+         Put(folder / "Orvi43.ini", "[LastFile]\nPath=" + (dir / "show.orv").string() +
+                                            "\nCoder=C:\\DAWNEX\\ORVELINA\\short.ovc\n");
+       }},
+      {"settings folder", "Orvi43.ini", "is a folder, not a file", true,
+       []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
+         fs::remove(folder / "Orvi43.ini");
+         fs::create_directories(folder / "Orvi43.ini" / "inside");
+       }},
+      {"settings FIFO", "Orvi43.ini", "is a pipe (FIFO), not a file", true,
+       []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
+         fs::remove(folder / "Orvi43.ini");
+         ASSERT_EQ(::mkfifo((folder / "Orvi43.ini").c_str(), 0600), 0);
+       }},
+      // A remembered show that is no file: named in a box that says what stands there.
+      {"show folder", "show.orv", "is a folder, not a file", true,
+       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
+         fs::remove(dir / "show.orv");
+         fs::create_directories(dir / "show.orv");
+       }},
+      {"show FIFO", "show.orv", "is a pipe (FIFO), not a file", true,
+       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
+         fs::remove(dir / "show.orv");
+         ASSERT_EQ(::mkfifo((dir / "show.orv").c_str(), 0600), 0);
+       }},
+      {"show linked to /dev/zero", "show.orv", "is a device, not a file", true,
+       []([[maybe_unused]] const fs::path& folder, const fs::path& dir) {
+         fs::remove(dir / "show.orv");
+         fs::create_symlink("/dev/zero", dir / "show.orv");
+       }},
+      {"settings too large", "Orvi43.ini", "File too large", true,
+       [](const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
+         std::ofstream(folder / "Orvi43.ini", std::ios::app) << std::string(1 << 20, ';');
+       }},
+  };
+  Devices("S1\tBox\n");
+  for (const Case& c : cases) StartWith(c);
+}
+
+// Root reads any file, so as root the case runs again in a child process of an unprivileged user.
+TEST_F(StartUp, AnUnreadableSettingsFileIsReportedByNameAndTheRestStillLoads) {
+  if (::geteuid() == 0) {
+    RerunUnprivileged();
+    return;
+  }
+  Devices("S1\tBox\n");
+  StartWith({"unreadable settings", "Orvi43.ini", "File access denied", true,
+             []([[maybe_unused]] const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
+               fs::permissions(folder / "Orvi43.ini", fs::perms::none);
+             }});
 }
 
 TEST_F(StartUp, WithNoTableRememberedAnExistingDefaultTableIsLoadedNotOverwritten) {

@@ -119,6 +119,35 @@ TEST_F(Strips, RateForAllSetsEverySelectedChannelAlsoOutsideTheWindow) {
   EXPECT_EQ(Faders(f)->RateBars[2]->value(), 7);
 }
 
+TEST_F(Strips, LevelForAllSetsTheSelectedChannelsOfTheCurrentSceneAndNoOther) {
+  TBaseForm& f = StartShown();
+  QScrollBar* bar = Named<QScrollBar>(f, "ScrollBarLevelAll");
+  ShowImage& m = f.State().ShowMemory();
+  f.State().Cell(HdrCurScenePos) = 1;
+  for (int s = 0; s <= 1; ++s)
+    for (int c = 0; c <= 255; ++c) m[static_cast<std::size_t>(RaschetAdr(static_cast<std::uint8_t>(s)) + c)] = static_cast<std::uint8_t>(c % 50 + 1);
+  f.ReturnPageControlAll();
+  // Channel 2 by its box only (stored by the bar before it reads), 200 outside the window, 150
+  // with a flag byte of 2 from a file.
+  Faders(f)->CheckBoxes[1]->setChecked(true);
+  f.State().Cell(SelectFlagsOfs + 2) = 0;
+  f.State().Cell(SelectFlagsOfs + 200) = 1;
+  f.State().Cell(SelectFlagsOfs + 150) = 2;
+  auto moveAndExpectOnlySelected = [&](int level, const char* when) {
+    ShowImage expected = m;
+    for (int c : {2, 150, 200}) expected[static_cast<std::size_t>(RaschetAdr(1) + c)] = static_cast<std::uint8_t>(level);
+    expected[SelectFlagsOfs + 2] = 1;
+    bar->setValue(level);
+    for (int i = 0; i < ShowFileSize; ++i)
+      ASSERT_EQ(m[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << when << ": byte " << i;
+    EXPECT_EQ(Faders(f)->Faders[1]->value(), level) << when;
+    EXPECT_EQ(Faders(f)->Faders[2]->value(), 4) << when;
+  };
+  moveAndExpectOnlySelected(201, "stopped");
+  f.ModePlay();  // the bar writes also while the show plays
+  moveAndExpectOnlySelected(90, "playing");
+}
+
 TEST_F(Strips, SelectionButtonsAndBoxesFollowTheWindow) {
   TBaseForm& f = StartShown();
   Window(f, 228);

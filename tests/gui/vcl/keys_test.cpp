@@ -1,5 +1,6 @@
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,7 +89,12 @@ TEST(KeyReleases, ARepeatPairIsNoKeyUpAndOtherKeysKeepTheOrder) {
     vcl::KeyReleases releases([&](const vcl::KeyInfo& k) { taken += std::to_string(k.virtualKey) + " "; });
     for (const Event& e : c.events) e.press ? releases.Press(e.key) : releases.Release(e.key);
     EXPECT_EQ(taken, c.atOnce) << c.name;
-    QTest::qWait(vcl::KeyReleases::GapMs + 20);
+    // A timer started now for twice the gap fires after the gap of the last release.
+    QTimer later;
+    later.setTimerType(Qt::PreciseTimer);
+    later.setSingleShot(true);
+    later.start(2 * vcl::KeyReleases::GapMs);
+    while (later.isActive()) QTest::qWait(5);
     EXPECT_EQ(taken, c.afterTheGap) << c.name;
     releases.Flush();
     EXPECT_EQ(taken, c.afterTheGap) << c.name << ": each release is taken once";

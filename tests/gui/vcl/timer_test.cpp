@@ -1,5 +1,6 @@
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -49,7 +50,12 @@ TEST(VclTimer, HandlerThatDisablesItselfRunsOnce) {
   t.SetInterval(20);
   t.SetEnabled(true);
   ASSERT_TRUE(WaitFor([&] { return ticks > 0; }));
-  QTest::qWait(100);
+  // A timer started now for two periods fires after any further tick of `t`.
+  QTimer later;
+  later.setTimerType(Qt::PreciseTimer);
+  later.setSingleShot(true);
+  later.start(2 * 20);
+  ASSERT_TRUE(WaitFor([&] { return !later.isActive(); }));
   EXPECT_EQ(ticks, 1);
   EXPECT_FALSE(t.Enabled());
 }

@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <memory>
 #include <set>
@@ -292,7 +293,12 @@ TEST_F(EditXY, ARepeatEndsWhenItsReleaseIsLostOrTheWindowIsLeft) {
       Activate(other);  // another window, the button still held
     }
     const int stopped = x();
-    QTest::qWait(400);  // eight repeat periods
+    // A timer started now for two repeat periods fires after any repeat tick still due.
+    QTimer later;
+    later.setTimerType(Qt::PreciseTimer);
+    later.setSingleShot(true);
+    later.start(2 * 50);
+    ASSERT_TRUE(WaitFor([&] { return !later.isActive(); }));
     EXPECT_EQ(x(), stopped);
     EXPECT_EQ(xy.RepeatCode, 0);
     EXPECT_EQ(xy.TimerRepeatButton.Interval(), 1000);

@@ -1,48 +1,13 @@
-// The libftdi1 backend: its status mapping, and the paths this machine can run without an FTDI
-// interface attached (or without any USB access).
+// The libftdi1 backend: the paths this machine can run without an FTDI interface attached (or
+// without any USB access). What its statuses do to the link is tested with the link.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 #include "d2xx/ftd2xx.h"
-#include "d2xx/ftdi_status.h"
 
 namespace {
-
-using d2xx::FtdiCall;
-using d2xx::FtdiStatus;
-
-TEST(FtdiStatus, MapsEachCallsCodes) {
-  struct Case {
-    FtdiCall call;
-    int rc;
-    FT_STATUS expected;
-  };
-  const Case cases[] = {
-      {FtdiCall::WriteData, 519, FT_OK},
-      {FtdiCall::OpenDev, 0, FT_OK},
-      {FtdiCall::Init, -3, FT_DEVICE_NOT_FOUND},
-      {FtdiCall::Init, -1, FT_INSUFFICIENT_RESOURCES},
-      {FtdiCall::FindAll, -3, FT_INSUFFICIENT_RESOURCES},
-      {FtdiCall::FindAll, -5, FT_IO_ERROR},
-      {FtdiCall::GetStrings, -1, FT_INVALID_PARAMETER},
-      {FtdiCall::GetStrings, -4, FT_DEVICE_NOT_OPENED},
-      {FtdiCall::GetStrings, -9, FT_IO_ERROR},
-      {FtdiCall::OpenDev, -4, FT_DEVICE_NOT_OPENED},
-      {FtdiCall::OpenDev, -5, FT_DEVICE_NOT_OPENED},
-      {FtdiCall::OpenDev, -8, FT_INVALID_HANDLE},
-      {FtdiCall::Close, -3, FT_INVALID_HANDLE},
-      {FtdiCall::Close, -1, FT_IO_ERROR},
-      {FtdiCall::Reset, -2, FT_IO_ERROR},
-      {FtdiCall::PollModemStatus, -1, FT_IO_ERROR},
-      {FtdiCall::WriteData, -666, FT_IO_ERROR},
-      {FtdiCall::WriteData, -1, FT_IO_ERROR},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FtdiStatus(c.call, c.rc), c.expected) << "call " << static_cast<int>(c.call) << " rc " << c.rc;
-  }
-}
 
 class RealBackend : public ::testing::TestWithParam<const char*> {
  protected:

@@ -1,5 +1,6 @@
-// The multimedia timer on its own thread. These tests wait on real time; they assert ordering and
-// loose bounds only, so a loaded machine does not make them fail.
+// The multimedia timer on its own thread. These tests wait on real time. They assert what holds
+// however loaded the machine is: ordering, never early, and events awaited as they happen (a
+// run of ticks at the period, a tick that a kill should have stopped coming before a later one).
 #include "mmtimer/mmtimer.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ struct Recorder {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<Clock::time_point> starts;
+  std::vector<Clock::time_point> rearms;  // when each re-arming callback created its next timer
+  Clock::time_point stallEnd{};           // when the first callback's extra work ended
   std::atomic<UINT> timerId{0};
   milliseconds work{0};                // time each callback spends (set before arming)
   milliseconds firstWork{0};           // extra time spent by the first callback only
@@ -46,8 +49,13 @@ struct Recorder {
     return starts.size();
   }
   bool WaitFor(size_t n) {
+    return WaitUntil([&] { return starts.size() >= n; });
+  }
+  // Waits until `done` holds for the ticks recorded so far (checked at every tick, under the lock).
+  template <class F>
+  bool WaitUntil(F done) {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, kWaitLimit, [&] { return starts.size() >= n; });
+    return changed.wait_for(lock, kWaitLimit, done);
   }
 };
 
@@ -55,26 +63,37 @@ void Callback(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   if (g_inside.fetch_add(1) != 0) g_overlapped = true;
   auto& r = *reinterpret_cast<Recorder*>(user);
   size_t n = r.Record();
-  if (n == 1 && r.firstWork.count() > 0) std::this_thread::sleep_for(r.firstWork);
+  if (n == 1 && r.firstWork.count() > 0) {
+    std::this_thread::sleep_for(r.firstWork);
+    std::lock_guard lock(r.mutex);
+    r.stallEnd = Clock::now();
+  }
   if (r.work.count() > 0) std::this_thread::sleep_for(r.work);
   if (UINT period = r.rearmPeriodMs; period != 0) {
     timeKillEvent(id);
+    {
+      std::lock_guard lock(r.mutex);
+      r.rearms.push_back(Clock::now());
+    }
     r.timerId = timeSetEvent(period, 0, Callback, user, TIME_PERIODIC);
   }
   if (r.killAfter != 0 && static_cast<int>(n) == r.killAfter) r.killResult = timeKillEvent(id);
   g_inside.fetch_sub(1);
 }
 
-// Waits until the timer thread has finished whatever callback it had already started: a timer
-// created now fires only after that one returns.
-void Drain() {
+// Waits until a one-shot timer of `delay` created now has fired. Callbacks run one at a time,
+// earliest deadline first, so by then the thread has finished whatever callback it had already
+// started, and every other timer due within `delay` from now has had its callback.
+void WaitPast(milliseconds delay) {
   std::promise<void> fired;
   auto signal = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     reinterpret_cast<std::promise<void>*>(user)->set_value();
   };
-  ASSERT_NE(timeSetEvent(1, 0, signal, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT), 0u);
+  ASSERT_NE(timeSetEvent(static_cast<UINT>(delay.count()), 0, signal, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT), 0u);
   ASSERT_EQ(fired.get_future().wait_for(kWaitLimit), std::future_status::ready);
 }
+
+void Drain() { WaitPast(milliseconds(1)); }
 
 // A kill from another thread does not wait for a running callback, so every test ends by killing
 // its timers and draining the thread before its recorders go away.
@@ -133,13 +152,16 @@ TEST_F(MmTimer, PeriodicTimerKeepsItsPeriod) {
   Clock::time_point start = Clock::now();
   UINT id = Arm(a_, 20, TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  ASSERT_TRUE(a_.WaitFor(15));
+  // Never early, so a run of fifty ticks within 49.5 periods is fifty ticks at the period; a
+  // loaded machine only delays the moment such a run comes.
+  EXPECT_TRUE(a_.WaitUntil([&] {
+    const size_t n = a_.starts.size();
+    return n >= 50 && a_.starts[n - 1] - a_.starts[n - 50] < milliseconds(49 * 20 + 10);
+  }));
   timeKillEvent(id);
   Drain();
   std::lock_guard lock(a_.mutex);
   ExpectNeverEarly(a_.starts, start, milliseconds(20));
-  // 15 ticks take about 300 ms; a loose upper bound still catches a timer that drifts badly.
-  EXPECT_LT(a_.starts[14] - start, milliseconds(300 + 400));
 }
 
 TEST_F(MmTimer, RearmingInsideTheCallbackDoesNotDrift) {
@@ -151,14 +173,19 @@ TEST_F(MmTimer, RearmingInsideTheCallbackDoesNotDrift) {
   Clock::time_point start = Clock::now();
   a_.timerId = Arm(a_, 50, TIME_PERIODIC);
   ASSERT_NE(a_.timerId.load(), 0u);
-  ASSERT_TRUE(a_.WaitFor(10));
+  // Counted from the moment of re-arming, no tick could start sooner than 50 ms after it; counted
+  // from the scheduled time, one does as soon as two ticks in a row come less than 25 ms late.
+  EXPECT_TRUE(a_.WaitUntil([&] {
+    for (size_t k = 0; k + 1 < a_.starts.size() && k < a_.rearms.size(); ++k)
+      if (a_.starts[k + 1] < a_.rearms[k] + milliseconds(50)) return true;
+    return false;
+  }));
   a_.rearmPeriodMs = 0;
   Drain();
   timeKillEvent(a_.timerId);
   Drain();
   std::lock_guard lock(a_.mutex);
   ExpectNeverEarly(a_.starts, start, milliseconds(50));
-  EXPECT_LT(a_.starts[9] - start, milliseconds(650));  // 500 ms without drift, 750 ms with it
   EXPECT_FALSE(g_overlapped);
 }
 
@@ -181,9 +208,8 @@ TEST_F(MmTimer, StalledPeriodicTimerSkipsMissedPeriods) {
   timeKillEvent(id);
   Drain();
   std::lock_guard lock(a_.mutex);
-  Clock::time_point stallEnd = a_.starts[0] + a_.firstWork;
   size_t soonAfter = 0;
-  for (auto t : a_.starts) soonAfter += t < stallEnd + milliseconds(30) ? 1 : 0;
+  for (auto t : a_.starts) soonAfter += t < a_.stallEnd + milliseconds(30) ? 1 : 0;
   EXPECT_LE(soonAfter, 1u + 8u);  // a burst would give 20 and more
 }
 
@@ -191,7 +217,8 @@ TEST_F(MmTimer, KillFromInsideTheCallbackStopsIt) {
   a_.killAfter = 3;
   UINT id = Arm(a_, 5, TIME_PERIODIC);
   ASSERT_TRUE(a_.WaitFor(3));
-  std::this_thread::sleep_for(milliseconds(100));
+  Drain();                     // the third callback, and its kill, are over
+  WaitPast(milliseconds(20));  // a fourth tick would have come before this
   EXPECT_EQ(a_.Count(), 3u);
   EXPECT_EQ(a_.killResult, TIMERR_NOERROR);
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
@@ -201,7 +228,8 @@ TEST_F(MmTimer, OneShotFiresOnceAndIsThenDead) {
   Clock::time_point start = Clock::now();
   UINT id = Arm(a_, 20, TIME_ONESHOT);
   ASSERT_TRUE(a_.WaitFor(1));
-  std::this_thread::sleep_for(milliseconds(100));
+  Drain();
+  WaitPast(milliseconds(40));  // a second firing would have come before this
   EXPECT_EQ(a_.Count(), 1u);
   std::lock_guard lock(a_.mutex);
   EXPECT_GE(a_.starts[0], start + milliseconds(20));
@@ -213,7 +241,7 @@ TEST_F(MmTimer, NoCallbackStartsAfterKillReturns) {
   ASSERT_TRUE(a_.WaitFor(5));
   ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   size_t atKill = a_.Count();
-  std::this_thread::sleep_for(milliseconds(200));
+  WaitPast(milliseconds(20));  // ticks of a timer still alive would come before this
   // One callback already on its way when the kill came may still record its start.
   EXPECT_LE(a_.Count(), atKill + 1);
 }
@@ -229,7 +257,7 @@ TEST_F(MmTimer, KillFromAnotherThreadDoesNotWaitForARunningCallback) {
     std::unique_lock lock(gate.mutex);
     gate.entered = true;
     gate.cv.notify_all();
-    gate.cv.wait_for(lock, kWaitLimit, [] { return gate.released; });
+    gate.cv.wait_for(lock, 3 * kWaitLimit, [] { return gate.released; });
   };
   UINT id = timeSetEvent(5, 0, blocking, 0, TIME_PERIODIC);
   ids_.push_back(id);
@@ -238,7 +266,7 @@ TEST_F(MmTimer, KillFromAnotherThreadDoesNotWaitForARunningCallback) {
     ASSERT_TRUE(gate.cv.wait_for(lock, kWaitLimit, [] { return gate.entered; }));
   }
   auto kill = std::async(std::launch::async, [id] { return timeKillEvent(id); });
-  bool returned = kill.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  bool returned = kill.wait_for(kWaitLimit) == std::future_status::ready;  // the callback still blocks
   {
     std::lock_guard lock(gate.mutex);
     gate.released = true;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "d2xx/ftdi_status.h"
 #include "output/UsbLink.h"
 #include "sim_fixture.h"
 
 using namespace orvi;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -175,6 +180,57 @@ TEST_F(Link, WriteStatusesGiveTheirTexts) {
   quiet.SetFTStatusText("FT_Open", 2);
   EXPECT_TRUE(quiet.UsbReady);
   EXPECT_EQ(quiet.InterfaceStatusText(), "");
+}
+
+// What a failure of libftdi1 under each call does to the link: the status it becomes decides the
+// text the operator reads, and any failure of the tick's write stops the frames until the link
+// has started over; a write of all bytes is no failure.
+TEST_F(Link, LibftdiFailuresReachTheOperatorByTheirKindAndAFailedWriteStartsTheLinkOver) {
+  using d2xx::FtdiCall;
+  struct Listing { FtdiCall call; int rc; const char* text; };
+  const Listing listings[] = {
+      {FtdiCall::Init, -3, "GetFTDeviceCount - Устройство не найдено...."},  // no usable USB
+      {FtdiCall::Init, -1, "GetFTDeviceCount - Не хватает ресурсов..."},
+      {FtdiCall::FindAll, -3, "GetFTDeviceCount - Не хватает ресурсов..."},
+      {FtdiCall::FindAll, -5, "GetFTDeviceCount - Ошибка ввода-вывода..."},  // device list unreadable
+  };
+  for (const Listing& c : listings) {
+    UsbLink fresh;
+    Devices("S1\tBox\n");
+    Fail("FT_ListDevices " + std::to_string(d2xx::FtdiStatus(c.call, c.rc)) + "\n");
+    fresh.InitUsbDevise();
+    EXPECT_EQ(fresh.InterfaceStatusText(), c.text) << static_cast<int>(c.call) << " " << c.rc;
+  }
+  struct Write { int rc; const char* text; };  // what ftdi_write_data returned
+  const Write writes[] = {
+      {520, ""}, {-666, " - Ошибка ввода-вывода..."} /* unplugged */, {-1, " - Ошибка ввода-вывода..."},
+  };
+  for (const Write& c : writes) {
+    Fail("");
+    fs::remove(dir_ / "frames");
+    UsbLink fresh;
+    fresh.InitUsbDevise();
+    Advance(1000ms);
+    fresh.TimerPollingTimer(t);
+    ASSERT_TRUE(fresh.Ready()) << c.rc;
+    Fail("FT_Write " + std::to_string(d2xx::FtdiStatus(FtdiCall::WriteData, c.rc)) + "\n");
+    fresh.SendToUsb(line, false, t);
+    const bool failed = *c.text != '\0';
+    EXPECT_EQ(fresh.Ready(), !failed) << c.rc;
+    EXPECT_EQ(fresh.InterfaceStatusText(), failed ? std::string("Интерфейс отключен от компьютера ") + c.text : "") << c.rc;
+    if (!failed) continue;
+    Fail("");
+    Advance(50ms);
+    fresh.SendToUsb(line, false, t);
+    EXPECT_EQ(Frames().size(), 0u) << c.rc << ": no frame until the link has started over";
+    for (int poll = 0; poll < 2; ++poll) {
+      Advance(1000ms);
+      fresh.TimerPollingTimer(t);
+    }
+    ASSERT_TRUE(fresh.Ready()) << c.rc;
+    fresh.SendToUsb(line, false, t);
+    EXPECT_EQ(Frames().size(), 1u) << c.rc;
+  }
 }
 
 TEST_F(Link, StartUpListingErrorsAreReportedOnce) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
+#include "mmtimer/mmtimer.h"
 #include "output/OutputTick.h"
 #include "output/UsbFrame.h"
 #include "sim_fixture.h"
@@ -21,6 +23,17 @@ DmxLineArray Unframe(const std::vector<std::uint8_t>& f) {
     if (f[i] == 0xFF) ++i;
   }
   return line;
+}
+
+// Returns once a timer armed now for two tick periods has fired. All timers share one thread that
+// runs them earliest first, so a tick due by then has run, and sent its frame, before this returns.
+void WaitPastTheNextTick() {
+  std::promise<void> fired;
+  auto signal = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    reinterpret_cast<std::promise<void>*>(user)->set_value();
+  };
+  ASSERT_NE(timeSetEvent(2 * TickMs, 0, signal, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT), 0u);
+  ASSERT_EQ(fired.get_future().wait_for(10s), std::future_status::ready);
 }
 
 class Tick : public SimFolder {
@@ -111,10 +124,10 @@ TEST_F(Tick, StopIsIdempotentAndEndsTheTicks) {
   EXPECT_TRUE(engine.Stopped());
   const std::size_t n = Frames().size();
   EXPECT_GE(n, 3u);
-  std::this_thread::sleep_for(200ms);
+  WaitPastTheNextTick();
   EXPECT_EQ(Frames().size(), n);
   engine.Start();                // a stopped tick never starts again
-  std::this_thread::sleep_for(120ms);
+  WaitPastTheNextTick();
   EXPECT_EQ(Frames().size(), n);
 }
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +34,23 @@ class Files : public ::testing::Test {
   void TearDown() override {
     fs::permissions(dir_, fs::perms::owner_all);
     fs::remove_all(dir_);
+  }
+  // Runs `check` as the owner of the test folder. Root writes through permission bits, so as
+  // root the folder is given to the unprivileged user 65534 and `check` runs in a child process
+  // of that user. True when `check` returned true.
+  bool AsUnprivilegedOwner(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      if (::lchown(e.path().c_str(), 65534, 65534) != 0) return false;
+    if (::chown(dir_.c_str(), 65534, 65534) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
+                           ::setresuid(65534, 65534, 65534) == 0 && ::geteuid() == 65534;
+      ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   void Put(const fs::path& p, std::size_t n) {
     std::ofstream f(p, std::ios::binary);
@@ -101,12 +121,19 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileIntact) {
   sysutils::WriteFileReplacing(p, a.data(), a.size());
   EXPECT_EQ(sysutils::FileSize(p), 1000);
 
-  if (::geteuid() != 0) {  // root writes through permission bits
+  // The owner's own folder made read-only refuses the write.
+  EXPECT_TRUE(AsUnprivilegedOwner([&] {
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     std::array<std::uint8_t, 10> b{};
-    EXPECT_THROW(sysutils::WriteFileReplacing(p, b.data(), b.size()), EInOutError);
+    bool refused = false;
+    try {
+      sysutils::WriteFileReplacing(p, b.data(), b.size());
+    } catch (const EInOutError&) {
+      refused = true;
+    }
     fs::permissions(dir_, fs::perms::owner_all);
-  }
+    return refused;
+  })) << "a write into a read-only folder went through";
   EXPECT_THROW(sysutils::WriteFileReplacing(dir_ / "nodir" / "x", a.data(), 1), EInOutError);
   EXPECT_EQ(sysutils::FileSize(p), 1000);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temp left
