@@ -368,8 +368,9 @@ class ConsoleKeys : public ConsoleProcess {
     return Lines(ProgramOutput("xdotool search --onlyvisible --pid " + std::to_string(pid_), display));
   }
   // Waits until the console shows `count` windows.
-  bool WaitWindows(const std::string& display, std::size_t count) const {
-    const auto end = std::chrono::steady_clock::now() + 10s;
+  bool WaitWindows(const std::string& display, std::size_t count,
+                   std::chrono::milliseconds limit = 10s) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       if (Windows(display).size() == count) return true;
       std::this_thread::sleep_for(50ms);
@@ -378,6 +379,17 @@ class ConsoleKeys : public ConsoleProcess {
   }
   static bool Focus(const std::string& window, const std::string& display) {
     return RunProgram({"xdotool", "windowfocus", "--sync", window}, display) == 0;
+  }
+  // Escape in the window the console opened, until only the main window is left: a slow console
+  // (a sanitizer build) maps a dialog before the dialog takes the keyboard.
+  bool EscapeToMain(const std::string& display, XKeyboard& keys) const {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      for (const std::string& w : Windows(display))
+        if (w != main_) Focus(w, display);
+      keys.Chord({XKeyboard::Escape});
+      if (WaitWindows(display, 1, 4s)) return true;
+    }
+    return false;
   }
   // The last scene as a save writes it.
   int SavedLastScene() const { return static_cast<unsigned char>(ReadAll(dir_ / "drive_c" / "keys.orv")[132]); }
@@ -435,14 +447,12 @@ TEST_F(ConsoleKeys, EveryMenuShortcutRunsItsCommandOnceOnEveryLayoutAndGroupAndN
     // window: one window each. Escape answers No and closes the dialog.
     keys.Chord({K::Ctrl, K::N});
     EXPECT_TRUE(WaitWindows(d, 2));
-    keys.Chord({K::Escape});
-    EXPECT_TRUE(WaitWindows(d, 1));
+    EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
     keys.Chord({K::Ctrl, K::O});
     EXPECT_TRUE(WaitWindows(d, 2));
     EXPECT_EQ(Lines(ProgramOutput("xdotool search --onlyvisible --name '^Open$'", d)).size(), 1u);
-    keys.Chord({K::Escape});
-    EXPECT_TRUE(WaitWindows(d, 1));
+    EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
     keys.Chord({K::Ctrl, K::A});
     EXPECT_TRUE(WaitWindows(d, 2));
