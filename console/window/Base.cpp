@@ -477,7 +477,7 @@ void TBaseForm::FormCreate() {
   vcl::Guard(this, [this] { UpdateColorEditAll(); });
   vcl::Guard(this, [this] { LoadCoderTable(); });
   vcl::Guard(this, [this] { UpDateDmxCoder(); });
-  Coder->LabelCoder->setText(QString::fromStdString(FileNamePart(SaveDialogCoder.FileName.toStdString())));
+  Coder->LabelCoder->setText(QString::fromStdString(winpath::FileNamePart(SaveDialogCoder.FileName.toStdString())));
 }
 
 void TBaseForm::LoadCoderTable() {
