@@ -2,12 +2,6 @@
 
 namespace orvi {
 
-std::array<std::uint16_t, 256> IdentityCoderTab() {
-  std::array<std::uint16_t, 256> tab{};
-  for (int k = 1; k < 256; ++k) tab[k] = static_cast<std::uint16_t>(k);
-  return tab;
-}
-
 void SborDmxStroki(DmxLineArray& line, const TickInputs& in) {
   const bool fade = in.crossfade == CrossfadeMode::Faders ||
                     (in.crossfade == CrossfadeMode::Automat && in.playMode);

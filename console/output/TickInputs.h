@@ -50,6 +50,10 @@ struct TickInputs {
 TickInputs BuildTickInputs(const ConsoleState& st, const std::array<AutomatOutput, 2>& automats);
 
 // The identity recoding table for slots 0..255 (entry 0 is 0).
-std::array<std::uint16_t, 256> IdentityCoderTab();
+constexpr std::array<std::uint16_t, 256> IdentityCoderTab() {
+  std::array<std::uint16_t, 256> tab{};
+  for (int k = 1; k < 256; ++k) tab[k] = static_cast<std::uint16_t>(k);
+  return tab;
+}
 
 }  // namespace orvi

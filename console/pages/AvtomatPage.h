@@ -70,10 +70,6 @@ class AvtomatPage : public QWidget {
 
   void TimerTempAvtomat1Timer() { TimerTempAvtomatTimer(0); }
   void TimerTempAvtomat2Timer() { TimerTempAvtomatTimer(1); }
-  void TempAvtomat1Status() { TempAvtomatStatus(0); }
-  void TempAvtomat2Status() { TempAvtomatStatus(1); }
-  void JobAvtomat1() { JobAvtomat(0); }
-  void JobAvtomat2() { JobAvtomat(1); }
   void DisplayAvtomat1() { DisplayAvtomat(0); }
   void DisplayAvtomat2() { DisplayAvtomat(1); }
 

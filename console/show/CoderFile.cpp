@@ -22,13 +22,13 @@ bool CoderFileExists(const std::string& fileName) {
 void LoadCoderFile(CoderTable& tab, const std::string& fileName) {
   // Read whole before any entry changes, so a short file never leaves half a table behind.
   std::array<std::uint8_t, CoderFileBytes> bytes{};
-  sysutils::ReadRecords(HostPathForWrite(fileName), bytes.data(), bytes.size());
+  sysutils::ReadRecords(winpath::HostPathForWrite(fileName), bytes.data(), bytes.size());
   for (std::size_t i = 0; i < CoderFileEntries; ++i)
     tab[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
 }
 
 DefaultCoderResult LoadOrCreateDefaultCoderFile(CoderTable& tab) {
-  if (sysutils::NameTaken(HostPathForWrite(DefaultCoderFilePath))) {
+  if (sysutils::NameTaken(winpath::HostPathForWrite(DefaultCoderFilePath))) {
     LoadCoderFile(tab, DefaultCoderFilePath);
     return DefaultCoderResult::Loaded;
   }
@@ -42,7 +42,7 @@ void SaveCoderFile(const CoderTable& tab, const std::string& fileName) {
     bytes[2 * i] = static_cast<std::uint8_t>(tab[i] & 0xFF);
     bytes[2 * i + 1] = static_cast<std::uint8_t>(tab[i] >> 8);
   }
-  WriteFileChecked(HostPathForWrite(fileName), bytes.data(), bytes.size());
+  sysutils::WriteFileChecked(winpath::HostPathForWrite(fileName), bytes.data(), bytes.size());
 }
 
 }  // namespace orvi

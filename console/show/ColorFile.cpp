@@ -56,11 +56,11 @@ void ApplyColorFileImage(ConsoleState& state, const ColorFileImage& image) {
 
 void SaveColorEdit(const ConsoleState& state, const std::string& fileName) {
   const ColorFileImage image = BuildColorFileImage(state);
-  WriteFileChecked(HostPathForWrite(fileName), image.data(), image.size());
+  sysutils::WriteFileChecked(winpath::HostPathForWrite(fileName), image.data(), image.size());
 }
 
 ColorLoadResult LoadColorEdit(ConsoleState& state, const std::string& fileName) {
-  const std::filesystem::path host = HostPathForWrite(fileName);
+  const std::filesystem::path host = winpath::HostPathForWrite(fileName);
   // Only a missing file is created; anything else at the name is read, so a folder or a FIFO
   // gives the read error and is never replaced.
   if (!sysutils::NameTaken(host)) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "show/ShowFile.h"
+#include "sysutils/sysutils.h"
 #include "winpath/winpath.h"
 
 namespace fs = std::filesystem;
@@ -247,7 +248,7 @@ void IniFile::UpdateFile() const {
     text += eol;
   }
   try {
-    WriteFileChecked(file_, text.data(), text.size());
+    sysutils::WriteFileChecked(file_, text.data(), text.size());
   } catch (const sysutils::EInOutError& e) {
     throw EIniFileException(e.Code(), file_);
   }

@@ -1,7 +1,6 @@
 #include "show/ShowFile.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -11,12 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace orvi {
-fs::path HostPathForWrite(const std::string& fileName) {
-  auto host = winpath::MapStoredPath(fileName);
-  if (!host) throw sysutils::EInOutError::ForFile(3, fileName);
-  return *host;
-}
-
 namespace {
 
 fs::path FixedHostPath(const char* path) {
@@ -42,17 +35,6 @@ LoadResult ReadShowImage(ShowData& data, const std::optional<fs::path>& host) {
 
 }  // namespace
 
-void WriteFileChecked(const fs::path& path, const void* data, std::size_t bytes) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    // No write bit at all, or none for us: the file is write-protected and must stay.
-    const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (noWriteBit || ::access(path.c_str(), W_OK) != 0)
-      throw sysutils::EInOutError::ForFile(5, path);
-  }
-  sysutils::WriteFileReplacing(path, data, bytes);
-}
-
 LoadResult BlocOpenFile(ShowData& data, const std::string& fileName) {
   if (ReadShowImage(data, winpath::MapStoredPath(fileName)) == LoadResult::NotFound) return LoadResult::NotFound;
   data.HasFileName = true;
@@ -63,20 +45,20 @@ void SaveShowFile(ShowData& data, const std::string& fileName) {
   std::copy(HeaderTemplate.begin(), HeaderTemplate.end(),
             data.ShowMemory.begin() + ShowHeaderTextOfs);
   const ShowImage image = ImageAsWritten(data);
-  WriteFileChecked(HostPathForWrite(fileName), image.data(), ShowFileSize);
+  sysutils::WriteFileChecked(winpath::HostPathForWrite(fileName), image.data(), ShowFileSize);
   data.HasFileName = true;
 }
 
 void WriteAutosave(const ShowData& data) {
   const ShowImage image = ImageAsWritten(data);
-  WriteFileChecked(AutosaveHostPath(), image.data(), ShowFileSize);
+  sysutils::WriteFileChecked(AutosaveHostPath(), image.data(), ShowFileSize);
 }
 
 // The mark's bytes: '1' or '0' for whether the show had a file name, then the held name as it
 // stands (any bytes, so a name is never cut at a line break).
 void WriteKeptShowMark(const KeptShow& kept) {
   const std::string bytes = (kept.hasFileName ? "1" : "0") + kept.fileName;
-  WriteFileChecked(FixedHostPath(KeptShowMarkPath), bytes.data(), bytes.size());
+  sysutils::WriteFileChecked(FixedHostPath(KeptShowMarkPath), bytes.data(), bytes.size());
 }
 
 void RemoveKeptShowMark() {
@@ -112,7 +94,7 @@ bool HasUnsavedChanges(const ShowData& data, const std::optional<ShowImage>& sav
 
 std::string AutosaveStatusText(std::string_view heldFileName) {
   if (heldFileName.empty()) return {};
-  return AutosaveStatusPrefix + FileNamePart(heldFileName);
+  return AutosaveStatusPrefix + winpath::FileNamePart(heldFileName);
 }
 
 void AutoColorChange(ShowImage& show) {
@@ -127,13 +109,8 @@ int GraphZoomPositionAfterOpen(const ShowImage& show) {
   return std::clamp(256 / last, 0, 3);
 }
 
-std::string FileNamePart(std::string_view path) {
-  const auto cut = path.find_last_of("\\/:");
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
-
 std::string ShortFileName(std::string_view path, std::size_t maxChars) {
-  const std::string name = FileNamePart(path);
+  const std::string name = winpath::FileNamePart(path);
   // Count characters, not bytes: a UTF-8 continuation byte does not start a character.
   std::size_t end = 0;
   std::size_t chars = 0;

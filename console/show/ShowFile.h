@@ -94,20 +94,9 @@ void AutoColorChange(ShowImage& show);
 // last scene of 0 (1..85 give 3, 86..128 give 2, 129..255 give 1).
 int GraphZoomPositionAfterOpen(const ShowImage& show);
 
-// The name part of a path: the text after its last "\", "/" or ":".
-std::string FileNamePart(std::string_view path);
-
 // A short label name: the first `maxChars` characters of the name part (UTF-8 characters, not
 // bytes); when these contain a point, the last point and what follows it are dropped.
 // 8 characters for the conveyor slots painted at start-up, 7 for the conveyor's own.
 std::string ShortFileName(std::string_view path, std::size_t maxChars);
-
-// A stored or chosen file name as a host path; a name that cannot be mapped onto drive C fails
-// with sysutils::EInOutError 3 ("path not found").
-std::filesystem::path HostPathForWrite(const std::string& fileName);
-
-// Writes a whole file through sysutils::WriteFileReplacing, first refusing (code 5, access denied)
-// an existing target that is write-protected, which a rename would otherwise replace.
-void WriteFileChecked(const std::filesystem::path& path, const void* data, std::size_t bytes);
 
 }  // namespace orvi

@@ -477,7 +477,7 @@ void TBaseForm::FormCreate() {
   vcl::Guard(this, [this] { UpdateColorEditAll(); });
   vcl::Guard(this, [this] { LoadCoderTable(); });
   vcl::Guard(this, [this] { UpDateDmxCoder(); });
-  Coder->LabelCoder->setText(QString::fromStdString(FileNamePart(SaveDialogCoder.FileName.toStdString())));
+  Coder->LabelCoder->setText(QString::fromStdString(winpath::FileNamePart(SaveDialogCoder.FileName.toStdString())));
 }
 
 void TBaseForm::LoadCoderTable() {
@@ -533,7 +533,7 @@ bool TBaseForm::FormClose() {
   EndStaticEditing();  // the operator's show comes back before anything is saved
   // Each step runs unless it failed on an earlier close: a failure shows its message and keeps
   // the window open once, and the next close goes past it.
-  const std::array<std::function<void()>, 5> steps = {
+  const std::array<std::function<void()>, CloseStepCount> steps = {
       // A colour file that failed to load is left as it is, not overwritten with these planes.
       [this] {
         if (colorFileLoaded_) SaveColorEdit();
@@ -912,7 +912,6 @@ void TBaseForm::OpenItemClick() {
 
 void TBaseForm::SaveFileAs() {
   if (!SaveDialogShou.Execute(this)) return;
-  std::copy(HeaderTemplate.begin(), HeaderTemplate.end(), st_.ShowMemory().begin() + ShowHeaderTextOfs);
   SetCaptionName(SaveDialogShou.FileName);
   SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
   KeepSavedImage();

@@ -61,7 +61,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
 
   // Start-up (the program entry runs it once the window exists) and shut-down.
   void FormCreate();
-  bool FormCloseQuery() { return true; }
   // Runs the shut-down; false when a step failed and the window stays open.
   bool FormClose();
   // SIGTERM, SIGINT or SIGHUP: the shut-down's steps that need no answer, with no dialog
@@ -178,27 +177,27 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void SetCaptionName(const QString& name);
 
   // Settings file: read once at start-up, written once as the last step of the shut-down.
-  virtual void ReadIniFile();
-  virtual void WriteIniFile();
+  void ReadIniFile();
+  void WriteIniFile();
   // The name boxes of the visible channels (start-up step and fader-page refresh).
   void ReturnName();
   void ClearNameChannelItemClick();
   // Start-up: reopens the show the settings file named, when it named one.
-  virtual void ReopenLastShow();
+  void ReopenLastShow();
   // Start-up, in place of the reopen: brings back the show a signal kept in the autosave file,
   // with its held name, and says so. False when no show was kept.
   bool RecoverKeptShow();
   // Shut-down: the Save dialog is always offered.
-  virtual void SaveFileAsAtExit() { SaveFileAs(); }
+  void SaveFileAsAtExit() { SaveFileAs(); }
 
   // Start-up: the colour file, created from the current planes when it is missing; then the
   // name boxes take their colours (also a step of the fader-page refresh).
-  virtual void LoadColorEdit();
-  virtual void UpdateColorEditAll();
+  void LoadColorEdit();
+  void UpdateColorEditAll();
   // Start-up: the remembered recoding table, or the identity written to the default file.
-  virtual void LoadCoderTable();
+  void LoadCoderTable();
   // The page "DMX coder" shows the table.
-  virtual void UpDateDmxCoder();
+  void UpDateDmxCoder();
   // Shut-down: the colour file.
   virtual void SaveColorEdit();
   // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
@@ -338,7 +337,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   std::unique_ptr<QSocketNotifier> blinkNotifier_;
   QMetaObject::Connection publishHook_;
   // Shut-down steps that failed once; the next close skips them so the operator can leave.
-  std::array<bool, 6> closeStepFailed_{};
+  static constexpr std::size_t CloseStepCount = 5;
+  std::array<bool, CloseStepCount> closeStepFailed_{};
   bool closed_ = false;
   // The start-up loaded or created the colour file, so the exit may write it back.
   bool colorFileLoaded_ = false;

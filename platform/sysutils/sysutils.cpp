@@ -252,4 +252,14 @@ DiskSpace QueryDiskSpace(const fs::path& path) {
           static_cast<std::int64_t>(vfs.f_blocks) * static_cast<std::int64_t>(vfs.f_frsize)};
 }
 
+void WriteFileChecked(const std::filesystem::path& path, const void* data, std::size_t bytes) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // No write bit at all, or none for us: the file is write-protected and must stay.
+    const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBit || ::access(path.c_str(), W_OK) != 0) throw EInOutError::ForFile(5, path);
+  }
+  WriteFileReplacing(path, data, bytes);
+}
+
 }  // namespace sysutils

@@ -55,6 +55,10 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBy
 // Throws EInOutError on any failure; the temporary file is then removed.
 void WriteFileReplacing(const std::filesystem::path& path, const void* data, std::size_t bytes);
 
+// WriteFileReplacing, first refusing (code 5, access denied) an existing target that is
+// write-protected, which a rename would otherwise replace.
+void WriteFileChecked(const std::filesystem::path& path, const void* data, std::size_t bytes);
+
 // The size of a regular file, or -1 where there is none.
 std::int64_t FileSize(const std::filesystem::path& path);
 

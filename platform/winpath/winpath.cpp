@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "sysutils/sysutils.h"
+
 namespace fs = std::filesystem;
 
 namespace winpath {
@@ -96,6 +98,17 @@ std::optional<fs::path> MapStoredPath(std::string_view stored) {
   if (stored.empty()) return std::nullopt;
   if (IsWindowsPath(stored)) return ToHost(stored);
   return fs::path{std::string(stored)};
+}
+
+std::string FileNamePart(std::string_view path) {
+  const auto cut = path.find_last_of("\\/:");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+fs::path HostPathForWrite(const std::string& fileName) {
+  auto host = MapStoredPath(fileName);
+  if (!host) throw sysutils::EInOutError::ForFile(3, fileName);
+  return *host;
 }
 
 }  // namespace winpath

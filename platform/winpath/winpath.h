@@ -33,4 +33,11 @@ bool SameComponent(std::string_view a, std::string_view b);
 // The folded form SameComponent compares: equal for two components it takes as the same.
 std::string FoldComponent(std::string_view component);
 
+// The name part of a path: the text after its last "\", "/" or ":".
+std::string FileNamePart(std::string_view path);
+
+// A stored or chosen file name as a host path, as MapStoredPath maps it; a name that cannot be
+// mapped onto drive C fails with sysutils::EInOutError 3 ("path not found").
+std::filesystem::path HostPathForWrite(const std::string& fileName);
+
 }  // namespace winpath
