@@ -1,6 +1,6 @@
 // The console's state beside the window controls: the show data, the recoding table, the
-// per-channel display planes, the sequencer's automatic steps, the fader bank's position and the
-// operator's control states.
+// per-channel display planes, the sequencer's automatic steps, the fader bank's position, the show
+// conveyor and the operator's control states.
 // One object, owned by the main window and handed by reference to its pages and windows.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "show/Controls.h"
+#include "show/Konveyr.h"
 #include "show/ShowMemory.h"
 
 namespace orvi {
@@ -32,7 +33,7 @@ struct ConsoleState {
 
   std::uint8_t StripOffset = 0;                // first visible channel minus one, 0..228
   std::string CaptionPrefix = " Initalization ";
-  std::array<std::string, 20> KonveyrFiles{};
+  KonveyrState Konveyr;
   ConsoleControls Controls;
 };
 

@@ -1,6 +1,6 @@
 // The operator's control states that the output tick and the operations read: the strips, the
 // picture switches, the output mode and blackout, the crossfade mode, the manual and demo
-// switches, auto-add, the pad and the conveyor position. Each control's handler writes its state
+// switches, auto-add and the pad. Each control's handler writes its state
 // here; code that changes a state writes it here and has the control show it.
 #pragma once
 
@@ -29,7 +29,6 @@ struct ConsoleControls {
   bool Demo = false;     // "Работа в DEMO режиме"
   bool AutoAdd = false;  // "Разрешить автодобавление сцен"
   PadState Pad;
-  int KonveyrPos = 1;    // the conveyor's next slot to try
 };
 
 }  // namespace orvi

@@ -3,7 +3,7 @@
 add_library(orvi_show_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ShowFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp ${CMAKE_CURRENT_LIST_DIR}/Konveyr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XYPath.cpp ${CMAKE_CURRENT_LIST_DIR}/XYFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoderFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Channels.cpp

@@ -310,7 +310,7 @@ void TBaseForm::BuildWindow() {
   PageControlTemp->setTabToolTip(PageControlTemp->insertTab(1, ColorEdit, "Цвет канала"), ColorEdit->toolTip());
   scenesLayout->addWidget(PageControlTemp);
   right->addWidget(scenes, 1);
-  Konveyr = new KonveyrPanel(central);
+  Konveyr = new KonveyrPanel(st_.Konveyr, central);
   right->addWidget(Konveyr);
   row->addLayout(right, 2);
   setCentralWidget(central);
@@ -854,8 +854,7 @@ void TBaseForm::TimerSeqveserTimer() {
   if (!st_.data.PlayMode) return;
   const SceneAdvance step = AdvanceScene(st_.ShowMemory());
   // At the wrap a run mode of the conveyor loads its next show, which plays from scene 0.
-  if (step.Wrapped && (Konveyr->SpeedButtonKonvSpisBegin->Down() || Konveyr->SpeedButtonKonvSpis->Down()))
-    KonveyrJob();
+  if (step.Wrapped && st_.Konveyr.LoadsAtWrap()) KonveyrJob();
   ComputeAutoStep(step.Previous, st_.ShowMemory(), TimerSeqveser.Interval(), st_.AutoStep);
   ReturnPageControlAll();
 }
@@ -957,11 +956,11 @@ void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.data); }
 void TBaseForm::ReadIniFile() {
   settingsRead_ = true;
   const SettingsValues values = orvi::ReadIniFile();
-  st_.KonveyrFiles = values.KonveyrFiles;
+  st_.Konveyr.Files = values.KonveyrFiles;
   OpenDialogShou.FileName = QString::fromStdString(values.LastShowPath);
   SaveDialogCoder.FileName = QString::fromStdString(values.CoderPath);
   OpenDialogCoder.FileName = SaveDialogCoder.FileName;
-  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.KonveyrFiles[static_cast<std::size_t>(n - 1)]);
+  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.Konveyr.File(n));
   // A settings file that stands there but cannot be read reads as empty, and says so.
   if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
 }
@@ -972,7 +971,7 @@ void TBaseForm::ReopenLastShow() {
 
 void TBaseForm::WriteIniFile() {
   SettingsValues values;
-  values.KonveyrFiles = st_.KonveyrFiles;
+  values.KonveyrFiles = st_.Konveyr.Files;
   values.LastShowPath = SaveDialogShou.FileName.toStdString();
   values.CoderPath = SaveDialogCoder.FileName.toStdString();
   orvi::WriteIniFile(values);
@@ -1130,7 +1129,7 @@ void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
     SpeedButtonPlay->SetDown(true);
     ModeStop();
   }
-  if (Konveyr->CheckBoxKeyKonveyr->isChecked())
+  if (st_.Konveyr.KeysOn)
     if (const int slot = SlotOfKey(k.key); slot > 0) KonveyrSlotJob(slot);
 }
 
@@ -1177,21 +1176,16 @@ QString TBaseForm::ConvertorFileName() const {
 
 void TBaseForm::KonveyrSlotAssign(int slot) {
   if (!OpenDialogShou.Execute(this)) return;
-  st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)] = OpenDialogShou.FileName.toStdString();
+  st_.Konveyr.Files[static_cast<std::size_t>(slot - 1)] = OpenDialogShou.FileName.toStdString();
   Konveyr->PaintSlot(slot, true,
                      QString::fromStdString(KonveyrAssignedCaption(slot, OpenDialogShou.FileName.toStdString())));
 }
 
-void TBaseForm::KonveyrButtonOff() {
-  for (auto* b : Konveyr->Slots) b->SetDown(false);
-}
-
 void TBaseForm::KonveyrSlotJob(int slot) {
-  if (!Konveyr->SpeedButtonKonvHand->Down()) return;
-  KonveyrButtonOff();
-  Konveyr->Slots[static_cast<std::size_t>(slot - 1)]->SetDown(true);
-  if (!Konveyr->Assigned(slot)) return;
-  OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)]);
+  const bool load = st_.Konveyr.Pick(slot);
+  Konveyr->ShowSelection();
+  if (!load) return;
+  OpenDialogShou.FileName = QString::fromStdString(st_.Konveyr.File(slot));
   ManualLoad();
 }
 
@@ -1204,23 +1198,18 @@ void TBaseForm::ManualLoad() {
 }
 
 void TBaseForm::KonveyrJob() {
-  std::array<bool, KonveyrSlotCount> selected{}, assigned{};
-  for (int n = 1; n <= KonveyrSlotCount; ++n) {
-    selected[static_cast<std::size_t>(n - 1)] = Konveyr->Selected(n);
-    assigned[static_cast<std::size_t>(n - 1)] = Konveyr->Assigned(n);
-  }
-  const KonveyrChoice choice = KonveyrNextSlot(st_.Controls.KonveyrPos, selected, assigned);
+  const KonveyrChoice choice = st_.Konveyr.Next();
   if (choice.slot > 0) {
-    OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(choice.slot - 1)]);
+    OpenDialogShou.FileName = QString::fromStdString(st_.Konveyr.File(choice.slot));
     BlocOpenFile();  // an error ends the step here: position and label stay for the next try
   }
   st_.Cell(HdrCurScenePos) = 0;
   if (choice.slot > 0) Konveyr->LabelKonveyr->setText(QString::number(choice.slot) + " " + ConvertorFileName());
-  st_.Controls.KonveyrPos = choice.next;
+  st_.Konveyr.Take(choice);
 }
 
 void TBaseForm::SpeedButtonKonvSpisBeginClick() {
-  st_.Controls.KonveyrPos = 1;
+  st_.Konveyr.Pos = 1;
   KonveyrJob();
   ModePlay();
 }
@@ -1235,17 +1224,16 @@ void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
 void TBaseForm::SpeedButtonKonvNewClick() {
   if (vcl::UseDialogs().AskYesNo(this, "Удалить все файлы конвейра ? ", vcl::BoxKind::Warning) != vcl::Answer::Yes)
     return;
-  for (int n = 1; n <= KonveyrSlotCount; ++n) {
-    st_.KonveyrFiles[static_cast<std::size_t>(n - 1)].clear();
-    Konveyr->Slots[static_cast<std::size_t>(n - 1)]->SetDown(false);
-    Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
-  }
+  st_.Konveyr.Clear();
+  Konveyr->ShowSelection();
+  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
 }
 
 void TBaseForm::CheckBoxFlashOnClick() { keyPreview_ = StaticPage->CheckBoxFlashOn->isChecked(); }
 
 void TBaseForm::HotKeysOff() {
-  Konveyr->CheckBoxKeyKonveyr->setChecked(false);
+  st_.Konveyr.KeysOn = false;
+  Konveyr->ShowKeysSwitch();
   StaticPage->CheckBoxFlashOn->setChecked(false);
 }
 

@@ -156,7 +156,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // the step at each wrap of a run mode, the mode buttons and the clear.
   void KonveyrSlotJob(int slot);
   void KonveyrSlotAssign(int slot);
-  void KonveyrButtonOff();
   void ManualLoad();
   void KonveyrJob();
   QString ConvertorFileName() const;
