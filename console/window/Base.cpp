@@ -40,6 +40,7 @@
 #include "vcl/vcl_pages.h"
 #include "pages/GraphPage.h"
 #include "pages/KonveyrPanel.h"
+#include "window/KeyMap.h"
 #include "pages/OptionsPage.h"
 #include "pages/SequencerPage.h"
 #include "help/help.h"
@@ -1077,70 +1078,44 @@ void TBaseForm::SetCrossfade(CrossfadeMode mode) { RadioGroupRate[static_cast<st
 
 // ---- keyboard map and blackout ------------------------------------------------------------
 
-namespace {
-
-// The picture of a key (Space, 1..8, Z X C V B N M), -1 for the others.
-int PictureOfKey(vcl::Key key) {
-  using vcl::Key;
-  const int digit = vcl::DigitOf(key);
-  if (digit >= 1 && digit <= 8) return digit - 1;
-  switch (key) {
-    case Key::KeySpace: return 8;
-    case Key::KeyZ: return 9;
-    case Key::KeyX: return 10;
-    case Key::KeyC: return 11;
-    case Key::KeyV: return 12;
-    case Key::KeyB: return 13;
-    case Key::KeyN: return 14;
-    case Key::KeyM: return 15;
-    default: return -1;
-  }
-}
-
-// The conveyor slot of a key (Q..L), 0 for the others.
-int SlotOfKey(vcl::Key key) {
-  using vcl::Key;
-  constexpr Key order[] = {Key::KeyQ, Key::KeyW, Key::KeyE, Key::KeyR, Key::KeyT, Key::KeyY, Key::KeyU,
-                           Key::KeyI, Key::KeyO, Key::KeyP, Key::KeyA, Key::KeyS, Key::KeyD, Key::KeyF,
-                           Key::KeyG, Key::KeyH, Key::KeyJ, Key::KeyK, Key::KeyL};
-  for (int n = 0; n < 19; ++n)
-    if (order[n] == key) return n + 1;
-  return 0;
-}
-
-}  // namespace
-
 void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
   Options->LabelKeySp->setText("NomberKey is " + QString::number(k.virtualKey));
-  if (k.key == vcl::Key::KeyCtrl) CtrlHeld = true;
-  if (const int picture = PictureOfKey(k.key); picture >= 0) {
-    SetPicture(picture, true);
-    keyHeldPicture_[static_cast<std::size_t>(picture)] = true;
+  const KeyCommand command = KeyCommandOf(k.key);
+  switch (command.action) {
+    case KeyAction::Ctrl:
+      CtrlHeld = true;
+      break;
+    case KeyAction::Picture:
+      SetPicture(command.index, true);
+      keyHeldPicture_[static_cast<std::size_t>(command.index)] = true;
+      break;
+    case KeyAction::BlackOut:
+      SetBlackOut(!st_.Controls.BlackOut);
+      st_.data.PlayMode = false;
+      break;
+    case KeyAction::Play:
+      SpeedButtonStop->SetDown(true);
+      ModePlay();
+      break;
+    case KeyAction::Stop:
+      SpeedButtonPlay->SetDown(true);
+      ModeStop();
+      break;
+    case KeyAction::KonveyrSlot:
+      if (st_.Konveyr.KeysOn) KonveyrSlotJob(command.index);
+      break;
+    case KeyAction::None:
+      break;
   }
-  if (k.key == vcl::Key::Key0) {
-    SetBlackOut(!st_.Controls.BlackOut);
-    st_.data.PlayMode = false;
-  }
-  if (k.key == vcl::Key::KeyEqual) {
-    SpeedButtonStop->SetDown(true);
-    ModePlay();
-  }
-  if (k.key == vcl::Key::KeyMinus) {
-    SpeedButtonPlay->SetDown(true);
-    ModeStop();
-  }
-  if (st_.Konveyr.KeysOn)
-    if (const int slot = SlotOfKey(k.key); slot > 0) KonveyrSlotJob(slot);
 }
 
 void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
-  if (k.key == vcl::Key::KeyCtrl) {
+  const KeyCommand command = KeyCommandOf(k.key);
+  if (command.action == KeyAction::Ctrl) {
     CtrlHeld = false;
-    return;
-  }
-  if (const int picture = PictureOfKey(k.key); picture >= 0) {
-    keyHeldPicture_[static_cast<std::size_t>(picture)] = false;
-    if (!CtrlHeld) SetPicture(picture, false);
+  } else if (command.action == KeyAction::Picture) {
+    keyHeldPicture_[static_cast<std::size_t>(command.index)] = false;
+    if (!CtrlHeld) SetPicture(command.index, false);
   }
 }
 
