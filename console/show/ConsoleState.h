@@ -32,6 +32,7 @@ struct ConsoleState {
   std::array<std::uint8_t, DisplayPlaneSize> HintImage{};
 
   std::uint8_t StripOffset = 0;                // first visible channel minus one, 0..228
+  int DisplayedScene = 0;                      // the scene the scene bar shows
   std::string CaptionPrefix = " Initalization ";
   KonveyrState Konveyr;
   ConsoleControls Controls;

@@ -350,7 +350,10 @@ void TBaseForm::ConnectSequencer() {
   SpeedButtonPlay = Sequencer->SpeedButtonPlay;
   SpeedButtonStop = Sequencer->SpeedButtonStop;
   vcl::OnSignal(ScrollBarTemp, &QScrollBar::valueChanged, this, [this] { ScrollBarTempChange(); });
-  vcl::OnSignal(ScrollBarStep, &QScrollBar::valueChanged, this, [this] { ScrollBarStepChange(); });
+  vcl::OnSignal(ScrollBarStep, &QScrollBar::valueChanged, this, [this](int scene) {
+    st_.DisplayedScene = scene;
+    ScrollBarStepChange();
+  });
   // Mouse, wheel and keys on the scene bar come as actions before the value follows; only such a
   // move of the operator's may add a scene.
   vcl::OnSignal(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
@@ -382,6 +385,8 @@ void TBaseForm::ConnectControlStates() {
   vcl::OnSignal(CheckBoxManual, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Manual = on; });
   vcl::OnSignal(Options->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
                 [this](bool on) { st_.Controls.Demo = on; });
+  vcl::OnSignal(Options->CheckBoxColorAvto, &QCheckBox::toggled, this,
+                [this](bool on) { st_.Controls.ColorAuto = on; });
 }
 
 QWidget* TBaseForm::BuildRatePage() {
@@ -692,6 +697,7 @@ void TBaseForm::ReturnDataSystem() {
     ScrollBarStep->setMaximum(maximum);
     ScrollBarStep->setValue(current);
   }
+  st_.DisplayedScene = current;
   LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
 }
 
@@ -920,7 +926,7 @@ void TBaseForm::SaveFileAs() {
 
 void TBaseForm::SaveAsItemClick() {
   SaveFileAs();
-  if (!Options->CheckBoxColorAvto->isChecked()) return;
+  if (!st_.Controls.ColorAuto) return;
   AutoColorChange(st_.ShowMemory());
   SetColorAll();
 }
@@ -1067,7 +1073,7 @@ void TBaseForm::ShowSceneNumbers() {
   LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
 }
 
-int TBaseForm::DisplayedScene() const { return ScrollBarStep ? ScrollBarStep->value() : st_.Cell(HdrCurScenePos); }
+int TBaseForm::DisplayedScene() const { return ScrollBarStep ? st_.DisplayedScene : st_.Cell(HdrCurScenePos); }
 
 void TBaseForm::StoreStripSelection() { Faders->CheckBoxToMemory(); }
 void TBaseForm::ShowStripSelection() { Faders->CheckBoxFromMemory(); }
@@ -1204,7 +1210,7 @@ void TBaseForm::SpeedButtonKonvNewClick() {
   for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
 }
 
-void TBaseForm::CheckBoxFlashOnClick() { keyPreview_ = StaticPage->CheckBoxFlashOn->isChecked(); }
+void TBaseForm::CheckBoxFlashOnClick() { st_.Controls.KeyPreview = StaticPage->CheckBoxFlashOn->isChecked(); }
 
 void TBaseForm::HotKeysOff() {
   st_.Konveyr.KeysOn = false;
@@ -1286,7 +1292,7 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   // Key preview: the map acts, then the control with the focus gets the key as usual.
-  if (keyPreview_) {
+  if (st_.Controls.KeyPreview) {
     if (type == QEvent::KeyPress) {
       releases_.Press(k);
       if (!shortcut) vcl::Guard(this, [&] { FormKeyDown(k); });

@@ -353,7 +353,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // The status text of a show brought back at start-up, kept after each clock second's text
   // until the status line is next cleared.
   QString keptShowNote_;
-  bool keyPreview_ = true;  // "Включить клавиатуру"
   std::array<bool, 16> keyHeldPicture_{};  // pictures on while their key is down in this window
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
   // The input pages' roles, by the page on its tab.
