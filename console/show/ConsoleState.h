@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "show/Avtomat.h"
 #include "show/Controls.h"
 #include "show/Konveyr.h"
 #include "show/ShowMemory.h"
@@ -35,6 +36,7 @@ struct ConsoleState {
   int DisplayedScene = 0;                      // the scene the scene bar shows
   std::string CaptionPrefix = " Initalization ";
   KonveyrState Konveyr;
+  std::array<AvtomatRun, AvtomatCount> Automats{};  // the two automats of "Автоматы"
   ConsoleControls Controls;
 };
 
