@@ -111,6 +111,14 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
     b->setToolTip(PatternHints[m - 1]);
     group->Add(b);
     b->SetOnClick([this, a, m] { SpeedButtonAvtoModeClick(a, m); });
+    connect(b, &QAbstractButton::toggled, this, [this, a] {
+      // The pattern of the first button down; 1 when none is.
+      const AvtomatControls& cs = Controls[static_cast<std::size_t>(a)];
+      int pattern = 1;
+      for (int p = AvtomatPatterns; p >= 1; --p)
+        if (cs.ModeButtons[static_cast<std::size_t>(p - 1)] && cs.ModeButtons[static_cast<std::size_t>(p - 1)]->Down()) pattern = p;
+      Run(a).Pattern = pattern;
+    });
     buttons->addWidget(b);
     c.ModeButtons[static_cast<std::size_t>(m - 1)] = b;
   }
@@ -155,7 +163,14 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   v->addLayout(body);
 
   // Handlers last, so building the controls writes no cell.
+  Run(a).Position = static_cast<std::uint8_t>(c.ScrollBarChannel->value());
+  connect(c.ScrollBarChannel, &QScrollBar::valueChanged, this,
+          [this, a](int p) { Run(a).Position = static_cast<std::uint8_t>(p); });
   vcl::OnSignal(c.ScrollBarChannel, &QScrollBar::valueChanged, this, [this, a] { ScrollBarChannelAvtomatChange(a); });
+  Run(a).Together = c.CheckBoxTogethe->isChecked();
+  Run(a).Alone = c.CheckBoxAvtomat->isChecked();
+  connect(c.CheckBoxTogethe, &QCheckBox::toggled, this, [this, a](bool on) { Run(a).Together = on; });
+  connect(c.CheckBoxAvtomat, &QCheckBox::toggled, this, [this, a](bool on) { Run(a).Alone = on; });
   vcl::OnSignal(c.ScrollBarTemp, &QScrollBar::valueChanged, this, [this, a] { ScrollBarTempAvtomatChange(a); });
   vcl::OnSignal(c.ScrollBarDark, &QScrollBar::valueChanged, this, [this, a] { ScrollBarDarkAvtomatChange(a); });
   vcl::OnSignal(c.ScrollBarBright, &QScrollBar::valueChanged, this, [this, a] { ScrollBarBrightAvtomatChange(a); });
@@ -198,9 +213,9 @@ void AvtomatPage::TimerTempAvtomatTimer(int a) {
   // The tempo lamp blinks on every event, whether the automat runs or not.
   c.ShapeTempo->SetBrush(c.ShapeTempo->Brush() == Red ? Lime : Red);
   // An automat overlays only while its timer keeps stepping it.
-  automats_[static_cast<std::size_t>(a)].active = false;
+  Run(a).State.active = false;
   if (st_.Controls.BlackOut) return;  // while "BlackOut" is ticked the timers step no automat
-  if (c.CheckBoxAvtomat->isChecked() || (c.CheckBoxTogethe->isChecked() && st_.data.PlayMode)) JobAvtomat(a);
+  if (Run(a).Steps(st_.data.PlayMode)) JobAvtomat(a);
 }
 
 // ---- operations ---------------------------------------------------------------------------
@@ -211,22 +226,15 @@ void AvtomatPage::TempAvtomatStatus(int a) {
   Controls[static_cast<std::size_t>(a)].LabelTemp->setText(QString::fromStdString(tempo.Label));
 }
 
-int AvtomatPage::Pattern(int a) const {
-  const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
-  for (int m = 1; m <= AvtomatPatterns; ++m)
-    if (c.ModeButtons[static_cast<std::size_t>(m - 1)]->Down()) return m;
-  return 1;
-}
-
 void AvtomatPage::JobAvtomat(int a) {
-  AvtomatState& s = automats_[static_cast<std::size_t>(a)];
+  AvtomatState& s = Run(a).State;
   orvi::JobAvtomat(s, AvtomatSetups[static_cast<std::size_t>(a)], Pattern(a), st_.ShowMemory());
   Controls[static_cast<std::size_t>(a)].LabelStep->setText(QString::fromStdString(AvtomatStepLabel(s)));
   DisplayAvtomat(a);
 }
 
 void AvtomatPage::DisplayAvtomat(int a) {
-  const AvtomatState& s = automats_[static_cast<std::size_t>(a)];
+  const AvtomatState& s = Run(a).State;
   const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
   for (std::size_t i = 0; i < c.Lamps.size(); ++i) c.Lamps[i]->SetBrush(QColor(s.out[i], s.out[i], s.out[i]));
 }
@@ -247,7 +255,7 @@ void AvtomatPage::ReturnAvtomat() {
     // The labels name the channels the automat really drives: those of its channel bar, which
     // equal the cell unless a loaded cell lies beyond the bar's range.
     const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
-    const int p = c.ScrollBarChannel->value();
+    const int p = Run(a).Position;
     c.LabelSeqCh->setText(QString::fromStdString(AvtomatChannelsLabel(p)));
     c.LabelSeqChName->setText(QString::fromStdString(AvtomatNameLabel(st_.ShowMemory(), p)));
   }
@@ -268,9 +276,10 @@ void AvtomatPage::Refresh() {
 
 void AvtomatPage::FillTickInputs(std::array<AutomatOutput, 2>& out) const {
   for (std::size_t a = 0; a < out.size(); ++a) {
-    out[a].active = automats_[a].active;
-    out[a].levels = automats_[a].out;
-    out[a].position = static_cast<std::uint8_t>(Controls[a].ScrollBarChannel->value());
+    const AvtomatRun& run = st_.Automats[a];
+    out[a].active = run.State.active;
+    out[a].levels = run.State.out;
+    out[a].position = run.Position;
   }
 }
 

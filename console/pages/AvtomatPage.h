@@ -1,7 +1,7 @@
 // The page "Автоматы": two four-channel running-light automats, each with its channel, tempo and
 // level bars, four pattern buttons, four lamps, a tempo lamp, its two run switches and its timer.
-// The stepping arithmetic lives in Avtomat.h; the page keeps each automat's state and hands the
-// output tick what it overlays.
+// The stepping arithmetic lives in Avtomat.h; each automat's switches, pattern, channel position
+// and stepping state are in the console state, which the controls write and show.
 #pragma once
 
 #include <QCheckBox>
@@ -79,8 +79,8 @@ class AvtomatPage : public QWidget {
   void Refresh();
 
   // The pattern whose button is down (1..4).
-  int Pattern(int a) const;
-  const AvtomatState& Automat(int a) const { return automats_[static_cast<std::size_t>(a)]; }
+  int Pattern(int a) const { return Run(a).Pattern; }
+  const AvtomatState& Automat(int a) const { return Run(a).State; }
   // What the output tick overlays: each automat's active flag, levels and channel-bar position.
   void FillTickInputs(std::array<AutomatOutput, 2>& out) const;
 
@@ -92,8 +92,10 @@ class AvtomatPage : public QWidget {
  private:
   QWidget* BuildAutomat(int a);
 
+  AvtomatRun& Run(int a) { return st_.Automats[static_cast<std::size_t>(a)]; }
+  const AvtomatRun& Run(int a) const { return st_.Automats[static_cast<std::size_t>(a)]; }
+
   ConsoleState& st_;
-  std::array<AvtomatState, AvtomatCount> automats_{};
 };
 
 }  // namespace orvi

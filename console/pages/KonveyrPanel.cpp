@@ -25,7 +25,8 @@ void PaintFont(vcl::SpeedButton* b, bool assigned) {
 
 }  // namespace
 
-KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр потоков Шоу ", parent) {
+KonveyrPanel::KonveyrPanel(KonveyrState& state, QWidget* parent)
+    : QGroupBox("Конвейр потоков Шоу ", parent), state_(state) {
   setObjectName("GroupBoxKonveyr");
   auto* grid = new QGridLayout(this);
   grid->setHorizontalSpacing(2);
@@ -40,6 +41,8 @@ KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр пото
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setFixedHeight(b->fontMetrics().height() + 4);
     PaintFont(b, false);
+    connect(b, &QAbstractButton::toggled, this,
+            [this, n](bool down) { state_.Selected[static_cast<std::size_t>(n - 1)] = down; });
     // Slots 1..10 in the left column, 11..20 in the right, top to bottom.
     grid->addWidget(b, (n - 1) % 10, (n - 1) / 10);
     Slots[static_cast<std::size_t>(n - 1)] = b;
@@ -60,8 +63,17 @@ KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр пото
                              "Остановить Шоу   и  разрешить проигрывание выбранного Шоу");
   SpeedButtonKonvOff = mode("SpeedButtonKonvOff", QStyle::SP_MediaStop, "Остановить конвейр и разрешить набор конвейра Шоу");
   auto* group = new vcl::SpeedButtonGroup(this);
-  for (auto* b : {SpeedButtonKonvSpisBegin, SpeedButtonKonvSpis, SpeedButtonKonvHand, SpeedButtonKonvOff}) group->Add(b);
-  SpeedButtonKonvHand->SetDown(true);
+  const std::pair<vcl::SpeedButton*, KonveyrMode> modeButtons[] = {
+      {SpeedButtonKonvSpisBegin, KonveyrMode::RunFromFirst}, {SpeedButtonKonvSpis, KonveyrMode::Run},
+      {SpeedButtonKonvHand, KonveyrMode::Hand}, {SpeedButtonKonvOff, KonveyrMode::Off}};
+  for (const auto& [b, m] : modeButtons) {
+    group->Add(b);
+    connect(b, &QAbstractButton::toggled, this, [this, m = m](bool down) {
+      if (down) state_.Mode = m;
+    });
+  }
+  for (const auto& [b, m] : modeButtons)
+    if (m == state_.Mode) b->SetDown(true);
   SpeedButtonKonvNew = mode("SpeedButtonKonvNew", QStyle::SP_DialogDiscardButton, "Очистить конвейр Шоу");
   grid->addLayout(modes, 11, 0, 1, 2);
   LabelKonveyr = new vcl::Label("No job", this);
@@ -73,7 +85,8 @@ KonveyrPanel::KonveyrPanel(QWidget* parent) : QGroupBox("Конвейр пото
   CheckBoxKeyKonveyr = new QCheckBox("Вкл", this);
   CheckBoxKeyKonveyr->setObjectName("CheckBoxKeyKonveyr");
   CheckBoxKeyKonveyr->setToolTip("Включить горячие кнопки клавиатуру");
-  CheckBoxKeyKonveyr->setChecked(true);
+  connect(CheckBoxKeyKonveyr, &QCheckBox::toggled, this, [this](bool on) { state_.KeysOn = on; });
+  CheckBoxKeyKonveyr->setChecked(state_.KeysOn);
   grid->addWidget(CheckBoxKeyKonveyr, 10, 1);
 }
 
@@ -85,6 +98,11 @@ void KonveyrPanel::PaintSlot(int slot, bool assigned, const QString& caption) {
   vcl::SpeedButton* b = Slots[static_cast<std::size_t>(slot - 1)];
   PaintFont(b, assigned);
   b->setText(vcl::ButtonText(caption));
+}
+
+void KonveyrPanel::ShowSelection() {
+  for (int n = 1; n <= KonveyrSlotCount; ++n)
+    Slots[static_cast<std::size_t>(n - 1)]->SetDown(state_.Selected[static_cast<std::size_t>(n - 1)]);
 }
 
 bool KonveyrPanel::Assigned(int slot) const {

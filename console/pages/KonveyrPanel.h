@@ -1,5 +1,7 @@
 // The group "Конвейр потоков Шоу ": the 20 slot buttons of the show conveyor. Each is a toggle of
 // its own; its font tells whether the slot holds a show (navy, bold) or not (red, regular).
+// The slot, mode and key buttons write the conveyor's state whenever they change; code changes
+// the state and has the panel show it.
 #pragma once
 
 #include <QCheckBox>
@@ -8,6 +10,7 @@
 #include <array>
 #include <string_view>
 
+#include "show/Konveyr.h"
 #include "vcl/vcl_speedbutton.h"
 
 namespace orvi {
@@ -16,7 +19,7 @@ class KonveyrPanel : public QGroupBox {
   Q_OBJECT
 
  public:
-  explicit KonveyrPanel(QWidget* parent = nullptr);
+  KonveyrPanel(KonveyrState& state, QWidget* parent = nullptr);
 
   // Paints slot `slot` (1..20) as the start-up read does: its caption from `path` and the font of
   // an assigned or empty slot. The down state is not touched.
@@ -25,7 +28,10 @@ class KonveyrPanel : public QGroupBox {
   void PaintSlot(int slot, bool assigned, const QString& caption);
   // Whether slot `slot` is painted as assigned.
   bool Assigned(int slot) const;
-  bool Selected(int slot) const { return Slots[static_cast<std::size_t>(slot - 1)]->Down(); }
+  // The slot buttons show the state's selection.
+  void ShowSelection();
+  // "Вкл" shows the state's slot keys switch.
+  void ShowKeysSwitch() { CheckBoxKeyKonveyr->setChecked(state_.KeysOn); }
 
   std::array<vcl::SpeedButton*, 20> Slots{};  // SpeedButton1 .. SpeedButton20
   QCheckBox* CheckBoxKeyKonveyr = nullptr;    // "Вкл": the slot keys of the keyboard map
@@ -36,6 +42,9 @@ class KonveyrPanel : public QGroupBox {
   vcl::SpeedButton* SpeedButtonKonvOff = nullptr;
   vcl::SpeedButton* SpeedButtonKonvNew = nullptr;  // clears all slots
   QLabel* LabelKonveyr = nullptr;                  // what the conveyor loaded last
+
+ private:
+  KonveyrState& state_;
 };
 
 }  // namespace orvi

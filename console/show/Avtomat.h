@@ -45,6 +45,16 @@ struct AvtomatState {
   AvtomatLevels out{};    // levels of channels p+1 .. p+4
 };
 
+// One automat as the operator set it, beside its stepping state.
+struct AvtomatRun {
+  AvtomatState State;
+  std::uint8_t Position = 0;  // the channel bar: channels Position+1 .. Position+4
+  int Pattern = 1;            // the pattern whose button is down (1..4)
+  bool Together = false;      // "С основным": steps while the show plays
+  bool Alone = false;         // "Пуск самостоятельно": steps by itself
+  bool Steps(bool playing) const { return Alone || (Together && playing); }
+};
+
 struct AvtomatTempo {
   int IntervalMs;     // t*t, 25..2500
   std::string Label;  // 60000 div interval + " Flash/мин "

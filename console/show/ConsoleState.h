@@ -1,6 +1,6 @@
 // The console's state beside the window controls: the show data, the recoding table, the
-// per-channel display planes, the sequencer's automatic steps, the fader bank's position and the
-// operator's control states.
+// per-channel display planes, the sequencer's automatic steps, the fader bank's position, the show
+// conveyor and the operator's control states.
 // One object, owned by the main window and handed by reference to its pages and windows.
 #pragma once
 
@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "show/Avtomat.h"
 #include "show/Controls.h"
+#include "show/Konveyr.h"
 #include "show/ShowMemory.h"
 
 namespace orvi {
@@ -31,8 +33,10 @@ struct ConsoleState {
   std::array<std::uint8_t, DisplayPlaneSize> HintImage{};
 
   std::uint8_t StripOffset = 0;                // first visible channel minus one, 0..228
+  int DisplayedScene = 0;                      // the scene the scene bar shows
   std::string CaptionPrefix = " Initalization ";
-  std::array<std::string, 20> KonveyrFiles{};
+  KonveyrState Konveyr;
+  std::array<AvtomatRun, AvtomatCount> Automats{};  // the two automats of "Автоматы"
   ConsoleControls Controls;
 };
 

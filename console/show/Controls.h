@@ -1,6 +1,6 @@
 // The operator's control states that the output tick and the operations read: the strips, the
 // picture switches, the output mode and blackout, the crossfade mode, the manual and demo
-// switches, auto-add, the pad and the conveyor position. Each control's handler writes its state
+// switches, auto-add, the pad, the keyboard map switch and the colour change after Save as. Each control's handler writes its state
 // here; code that changes a state writes it here and has the control show it.
 #pragma once
 
@@ -29,7 +29,8 @@ struct ConsoleControls {
   bool Demo = false;     // "Работа в DEMO режиме"
   bool AutoAdd = false;  // "Разрешить автодобавление сцен"
   PadState Pad;
-  int KonveyrPos = 1;    // the conveyor's next slot to try
+  bool KeyPreview = true;   // "Включить клавиатуру": the keyboard map sees the keys
+  bool ColorAuto = false;   // "Менять цвет автоматически" after each Save as
 };
 
 }  // namespace orvi

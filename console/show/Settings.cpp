@@ -62,19 +62,6 @@ std::string KonveyrClearedCaption(int slot) {
   return lettered ? std::string(1, SlotLetters[slot - 1]) + " (пусто)" : "(пусто)";
 }
 
-KonveyrChoice KonveyrNextSlot(int position, const std::array<bool, KonveyrSlotCount>& selected,
-                              const std::array<bool, KonveyrSlotCount>& assigned) {
-  // From the position up to slot 20, then on from slot 1 within the same step, so the last
-  // selected show is followed by the first one and not played twice.
-  const int start = std::clamp(position, 1, KonveyrSlotCount);
-  for (int i = 0; i < KonveyrSlotCount; ++i) {
-    const int p = (start - 1 + i) % KonveyrSlotCount + 1;
-    if (selected[static_cast<std::size_t>(p - 1)] && assigned[static_cast<std::size_t>(p - 1)])
-      return {p, p == KonveyrSlotCount ? 1 : p + 1};
-  }
-  return {0, 1};
-}
-
 std::string KonveyrStartCaption(int slot, std::string_view path) {
   const bool lettered = slot >= 1 && slot < KonveyrSlotCount;
   const std::string letter = lettered ? std::string(1, SlotLetters[slot - 1]) : std::string();

@@ -43,14 +43,4 @@ std::string KonveyrStartCaption(int slot, std::string_view path);
 std::string KonveyrAssignedCaption(int slot, std::string_view path);
 std::string KonveyrClearedCaption(int slot);
 
-// The conveyor step's choice: from `position` (1..20) upwards, and on from slot 1 when nothing
-// follows, the first slot that is selected and assigned. Slot 0 when there is none; `next` is the
-// position after the step (1 after slot 20 and when nothing was found).
-struct KonveyrChoice {
-  int slot;
-  int next;
-};
-KonveyrChoice KonveyrNextSlot(int position, const std::array<bool, KonveyrSlotCount>& selected,
-                              const std::array<bool, KonveyrSlotCount>& assigned);
-
 }  // namespace orvi

@@ -40,6 +40,7 @@
 #include "vcl/vcl_pages.h"
 #include "pages/GraphPage.h"
 #include "pages/KonveyrPanel.h"
+#include "window/KeyMap.h"
 #include "pages/OptionsPage.h"
 #include "pages/SequencerPage.h"
 #include "help/help.h"
@@ -310,7 +311,7 @@ void TBaseForm::BuildWindow() {
   PageControlTemp->setTabToolTip(PageControlTemp->insertTab(1, ColorEdit, "Цвет канала"), ColorEdit->toolTip());
   scenesLayout->addWidget(PageControlTemp);
   right->addWidget(scenes, 1);
-  Konveyr = new KonveyrPanel(central);
+  Konveyr = new KonveyrPanel(st_.Konveyr, central);
   right->addWidget(Konveyr);
   row->addLayout(right, 2);
   setCentralWidget(central);
@@ -349,7 +350,10 @@ void TBaseForm::ConnectSequencer() {
   SpeedButtonPlay = Sequencer->SpeedButtonPlay;
   SpeedButtonStop = Sequencer->SpeedButtonStop;
   vcl::OnSignal(ScrollBarTemp, &QScrollBar::valueChanged, this, [this] { ScrollBarTempChange(); });
-  vcl::OnSignal(ScrollBarStep, &QScrollBar::valueChanged, this, [this] { ScrollBarStepChange(); });
+  vcl::OnSignal(ScrollBarStep, &QScrollBar::valueChanged, this, [this](int scene) {
+    st_.DisplayedScene = scene;
+    ScrollBarStepChange();
+  });
   // Mouse, wheel and keys on the scene bar come as actions before the value follows; only such a
   // move of the operator's may add a scene.
   vcl::OnSignal(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
@@ -381,6 +385,8 @@ void TBaseForm::ConnectControlStates() {
   vcl::OnSignal(CheckBoxManual, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Manual = on; });
   vcl::OnSignal(Options->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
                 [this](bool on) { st_.Controls.Demo = on; });
+  vcl::OnSignal(Options->CheckBoxColorAvto, &QCheckBox::toggled, this,
+                [this](bool on) { st_.Controls.ColorAuto = on; });
 }
 
 QWidget* TBaseForm::BuildRatePage() {
@@ -691,6 +697,7 @@ void TBaseForm::ReturnDataSystem() {
     ScrollBarStep->setMaximum(maximum);
     ScrollBarStep->setValue(current);
   }
+  st_.DisplayedScene = current;
   LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
 }
 
@@ -854,8 +861,7 @@ void TBaseForm::TimerSeqveserTimer() {
   if (!st_.data.PlayMode) return;
   const SceneAdvance step = AdvanceScene(st_.ShowMemory());
   // At the wrap a run mode of the conveyor loads its next show, which plays from scene 0.
-  if (step.Wrapped && (Konveyr->SpeedButtonKonvSpisBegin->Down() || Konveyr->SpeedButtonKonvSpis->Down()))
-    KonveyrJob();
+  if (step.Wrapped && st_.Konveyr.LoadsAtWrap()) KonveyrJob();
   ComputeAutoStep(step.Previous, st_.ShowMemory(), TimerSeqveser.Interval(), st_.AutoStep);
   ReturnPageControlAll();
 }
@@ -919,7 +925,7 @@ void TBaseForm::SaveFileAs() {
 
 void TBaseForm::SaveAsItemClick() {
   SaveFileAs();
-  if (!Options->CheckBoxColorAvto->isChecked()) return;
+  if (!st_.Controls.ColorAuto) return;
   AutoColorChange(st_.ShowMemory());
   SetColorAll();
 }
@@ -956,11 +962,11 @@ void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.data); }
 void TBaseForm::ReadIniFile() {
   settingsRead_ = true;
   const SettingsValues values = orvi::ReadIniFile();
-  st_.KonveyrFiles = values.KonveyrFiles;
+  st_.Konveyr.Files = values.KonveyrFiles;
   OpenDialogShou.FileName = QString::fromStdString(values.LastShowPath);
   SaveDialogCoder.FileName = QString::fromStdString(values.CoderPath);
   OpenDialogCoder.FileName = SaveDialogCoder.FileName;
-  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.KonveyrFiles[static_cast<std::size_t>(n - 1)]);
+  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.Konveyr.File(n));
   // A settings file that stands there but cannot be read reads as empty, and says so.
   if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
 }
@@ -971,7 +977,7 @@ void TBaseForm::ReopenLastShow() {
 
 void TBaseForm::WriteIniFile() {
   SettingsValues values;
-  values.KonveyrFiles = st_.KonveyrFiles;
+  values.KonveyrFiles = st_.Konveyr.Files;
   values.LastShowPath = SaveDialogShou.FileName.toStdString();
   values.CoderPath = SaveDialogCoder.FileName.toStdString();
   orvi::WriteIniFile(values);
@@ -1066,7 +1072,7 @@ void TBaseForm::ShowSceneNumbers() {
   LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
 }
 
-int TBaseForm::DisplayedScene() const { return ScrollBarStep ? ScrollBarStep->value() : st_.Cell(HdrCurScenePos); }
+int TBaseForm::DisplayedScene() const { return ScrollBarStep ? st_.DisplayedScene : st_.Cell(HdrCurScenePos); }
 
 void TBaseForm::StoreStripSelection() { Faders->CheckBoxToMemory(); }
 void TBaseForm::ShowStripSelection() { Faders->CheckBoxFromMemory(); }
@@ -1077,70 +1083,44 @@ void TBaseForm::SetCrossfade(CrossfadeMode mode) { RadioGroupRate[static_cast<st
 
 // ---- keyboard map and blackout ------------------------------------------------------------
 
-namespace {
-
-// The picture of a key (Space, 1..8, Z X C V B N M), -1 for the others.
-int PictureOfKey(vcl::Key key) {
-  using vcl::Key;
-  const int digit = vcl::DigitOf(key);
-  if (digit >= 1 && digit <= 8) return digit - 1;
-  switch (key) {
-    case Key::KeySpace: return 8;
-    case Key::KeyZ: return 9;
-    case Key::KeyX: return 10;
-    case Key::KeyC: return 11;
-    case Key::KeyV: return 12;
-    case Key::KeyB: return 13;
-    case Key::KeyN: return 14;
-    case Key::KeyM: return 15;
-    default: return -1;
-  }
-}
-
-// The conveyor slot of a key (Q..L), 0 for the others.
-int SlotOfKey(vcl::Key key) {
-  using vcl::Key;
-  constexpr Key order[] = {Key::KeyQ, Key::KeyW, Key::KeyE, Key::KeyR, Key::KeyT, Key::KeyY, Key::KeyU,
-                           Key::KeyI, Key::KeyO, Key::KeyP, Key::KeyA, Key::KeyS, Key::KeyD, Key::KeyF,
-                           Key::KeyG, Key::KeyH, Key::KeyJ, Key::KeyK, Key::KeyL};
-  for (int n = 0; n < 19; ++n)
-    if (order[n] == key) return n + 1;
-  return 0;
-}
-
-}  // namespace
-
 void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
   Options->LabelKeySp->setText("NomberKey is " + QString::number(k.virtualKey));
-  if (k.key == vcl::Key::KeyCtrl) CtrlHeld = true;
-  if (const int picture = PictureOfKey(k.key); picture >= 0) {
-    SetPicture(picture, true);
-    keyHeldPicture_[static_cast<std::size_t>(picture)] = true;
+  const KeyCommand command = KeyCommandOf(k.key);
+  switch (command.action) {
+    case KeyAction::Ctrl:
+      CtrlHeld = true;
+      break;
+    case KeyAction::Picture:
+      SetPicture(command.index, true);
+      keyHeldPicture_[static_cast<std::size_t>(command.index)] = true;
+      break;
+    case KeyAction::BlackOut:
+      SetBlackOut(!st_.Controls.BlackOut);
+      st_.data.PlayMode = false;
+      break;
+    case KeyAction::Play:
+      SpeedButtonStop->SetDown(true);
+      ModePlay();
+      break;
+    case KeyAction::Stop:
+      SpeedButtonPlay->SetDown(true);
+      ModeStop();
+      break;
+    case KeyAction::KonveyrSlot:
+      if (st_.Konveyr.KeysOn) KonveyrSlotJob(command.index);
+      break;
+    case KeyAction::None:
+      break;
   }
-  if (k.key == vcl::Key::Key0) {
-    SetBlackOut(!st_.Controls.BlackOut);
-    st_.data.PlayMode = false;
-  }
-  if (k.key == vcl::Key::KeyEqual) {
-    SpeedButtonStop->SetDown(true);
-    ModePlay();
-  }
-  if (k.key == vcl::Key::KeyMinus) {
-    SpeedButtonPlay->SetDown(true);
-    ModeStop();
-  }
-  if (Konveyr->CheckBoxKeyKonveyr->isChecked())
-    if (const int slot = SlotOfKey(k.key); slot > 0) KonveyrSlotJob(slot);
 }
 
 void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
-  if (k.key == vcl::Key::KeyCtrl) {
+  const KeyCommand command = KeyCommandOf(k.key);
+  if (command.action == KeyAction::Ctrl) {
     CtrlHeld = false;
-    return;
-  }
-  if (const int picture = PictureOfKey(k.key); picture >= 0) {
-    keyHeldPicture_[static_cast<std::size_t>(picture)] = false;
-    if (!CtrlHeld) SetPicture(picture, false);
+  } else if (command.action == KeyAction::Picture) {
+    keyHeldPicture_[static_cast<std::size_t>(command.index)] = false;
+    if (!CtrlHeld) SetPicture(command.index, false);
   }
 }
 
@@ -1176,21 +1156,16 @@ QString TBaseForm::ConvertorFileName() const {
 
 void TBaseForm::KonveyrSlotAssign(int slot) {
   if (!OpenDialogShou.Execute(this)) return;
-  st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)] = OpenDialogShou.FileName.toStdString();
+  st_.Konveyr.Files[static_cast<std::size_t>(slot - 1)] = OpenDialogShou.FileName.toStdString();
   Konveyr->PaintSlot(slot, true,
                      QString::fromStdString(KonveyrAssignedCaption(slot, OpenDialogShou.FileName.toStdString())));
 }
 
-void TBaseForm::KonveyrButtonOff() {
-  for (auto* b : Konveyr->Slots) b->SetDown(false);
-}
-
 void TBaseForm::KonveyrSlotJob(int slot) {
-  if (!Konveyr->SpeedButtonKonvHand->Down()) return;
-  KonveyrButtonOff();
-  Konveyr->Slots[static_cast<std::size_t>(slot - 1)]->SetDown(true);
-  if (!Konveyr->Assigned(slot)) return;
-  OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(slot - 1)]);
+  const bool load = st_.Konveyr.Pick(slot);
+  Konveyr->ShowSelection();
+  if (!load) return;
+  OpenDialogShou.FileName = QString::fromStdString(st_.Konveyr.File(slot));
   ManualLoad();
 }
 
@@ -1203,23 +1178,18 @@ void TBaseForm::ManualLoad() {
 }
 
 void TBaseForm::KonveyrJob() {
-  std::array<bool, KonveyrSlotCount> selected{}, assigned{};
-  for (int n = 1; n <= KonveyrSlotCount; ++n) {
-    selected[static_cast<std::size_t>(n - 1)] = Konveyr->Selected(n);
-    assigned[static_cast<std::size_t>(n - 1)] = Konveyr->Assigned(n);
-  }
-  const KonveyrChoice choice = KonveyrNextSlot(st_.Controls.KonveyrPos, selected, assigned);
+  const KonveyrChoice choice = st_.Konveyr.Next();
   if (choice.slot > 0) {
-    OpenDialogShou.FileName = QString::fromStdString(st_.KonveyrFiles[static_cast<std::size_t>(choice.slot - 1)]);
+    OpenDialogShou.FileName = QString::fromStdString(st_.Konveyr.File(choice.slot));
     BlocOpenFile();  // an error ends the step here: position and label stay for the next try
   }
   st_.Cell(HdrCurScenePos) = 0;
   if (choice.slot > 0) Konveyr->LabelKonveyr->setText(QString::number(choice.slot) + " " + ConvertorFileName());
-  st_.Controls.KonveyrPos = choice.next;
+  st_.Konveyr.Take(choice);
 }
 
 void TBaseForm::SpeedButtonKonvSpisBeginClick() {
-  st_.Controls.KonveyrPos = 1;
+  st_.Konveyr.Pos = 1;
   KonveyrJob();
   ModePlay();
 }
@@ -1234,17 +1204,16 @@ void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
 void TBaseForm::SpeedButtonKonvNewClick() {
   if (vcl::UseDialogs().AskYesNo(this, "Удалить все файлы конвейра ? ", vcl::BoxKind::Warning) != vcl::Answer::Yes)
     return;
-  for (int n = 1; n <= KonveyrSlotCount; ++n) {
-    st_.KonveyrFiles[static_cast<std::size_t>(n - 1)].clear();
-    Konveyr->Slots[static_cast<std::size_t>(n - 1)]->SetDown(false);
-    Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
-  }
+  st_.Konveyr.Clear();
+  Konveyr->ShowSelection();
+  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
 }
 
-void TBaseForm::CheckBoxFlashOnClick() { keyPreview_ = StaticPage->CheckBoxFlashOn->isChecked(); }
+void TBaseForm::CheckBoxFlashOnClick() { st_.Controls.KeyPreview = StaticPage->CheckBoxFlashOn->isChecked(); }
 
 void TBaseForm::HotKeysOff() {
-  Konveyr->CheckBoxKeyKonveyr->setChecked(false);
+  st_.Konveyr.KeysOn = false;
+  Konveyr->ShowKeysSwitch();
   StaticPage->CheckBoxFlashOn->setChecked(false);
 }
 
@@ -1322,7 +1291,7 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   // Key preview: the map acts, then the control with the focus gets the key as usual.
-  if (keyPreview_) {
+  if (st_.Controls.KeyPreview) {
     if (type == QEvent::KeyPress) {
       releases_.Press(k);
       if (!shortcut) vcl::Guard(this, [&] { FormKeyDown(k); });

@@ -155,7 +155,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // the step at each wrap of a run mode, the mode buttons and the clear.
   void KonveyrSlotJob(int slot);
   void KonveyrSlotAssign(int slot);
-  void KonveyrButtonOff();
   void ManualLoad();
   void KonveyrJob();
   QString ConvertorFileName() const;
@@ -354,7 +353,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // The status text of a show brought back at start-up, kept after each clock second's text
   // until the status line is next cleared.
   QString keptShowNote_;
-  bool keyPreview_ = true;  // "Включить клавиатуру"
   std::array<bool, 16> keyHeldPicture_{};  // pictures on while their key is down in this window
   bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
   // The input pages' roles, by the page on its tab.

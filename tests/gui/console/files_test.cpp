@@ -252,7 +252,7 @@ TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow)
   EXPECT_EQ(f.windowTitle(), " Initalization " + Q(show));
   EXPECT_EQ(OpenDialogCoder(f).FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
   EXPECT_EQ(SaveDialogCoder(f).FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
-  EXPECT_EQ(f.State().KonveyrFiles[0], "C:\\Shows\\abcdefghij.orv");
+  EXPECT_EQ(f.State().Konveyr.Files[0], "C:\\Shows\\abcdefghij.orv");
   struct Slot { int n; const char* caption; bool assigned; };
   const Slot cases[] = {{1, "Q=abcdefgh", true}, {2, "W пусто", false}, {3, "E=show", true},
                         {19, "L пусто", false}, {20, "пусто", false}};
@@ -275,7 +275,7 @@ TEST_F(FileCommands, ARememberedShowThatIsGoneOnlyReportsAndTheHeldNameStays) {
 
 TEST_F(FileCommands, ShutDownOffersTheSaveDialogThenWritesTheSettings) {
   TBaseForm& f = Start();
-  f.State().KonveyrFiles[1] = "C:\\Shows\\two.orv";
+  f.State().Konveyr.Files[1] = "C:\\Shows\\two.orv";
   SaveDialogCoder(f).FileName = "C:\\Dawnex\\Orvelina\\Orvi43.ovc";
   dialogs.AnswerFile(std::nullopt);  // Cancel still writes the settings
   EXPECT_TRUE(f.close());
@@ -296,5 +296,5 @@ TEST_F(FileCommands, ShutDownOffersTheSaveDialogThenWritesTheSettings) {
   TBaseForm& h = Start();
   EXPECT_EQ(SaveDialogShou(h).FileName, Q(dir_ / "exit.orv"));
   EXPECT_EQ(h.State().Cell(HdrLastScenePos), 3);
-  EXPECT_EQ(h.State().KonveyrFiles[1], "C:\\Shows\\two.orv");
+  EXPECT_EQ(h.State().Konveyr.Files[1], "C:\\Shows\\two.orv");
 }

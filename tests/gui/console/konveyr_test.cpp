@@ -128,7 +128,7 @@ TEST_F(Konveyr, ARightPressAssignsWithoutDisturbingPlaybackAndClearAsksFirst) {
   EXPECT_TRUE(f.State().data.PlayMode);
   EXPECT_TRUE(Slot(f, 4)->Down());
   EXPECT_TRUE(PageOf<orvi::KonveyrPanel>(f)->Assigned(4));
-  EXPECT_EQ(f.State().KonveyrFiles[3], path);
+  EXPECT_EQ(f.State().Konveyr.Files[3], path);
   EXPECT_EQ(Mark(f), 0);  // nothing loaded
   dialogs.AnswerFile(std::nullopt);
   QTest::mousePress(Slot(f, 6), Qt::RightButton);
@@ -143,7 +143,7 @@ TEST_F(Konveyr, ARightPressAssignsWithoutDisturbingPlaybackAndClearAsksFirst) {
   EXPECT_FALSE(Slot(f, 4)->Down());
   EXPECT_EQ(Slot(f, 4)->text(), "R (пусто)");
   EXPECT_EQ(Slot(f, 20)->text(), "(пусто)");
-  EXPECT_EQ(f.State().KonveyrFiles[3], "");
+  EXPECT_EQ(f.State().Konveyr.Files[3], "");
   EXPECT_TRUE(f.State().data.PlayMode);
 }
 
@@ -154,6 +154,6 @@ TEST_F(Konveyr, AMissingSlotFileOnlyReportsAndTheStepMovesOn) {
   QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvSpis, Qt::LeftButton);
   EXPECT_TRUE(StatusPanel0(f)->text().endsWith("Файл ШОУ не найден "));
   EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "2 show2");
-  EXPECT_EQ(f.State().Controls.KonveyrPos, 3);
+  EXPECT_EQ(f.State().Konveyr.Pos, 3);
   EXPECT_TRUE(f.State().data.PlayMode);
 }

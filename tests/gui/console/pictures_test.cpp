@@ -194,7 +194,7 @@ TEST_F(Pictures, ANewShowReplacingTheOpenWindowsShowIsExactlyItsFile) {
         break;
       }
       case Command::ConveyorKey:
-        f.State().KonveyrFiles[0] = other.string();
+        f.State().Konveyr.Files[0] = other.string();
         Konveyr(f)->PaintSlot(1, true, "Q=other");
         QTest::keyClick(f.windowHandle(), Qt::Key_Q);
         break;

@@ -209,7 +209,7 @@ TEST_F(StartUp, TheSignalShutDownWritesTheShowToTheAutosaveFileAndTheSettingsWit
   TBaseForm& f = Start();
   ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
   f.State().ShowMemory()[RaschetAdr(0) + 7] = 99;
-  f.State().KonveyrFiles[2] = "C:\\Shows\\three.orv";
+  f.State().Konveyr.Files[2] = "C:\\Shows\\three.orv";
   f.ShutDownOnSignal();
   EXPECT_TRUE(dialogs.Calls().empty());
   EXPECT_TRUE(f.Engine().Stopped());

@@ -89,7 +89,7 @@ TEST(BuildTickInputs, EachStateLandsInItsFieldAlone) {
       {"pad pointer", [](ConsoleState& s, auto&) {
          s.Controls.Pad.PadMouseX = 30; s.Controls.Pad.PadMouseY = 40; s.Controls.Pad.PadMouseDown = true; },
        {}, nullptr},
-      {"auto-add and conveyor", [](ConsoleState& s, auto&) { s.Controls.AutoAdd = true; s.Controls.KonveyrPos = 9; }, {}, nullptr},
+      {"auto-add and conveyor", [](ConsoleState& s, auto&) { s.Controls.AutoAdd = true; s.Konveyr.Pos = 9; }, {}, nullptr},
       {"strip offset", [](ConsoleState& s, auto&) { s.StripOffset = 228; },
        {"stripOffset"}, [](const TickInputs& in) { return in.stripOffset == 228; }},
       {"current scene", [](ConsoleState& s, auto&) {

@@ -216,30 +216,7 @@ TEST(KonveyrCaptions, StartCaptionsUseEightCharacterShortNames) {
   }
 }
 
-TEST(KonveyrStep, FirstSelectedAndAssignedSlotFromThePositionThenFromTheStart) {
-  std::array<bool, KonveyrSlotCount> selected{}, assigned{};
-  for (int n : {2, 5, 9, 20}) selected[n - 1] = assigned[n - 1] = true;
-  selected[3] = true;  // slot 4 selected but empty
-  assigned[6] = true;  // slot 7 assigned but not selected
-  const struct { int position; int slot; int next; } cases[] = {{1, 2, 3}, {3, 5, 6}, {6, 9, 10}, {10, 20, 1}};
-  for (const auto& c : cases) {
-    const KonveyrChoice choice = KonveyrNextSlot(c.position, selected, assigned);
-    EXPECT_EQ(choice.slot, c.slot) << c.position;
-    EXPECT_EQ(choice.next, c.next) << c.position;
-  }
-  // Nothing after the position: the same step goes on from slot 1.
-  selected[19] = false;
-  EXPECT_EQ(KonveyrNextSlot(10, selected, assigned).slot, 2);
-  EXPECT_EQ(KonveyrNextSlot(10, selected, assigned).next, 3);
-  // One show alone keeps playing; none at all loads nothing and starts again at 1.
-  for (int n : {2, 5}) selected[n - 1] = false;
-  for (int position : {1, 9, 10}) {
-    EXPECT_EQ(KonveyrNextSlot(position, selected, assigned).slot, 9) << position;
-    EXPECT_EQ(KonveyrNextSlot(position, selected, assigned).next, 10) << position;
-  }
-  selected[8] = false;
-  EXPECT_EQ(KonveyrNextSlot(10, selected, assigned).slot, 0);
-  EXPECT_EQ(KonveyrNextSlot(10, selected, assigned).next, 1);
+TEST(KonveyrCaptions, AssignedAndClearedCaptions) {
   EXPECT_EQ(KonveyrAssignedCaption(1, "C:\\Shows\\abcdefghij.orv"), "Q=abcdefg");
   EXPECT_EQ(KonveyrAssignedCaption(20, "dance2008.orv"), " dance20");
   EXPECT_EQ(KonveyrClearedCaption(19), "L (пусто)");
