@@ -129,8 +129,8 @@ fs::path FinalTarget(const fs::path& path) {
     struct stat st{};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
     if (!MayFollowLink(target, st))
-      throw EInOutError(5, InOutErrorMessage(5, path) + " (a link in a shared folder that belongs to another user" +
-                               (target == path ? std::string() : ": " + target.string()) + ")");
+      throw EInOutError::ForFile(5, path, "(a link in a shared folder that belongs to another user" +
+                                              (target == path ? std::string() : ": " + target.string()) + ")");
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
     if (n < 0 || static_cast<std::size_t>(n) >= link.size()) throw EInOutError::FromErrno(n < 0 ? errno : ELOOP, path);
