@@ -240,11 +240,12 @@ TEST_F(Playback, APlayingShowFadesOnTheInterfaceInStepsOfTheTempoAndTurnsAtTheWr
   for (auto it = first + 1; it <= top; ++it) EXPECT_EQ(*it - *(it - 1), 2) << ::testing::PrintToString(levels);
   for (auto it = top + 1; it != top + 4; ++it) EXPECT_EQ(*(it - 1) - *it, 2) << ::testing::PrintToString(levels);
   // The ramp lasts from the advance to scene 1 to the wrap, as long as they really were apart:
-  // the frames sent between the two, give or take the one in flight at either end; and the two
+  // the frames sent between the two, give or take the one in flight at each end (so up to two in
+  // all, when the tick takes up both changes a frame late or both early); and the two
   // were at least one sequencer interval apart (a loaded machine can only make it longer).
   const long between = std::count_if(frames.begin(), frames.end(), [&](const auto& fr) { return fr.time_ns > from && fr.time_ns <= to; });
   const long rampTicks = top - first + 1;
-  EXPECT_LE(std::abs(rampTicks - between), 1) << rampTicks << " rising frames, " << between << " frames between the advances";
+  EXPECT_LE(std::abs(rampTicks - between), 2) << rampTicks << " rising frames, " << between << " frames between the advances";
   EXPECT_GE(to - from, std::uint64_t(1936 - 20) * 1'000'000) << (to - from) / 1'000'000 << " ms";
   // Those frames come no more often than every 50 ms, one late frame from before the advance
   // aside (a loaded machine can only make them fewer).
