@@ -475,9 +475,7 @@ void TBaseForm::FormCreate() {
   vcl::Guard(this, [&] { recovered = RecoverKeptShow(); });
   if (!recovered) vcl::Guard(this, [this] { ReopenLastShow(); });
   vcl::Guard(this, [this] { ReturnPageControlAll(); });
-  showReady_ = true;
-  if (recovered) savedImage_.reset();  // its own file lacks what it kept
-  else KeepSavedImage();
+  MarkShowReady(recovered);
   OutStatus(QString::fromStdString(link_.InterfaceStatusText()));
   vcl::Guard(this, [this] { LoadColorEdit(); });
   vcl::Guard(this, [this] { UpdateColorEditAll(); });
@@ -592,16 +590,24 @@ void TBaseForm::ShutDownOnSignal() noexcept {
   // Before the start-up has the show, memory holds no show of the operator's: the autosave file
   // (perhaps a show kept by the last session) and the settings stay as they are.
   if (!showReady_) return;
-  step("autosave", [this] {
-    WriteAutosaveFile();
-    // The autosave now holds the show; when it has changes its own file lacks, the mark says
-    // so and the next start takes the show from there.
-    if (HasUnsavedChanges(st_.data, savedImage_))
-      WriteKeptShowMark({SaveDialogShou.FileName.toStdString(), st_.data.HasFileName});
-    else
-      RemoveKeptShowMark();
-  });
+  step("autosave", [this] { KeepShowForNextStart(); });
   if (settingsRead_) step("settings", [this] { WriteIniFile(); });
+}
+
+void TBaseForm::KeepShowForNextStart() {
+  WriteAutosaveFile();
+  // The autosave now holds the show; when it has changes its own file lacks, the mark says
+  // so and the next start takes the show from there.
+  if (HasUnsavedChanges(st_.data, savedImage_))
+    WriteKeptShowMark({SaveDialogShou.FileName.toStdString(), st_.data.HasFileName});
+  else
+    RemoveKeptShowMark();
+}
+
+void TBaseForm::MarkShowReady(bool recovered) {
+  showReady_ = true;
+  if (recovered) savedImage_.reset();  // its own file lacks what it kept
+  else KeepSavedImage();
 }
 
 void TBaseForm::ExitItemClick() { close(); }

@@ -350,6 +350,11 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // page refresh that follows); none for a show brought back from the autosave file.
   std::optional<orvi::ShowImage> savedImage_;
   void KeepSavedImage() { savedImage_ = orvi::ImageAsWritten(st_.data); }
+  // The signal path's autosave: the show as it stands to the autosave file, and the kept-show mark
+  // when it has changes its own file lacks.
+  void KeepShowForNextStart();
+  // The start-up has the show; `recovered`: it came back from the autosave file.
+  void MarkShowReady(bool recovered);
   // The status text of a show brought back at start-up, kept after each clock second's text
   // until the status line is next cleared.
   QString keptShowNote_;
