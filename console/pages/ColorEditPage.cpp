@@ -247,6 +247,8 @@ void WindowColorGroup::SetColorAll() {
   SetWindowColour(window(), st_.Cell(HdrColorOnPos) != 0 ? rgb : QApplication::palette().color(QPalette::Button));
 }
 
+QColor WindowColorGroup::Colour() const { return QColor(Bars[0]->value(), Bars[1]->value(), Bars[2]->value()); }
+
 void WindowColorGroup::CheckBoxColorZamokClick() {
   st_.Cell(HdrColorOnPos) = CheckBoxColorZamok->isChecked() ? 1 : 0;
   SetColorAll();

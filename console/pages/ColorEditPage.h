@@ -83,12 +83,15 @@ class WindowColorGroup : public QWidget {
   void ScrollBarRedChange() { ComponentChange(0); }
   void ScrollBarGreenChange() { ComponentChange(1); }
   void ScrollBarBlueChange() { ComponentChange(2); }
+  // The colour the bars are on.
+  QColor Colour() const;
 
-  std::array<QScrollBar*, 3> Bars{};  // ScrollBarRed, ScrollBarGreen, ScrollBarBlue
   QCheckBox* CheckBoxColorZamok = nullptr;
 
  private:
   void ComponentChange(int component);
+
+  std::array<QScrollBar*, 3> Bars{};  // ScrollBarRed, ScrollBarGreen, ScrollBarBlue
 
   ConsoleState& st_;
   QGroupBox* group_;

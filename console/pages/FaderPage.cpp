@@ -15,6 +15,7 @@
 #include "show/Graph.h"
 #include "show/IniFile.h"
 #include "pages/ButtonPicture.h"
+#include "pages/ColorEditPage.h"
 #include "vcl/vcl_pages.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
@@ -461,5 +462,26 @@ bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+void FaderPage::ShowNameColour(int k, const QColor& colour) {
+  SetNameBoxColor(NameEdits[static_cast<std::size_t>(k - 1)], colour);
+}
+
+void FaderPage::ResetBank() {
+  if (ScrolbarVertPos->value() != 0) ScrolbarVertPos->setValue(0);
+}
+
+void FaderPage::SetOutputMode(OutputMode mode) {
+  vcl::SpeedButton* const buttons[] = {SpeedButtonOnScena, SpeedButtonMacrosOut, SpeedButtonBlackOut};
+  buttons[static_cast<std::size_t>(mode)]->SetDown(true);
+}
+
+void FaderPage::BlinkBlackOut(bool show, std::uint32_t inverts) {
+  bool visible = show ? true : SpeedButtonBlackOut->isVisible();
+  if (inverts % 2 == 1) visible = !visible;
+  SpeedButtonBlackOut->setVisible(visible);
+}
+
+void FaderPage::AddRestorePair(RestorePairs& pairs) { pairs.Add(SpeedButtonMem1, SpeedButtonUndo1); }
 
 }  // namespace orvi

@@ -12,6 +12,7 @@
 #include "show/ConsoleState.h"
 #include "pages/PageHost.h"
 #include "pages/HintPictures.h"
+#include "pages/RestorePairs.h"
 #include "vcl/vcl_speedbutton.h"
 
 class QFocusEvent;
@@ -73,6 +74,16 @@ class FaderPage : public QWidget {
   void Edit1Click();
   // The channel whose name box k (index k - 1) shows, as the last reload set it.
   std::array<int, 27> NameChannels{};
+  // Name box k (1..27) takes `colour`.
+  void ShowNameColour(int k, const QColor& colour);
+  // The strip bar back on the first channels.
+  void ResetBank();
+  // The output mode's button down (its group puts the others up).
+  void SetOutputMode(OutputMode mode);
+  // The blackout blink: "BO" shown when `show`, then turned over `inverts` times.
+  void BlinkBlackOut(bool show, std::uint32_t inverts);
+  // The page's remember / restore pair joins the window's pairs.
+  void AddRestorePair(RestorePairs& pairs);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,29 +93,29 @@ class FaderPage : public QWidget {
 
  public:
 
-  QScrollBar* ScrolbarVertPos = nullptr;
   std::array<QLabel*, 27> NumberLabels{};   // Label01c .. Label27c
   std::array<QScrollBar*, 27> Faders{};     // ScrollBar1 .. ScrollBar27
   std::array<QLabel*, 27> Figures{};        // Label1 .. Label27
   std::array<GoboImage*, 27> Images{};      // Image1 .. Image27
   std::array<StripMark*, 27> Shapes{};      // Shape1 .. Shape27
-  std::array<QLineEdit*, 27> NameEdits{};   // Edit1 .. Edit27
   std::array<QScrollBar*, 27> RateBars{};   // ScrollBarRate01 .. ScrollBarRate27
   std::array<QCheckBox*, 27> CheckBoxes{};  // CheckBox1 .. CheckBox27
   vcl::SpeedButton* SpeedButtonOutLevel255 = nullptr;
   vcl::SpeedButton* SpeedButtonOutLevel100 = nullptr;
   vcl::SpeedButton* SpeedButtonLevel255 = nullptr;
+  int MonitorGroup = 1;
+
+ private:
+  PageHost& host_;
+  ConsoleState& st_;
+  QScrollBar* ScrolbarVertPos = nullptr;
+  std::array<QLineEdit*, 27> NameEdits{};  // Edit1 .. Edit27
   vcl::SpeedButton* SpeedButtonMem1 = nullptr;
   vcl::SpeedButton* SpeedButtonUndo1 = nullptr;
   // Output mode: normal, blackout with picture M, blackout (one of them down).
   vcl::SpeedButton* SpeedButtonOnScena = nullptr;
   vcl::SpeedButton* SpeedButtonMacrosOut = nullptr;
   vcl::SpeedButton* SpeedButtonBlackOut = nullptr;
-  int MonitorGroup = 1;
-
- private:
-  PageHost& host_;
-  ConsoleState& st_;
 };
 
 }  // namespace orvi

@@ -3,11 +3,13 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "pages/ColorEditPage.h"
+#include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
 
 namespace orvi {
 
-OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
+OptionsPage::OptionsPage(ConsoleState& state, QWidget* parent) : QWidget(parent) {
   setObjectName("TabSheetOptions");
   auto* layout = new QVBoxLayout(this);
   auto* usb = new QGroupBox("Состояние шины USB ", this);
@@ -42,6 +44,12 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
   c->addWidget(LabelKeySp);
   layout->addWidget(colour);
   layout->addStretch(1);
+  windowColour_ = new WindowColorGroup(state, GroupBoxColor);
+  // Each box writes its state on every change, by the operator or by code.
+  vcl::OnSignal(CheckBoxNoUSBconnect, &QCheckBox::toggled, this, [st = &state](bool on) { st->Controls.Demo = on; });
+  vcl::OnSignal(CheckBoxColorAvto, &QCheckBox::toggled, this, [st = &state](bool on) { st->Controls.ColorAuto = on; });
 }
+
+void OptionsPage::ShowKeyCode(int code) { LabelKeySp->setText("NomberKey is " + QString::number(code)); }
 
 }  // namespace orvi

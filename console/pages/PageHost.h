@@ -32,6 +32,8 @@ class PageHost {
 
   // Fader page: one of the output mode buttons "On", "M", "BO" clicked.
   virtual void OutputButtonClicked(OutputMode mode) = 0;
+  // Level page: the output mode set by code; the fader page's buttons show it.
+  virtual void SetOutputMode(OutputMode mode) = 0;
   // The fade step of a rate bar position; the rate page's label shows its fade time.
   virtual std::uint8_t RateStep(int position) = 0;
   // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
@@ -55,6 +57,8 @@ class PageHost {
   virtual void StoreStripSelection() = 0;
   virtual void ShowStripSelection() = 0;
   virtual void ShowFaders() = 0;
+  // Rate page: the fader page's rate bars show the stored steps.
+  virtual void ShowRates() = 0;
   virtual void SetStaticEditing(bool on) = 0;
   virtual void SetCrossfade(CrossfadeMode mode) = 0;
 

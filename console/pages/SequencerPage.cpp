@@ -2,8 +2,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <utility>
 
+#include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/Sequencer.h"
@@ -113,6 +116,80 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
 
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(6, 1);
+
+  vcl::OnSignal(ScrollBarScenHand, &QScrollBar::valueChanged, this, [this](int position) {
+    LabelScenHand->setText(QString::fromStdString(ScenHandLabel(position)));
+  });
+  SpeedButtonScenHand->SetOnClick([this] { SpeedButtonScenHandClick(); });
+}
+
+void SequencerPage::SetActions(const Actions& actions) {
+  vcl::OnSignal(ScrollBarTemp, &QScrollBar::valueChanged, this, [run = actions.tempoChanged] { run(); });
+  vcl::OnSignal(ScrollBarStep, &QScrollBar::valueChanged, this, [this, run = actions.sceneChanged](int scene) {
+    run(scene, std::exchange(operatorSceneMove_, false));
+  });
+  // Mouse, wheel and keys on the scene bar come as actions before the value follows; only such a
+  // move is the operator's.
+  vcl::OnSignal(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
+                [this] { operatorSceneMove_ = ScrollBarStep->sliderPosition() != ScrollBarStep->value(); });
+  SpeedButtonPlay->SetOnClick(actions.play);
+  SpeedButtonPlay->SetOnDoubleClick(actions.playDoubleClick);
+  SpeedButtonStop->SetOnClick(actions.stop);
+  SpeedButtonNewScena->SetOnClick(actions.newScene);
+  SpeedButtonScenaCopy->SetOnClick(actions.copyScene);
+  SpeedButtonNewScenaPaste->SetOnClick(actions.newScenePaste);
+  ButtonScenaPaste->SetOnClick(actions.pasteScene);
+  SpeedButtonScenaDelete->SetOnClick(actions.deleteScene);
+}
+
+int SequencerPage::TempoPosition() const { return ScrollBarTemp->value(); }
+void SequencerPage::SetTempoPosition(int position) { ScrollBarTemp->setValue(position); }
+void SequencerPage::ShowTempo(const QString& label) { LabelTemp->setText(label); }
+
+int SequencerPage::Scene() const { return ScrollBarStep->value(); }
+
+void SequencerPage::ShowScene(int current, int last) {
+  ShowSceneNumbers(current, last);
+  const QSignalBlocker quiet(ScrollBarStep);
+  ScrollBarStep->setMaximum(SceneBarMaximum(last));
+  ScrollBarStep->setValue(current);
+}
+
+void SequencerPage::ShowSceneNumbers(int current, int last) {
+  LabelStep->setText(QString::number(current + 1));
+  LabelCoda->setText(QString::number(last + 1));
+}
+
+void SequencerPage::ShowAddedScene(int last) {
+  LabelCoda->setText(QString::number(last + 1));
+  if (last <= 254) ScrollBarStep->setMaximum(last + 1);
+}
+
+void SequencerPage::SpeedButtonScenHandClick() { ScrollBarStep->setValue(ScrollBarScenHand->value()); }
+
+void SequencerPage::SetPlaying(bool playing) { (playing ? SpeedButtonPlay : SpeedButtonStop)->SetDown(true); }
+
+void SequencerPage::SetStaticEditing(bool on) { SpeedButtonPlay->setVisible(!on); }
+
+void SequencerPage::SetSceneEditing(bool enabled) {
+  for (auto* b : {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonScenaDelete}) b->setEnabled(enabled);
+  if (!enabled) {
+    SpeedButtonNewScenaPaste->setEnabled(false);
+    ButtonScenaPaste->setEnabled(false);
+  }
+}
+
+void SequencerPage::SetPasteTips(int scene) {
+  const QString number = QString::number(scene);
+  SpeedButtonNewScenaPaste->setToolTip("Создать новую сцену после текущей и скопировать в нее сцену " + number +
+                                       " из буфера");
+  ButtonScenaPaste->setToolTip("Заменить текущую сцену Сценой " + number + " из буфера");
+  SpeedButtonNewScenaPaste->setEnabled(true);
+  ButtonScenaPaste->setEnabled(true);
+}
+
+void SequencerPage::ShowClock(bool playing, const QString& text) {
+  (playing ? LabelTimeShou : LabelTimePause)->setText(text);
 }
 
 void SequencerPage::SetLamp(const QColor& color) {

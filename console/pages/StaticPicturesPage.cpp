@@ -4,9 +4,11 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "vcl/vcl_guard.h"
+
 namespace orvi {
 
-StaticPicturesPage::StaticPicturesPage(QWidget* parent) : QWidget(parent) {
+StaticPicturesPage::StaticPicturesPage(ConsoleState& state, QWidget* parent) : QWidget(parent), st_(state) {
   setObjectName("TabSheetStatic");
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(" Статические картинки ", this);
@@ -26,6 +28,17 @@ StaticPicturesPage::StaticPicturesPage(QWidget* parent) : QWidget(parent) {
   CheckBoxFlashOn->setChecked(true);
   layout->addWidget(CheckBoxFlashOn);
   layout->addStretch(1);
+  vcl::OnSignal(CheckBoxFlashOn, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.KeyPreview = on; });
+  for (std::size_t k = 0; k < Pictures.size(); ++k)
+    vcl::OnSignal(Pictures[k], &QCheckBox::toggled, this, [this, k](bool on) { st_.Controls.PictureOn[k] = on; });
 }
+
+void StaticPicturesPage::SetPicture(int k, bool on) {
+  const auto i = static_cast<std::size_t>(k);
+  st_.Controls.PictureOn[i] = on;
+  Pictures[i]->setChecked(on);
+}
+
+void StaticPicturesPage::KeyboardOff() { CheckBoxFlashOn->setChecked(false); }
 
 }  // namespace orvi

@@ -1,10 +1,12 @@
 // The page "Стат. картины": the sixteen switches that hold the static pictures on at output, and
-// the switch of the keyboard map.
+// the switch of the keyboard map. Each switch writes its state on every change.
 #pragma once
 
 #include <QCheckBox>
 #include <QWidget>
 #include <array>
+
+#include "show/ConsoleState.h"
 
 namespace orvi {
 
@@ -18,8 +20,15 @@ class StaticPicturesPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit StaticPicturesPage(QWidget* parent = nullptr);
+  explicit StaticPicturesPage(ConsoleState& state, QWidget* parent = nullptr);
 
+  // Picture k (0..15) on or off by code.
+  void SetPicture(int k, bool on);
+  // The keyboard map switched off.
+  void KeyboardOff();
+
+ private:
+  ConsoleState& st_;
   std::array<QCheckBox*, 16> Pictures{};  // picture 0..15
   QCheckBox* CheckBoxFlashOn = nullptr;   // "Включить клавиатуру"
 };

@@ -40,6 +40,8 @@
 #include "vcl/vcl_pages.h"
 #include "pages/GraphPage.h"
 #include "pages/KonveyrPanel.h"
+#include "pages/LevelsPage.h"
+#include "pages/RatePage.h"
 #include "window/KeyMap.h"
 #include "pages/OptionsPage.h"
 #include "pages/SequencerPage.h"
@@ -66,31 +68,6 @@ QString AppendStatus(const QString& shown, const QString& text) {
   if (shown == QLatin1String(StatusPlaceholder)) return text;
   if (shown.isEmpty() || shown.back().isSpace() || text.front().isSpace()) return shown + text;
   return shown + ' ' + text;
-}
-
-// The remember / restore pair SpeedButtonMem<pair> / SpeedButtonUndo<pair> of an input sheet;
-// the scene editor's pair (4) carries its texts on the raised buttons themselves instead of tool
-// tips, so a click on a text acts.
-QHBoxLayout* MakePairRow(QWidget* sheet, int pair, vcl::SpeedButton*& mem, vcl::SpeedButton*& undo) {
-  auto* row = new QHBoxLayout;
-  mem = new vcl::SpeedButton(sheet);
-  mem->setObjectName(QString("SpeedButtonMem%1").arg(pair));
-  undo = new vcl::SpeedButton(sheet);
-  undo->setObjectName(QString("SpeedButtonUndo%1").arg(pair));
-  if (pair == 4) {
-    mem->setText("M+  Запомнить картинку ");
-    undo->setText("M-  Вернуть");
-    for (vcl::SpeedButton* b : {mem, undo}) MakeRaised(b);
-  } else {
-    mem->setText("M+");
-    undo->setText("M-");
-    mem->setToolTip("Запомнить Сцену");
-    undo->setToolTip("Вернуть прежнюю сцену");
-  }
-  row->addWidget(mem);
-  row->addWidget(undo);
-  row->addStretch(1);
-  return row;
 }
 
 }  // namespace
@@ -261,10 +238,7 @@ void TBaseForm::BuildWindow() {
     auto* sheet = new QWidget(PageControlInput);
     sheet->setObjectName(name);
     auto* v = new QVBoxLayout(sheet);
-    if (pair != 0) {
-      const auto i = static_cast<std::size_t>(pair - 2);
-      v->addLayout(MakePairRow(sheet, pair, MemButtons[i], UndoButtons[i]));
-    }
+    if (pair != 0) v->addLayout(restorePairs_.MakeRow(sheet, pair));
     v->addWidget(makePage(sheet), stretch);
     if (pair != 0) v->addStretch(1);
     PageControlInput->addTab(sheet, caption);
@@ -278,9 +252,9 @@ void TBaseForm::BuildWindow() {
            [this](QWidget* s) { return BlocCopy = new BlocCopyPage(*this, st_, s); });
   QWidget* avtomatSheet = addSheet("TabSheetAvtomat", "Автоматы", 0, 1,
                                    [this](QWidget* s) { return Avtomat = new AvtomatPage(st_, s); });
-  Options = new OptionsPage(PageControlInput);
+  Options = new OptionsPage(st_, PageControlInput);
   PageControlInput->addTab(Options, "Опции");
-  WindowColor = new WindowColorGroup(st_, Options->GroupBoxColor);
+  WindowColor = &Options->WindowColour();
   Coder = new CoderPage(*this, st_, PageControlInput);
   PageControlInput->addTab(Coder, "DMX coder");
   vcl::OnSignal(PageControlInput, &QTabWidget::currentChanged, this, [this] { PageControlInputChange(); });
@@ -292,11 +266,12 @@ void TBaseForm::BuildWindow() {
   auto* settingsLayout = new QVBoxLayout(settings);
   PageControlUst = new QTabWidget(settings);
   PageControlUst->setObjectName("PageControlUst");
-  StaticPage = new StaticPicturesPage(PageControlUst);
+  StaticPage = new StaticPicturesPage(st_, PageControlUst);
   PageControlUst->addTab(StaticPage, "Стат. картины");
-  vcl::OnSignal(StaticPage->CheckBoxFlashOn, &QCheckBox::toggled, this, [this] { CheckBoxFlashOnClick(); });
-  PageControlUst->addTab(BuildLevelsPage(), "Уровни");
-  PageControlUst->addTab(BuildRatePage(), "Плавность");
+  Levels = new LevelsPage(*this, st_, PageControlUst);
+  PageControlUst->addTab(Levels, "Уровни");
+  Rate = new RatePage(*this, st_, PageControlUst);
+  PageControlUst->addTab(Rate, "Плавность");
   settingsLayout->addWidget(PageControlUst);
   right->addWidget(settings, 1);
 
@@ -316,13 +291,8 @@ void TBaseForm::BuildWindow() {
   row->addLayout(right, 2);
   setCentralWidget(central);
 
-  MemButtons[0] = Faders->SpeedButtonMem1;
-  UndoButtons[0] = Faders->SpeedButtonUndo1;
-  for (auto* b : MemButtons) b->SetOnClick([this] { SpeedButtonMem1Click(); });
-  for (auto* b : UndoButtons) {
-    b->SetOnClick([this] { SpeedButtonUndo1Click(); });
-    b->setEnabled(false);
-  }
+  Faders->AddRestorePair(restorePairs_);
+  restorePairs_.Connect([this] { SpeedButtonMem1Click(); }, [this] { SpeedButtonUndo1Click(); });
   // What each input page does in the refresh, on the monitor tick and on the mouse wheel.
   roles_[Faders] = {[this] {
                       Faders->Refresh();
@@ -337,105 +307,25 @@ void TBaseForm::BuildWindow() {
   for (QTabWidget* tabs : {PageControlInput, PageControlUst, PageControlTemp}) vcl::KeepRepaintsOnPages(tabs);
   ConnectSequencer();
   ConnectKonveyr();
-  ConnectControlStates();
   resize(1240, 760);
 }
 
 void TBaseForm::ConnectSequencer() {
-  ScrollBarTemp = Sequencer->ScrollBarTemp;
-  LabelTemp = Sequencer->LabelTemp;
-  ScrollBarStep = Sequencer->ScrollBarStep;
-  LabelStep = Sequencer->LabelStep;
-  LabelCoda = Sequencer->LabelCoda;
-  SpeedButtonPlay = Sequencer->SpeedButtonPlay;
-  SpeedButtonStop = Sequencer->SpeedButtonStop;
-  vcl::OnSignal(ScrollBarTemp, &QScrollBar::valueChanged, this, [this] { ScrollBarTempChange(); });
-  vcl::OnSignal(ScrollBarStep, &QScrollBar::valueChanged, this, [this](int scene) {
-    st_.DisplayedScene = scene;
-    ScrollBarStepChange();
-  });
-  // Mouse, wheel and keys on the scene bar come as actions before the value follows; only such a
-  // move of the operator's may add a scene.
-  vcl::OnSignal(ScrollBarStep, &QAbstractSlider::actionTriggered, this,
-                [this] { operatorSceneMove_ = ScrollBarStep->sliderPosition() != ScrollBarStep->value(); });
-  vcl::OnSignal(Sequencer->ScrollBarScenHand, &QScrollBar::valueChanged, this, [this] { ScrollBarScenHandChange(); });
-  SpeedButtonPlay->SetOnClick([this] { SpeedButtonPlayClick(); });
-  SpeedButtonPlay->SetOnDoubleClick([this] { SpeedButtonPlayDblClick(); });
-  SpeedButtonStop->SetOnClick([this] { SpeedButtonStopClick(); });
-  Sequencer->SpeedButtonScenHand->SetOnClick([this] { SpeedButtonScenHandClick(); });
-  const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> list[] = {
-      {Sequencer->SpeedButtonNewScena, &TBaseForm::InsertScenaItemClick},
-      {Sequencer->SpeedButtonScenaCopy, &TBaseForm::CopyToBufferItemClick},
-      {Sequencer->SpeedButtonNewScenaPaste, &TBaseForm::SpeedButtonNewScenaPasteClick},
-      {Sequencer->ButtonScenaPaste, &TBaseForm::PasteFromBufferItemClick},
-      {Sequencer->SpeedButtonScenaDelete, &TBaseForm::DeleteScenaItemClick}};
-  for (const auto& [button, handler] : list)
-    button->SetOnClick([this, h = handler] { (this->*h)(); });
-}
-
-void TBaseForm::ConnectControlStates() {
-  // Each box, switch and radio item writes its state on every change, by the operator or by code.
-  for (std::size_t k = 0; k < StaticPage->Pictures.size(); ++k)
-    vcl::OnSignal(StaticPage->Pictures[k], &QCheckBox::toggled, this,
-                  [this, k](bool on) { st_.Controls.PictureOn[k] = on; });
-  for (std::size_t i = 0; i < RadioGroupRate.size(); ++i)
-    vcl::OnSignal(RadioGroupRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) st_.Controls.Crossfade = static_cast<std::uint8_t>(i);
-    });
-  vcl::OnSignal(CheckBoxManual, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Manual = on; });
-  vcl::OnSignal(Options->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
-                [this](bool on) { st_.Controls.Demo = on; });
-  vcl::OnSignal(Options->CheckBoxColorAvto, &QCheckBox::toggled, this,
-                [this](bool on) { st_.Controls.ColorAuto = on; });
-}
-
-QWidget* TBaseForm::BuildRatePage() {
-  auto* page = new QWidget;
-  page->setObjectName("TabSheetRate");
-  auto* layout = new QVBoxLayout(page);
-  auto* group = new QGroupBox("Плавность перехода  сцен ", page);
-  group->setObjectName("RadioGroupRate");
-  auto* g = new QVBoxLayout(group);
-  const char* items[] = {"Фейдера", "Автомат", "Выкл"};
-  for (int i = 0; i < 3; ++i) {
-    RadioGroupRate[i] = new QRadioButton(items[i], group);
-    RadioGroupRate[i]->setObjectName(QString("RadioGroupRate%1").arg(i));
-    g->addWidget(RadioGroupRate[i]);
-  }
-  RadioGroupRate[0]->setChecked(true);
-  layout->addWidget(group);
-  auto* all = new QHBoxLayout;
-  ScrollBarRateLeuel = vcl::MakeScrollBar(page, "ScrollBarRateLeuel", Qt::Horizontal, 0, 7, 10, 7,
-                                          "Время изменения уровня выбранных каналов DMX ");
-  vcl::OnSignal(ScrollBarRateLeuel, &QScrollBar::valueChanged, this, [this] { ScrollBarRateLeuelChange(); });
-  all->addWidget(ScrollBarRateLeuel, 1);
-  LabelRate = new vcl::Label("2 sec", page);
-  LabelRate->setObjectName("LabelRate");
-  LabelRate->setToolTip("Время изменения уровня всех каналов DMX  в секундах");
-  all->addWidget(LabelRate);
-  layout->addLayout(all);
-  layout->addStretch(1);
-  return page;
-}
-
-QWidget* TBaseForm::BuildLevelsPage() {
-  auto* page = new QWidget;
-  page->setObjectName("TabSheetLevels");
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(new vcl::Label("Изменение выделенных уровней", page));
-  ScrollBarLevelAll = vcl::MakeScrollBar(page, "ScrollBarLevelAll", Qt::Horizontal, 0, 255, 16, 127,
-                                         "Общий абсолютный уровень каналов");
-  vcl::OnSignal(ScrollBarLevelAll, &QScrollBar::valueChanged, this, [this] { ScrollBarLevelAllChange(); });
-  layout->addWidget(ScrollBarLevelAll);
-  CheckBoxManual = new QCheckBox("Ручное управление", page);
-  CheckBoxManual->setObjectName("CheckBoxManual");
-  layout->addWidget(CheckBoxManual);
-  CheckBoxBlackOut = new QCheckBox("BlackOut", page);
-  CheckBoxBlackOut->setObjectName("CheckBoxBlackOut");
-  vcl::OnSignal(CheckBoxBlackOut, &QCheckBox::toggled, this, [this] { CheckBoxBlackOutClick(); });
-  layout->addWidget(CheckBoxBlackOut);
-  layout->addStretch(1);
-  return page;
+  const auto run = [this](void (TBaseForm::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  Sequencer->SetActions({.tempoChanged = run(&TBaseForm::ScrollBarTempChange),
+                         .sceneChanged =
+                             [this](int scene, bool byOperator) {
+                               st_.DisplayedScene = scene;
+                               ScrollBarStepChange(byOperator);
+                             },
+                         .play = run(&TBaseForm::SpeedButtonPlayClick),
+                         .playDoubleClick = run(&TBaseForm::SpeedButtonPlayDblClick),
+                         .stop = run(&TBaseForm::SpeedButtonStopClick),
+                         .newScene = run(&TBaseForm::InsertScenaItemClick),
+                         .copyScene = run(&TBaseForm::CopyToBufferItemClick),
+                         .newScenePaste = run(&TBaseForm::SpeedButtonNewScenaPasteClick),
+                         .pasteScene = run(&TBaseForm::PasteFromBufferItemClick),
+                         .deleteScene = run(&TBaseForm::DeleteScenaItemClick)});
 }
 
 // ---- start-up and shut-down ---------------------------------------------------------------
@@ -526,9 +416,9 @@ void TBaseForm::itemGrafHintClick() {
 
 void TBaseForm::itemColSplitClick() {
   if (vcl::UseDialogs().AskYesNo(this, "Очистить цветовые границы каналов?") != vcl::Answer::Yes) return;
-  const auto& bars = WindowColor->Bars;
-  ClearSplitColors(st_, static_cast<std::uint8_t>(bars[0]->value()), static_cast<std::uint8_t>(bars[1]->value()),
-                   static_cast<std::uint8_t>(bars[2]->value()));
+  const QColor colour = WindowColor->Colour();
+  ClearSplitColors(st_, static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                   static_cast<std::uint8_t>(colour.blue()));
   ReturnPageControlAll();
 }
 
@@ -645,7 +535,7 @@ void TBaseForm::ClearAll() {
   DisableRestoreButtons();
   vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
   Faders->CheckBoxFromMemory();
-  if (Faders->ScrolbarVertPos->value() != 0) Faders->ScrolbarVertPos->setValue(0);
+  Faders->ResetBank();
   PageControlInput->setCurrentWidget(Faders);
   PageControlUst->setCurrentWidget(StaticPage);
   PageControlTemp->setCurrentWidget(Sequencer);
@@ -654,9 +544,8 @@ void TBaseForm::ClearAll() {
 }
 
 void TBaseForm::DisableRestoreButtons() {
-  for (auto* b : UndoButtons)
-    if (b) b->setEnabled(false);
-  if (StaticForm) StaticForm->SpeedButtonUndoSt->setEnabled(false);
+  restorePairs_.EnableRestore(false);
+  if (StaticForm) StaticForm->DisableRestore();
 }
 
 void TBaseForm::EndStaticEditing() {
@@ -665,8 +554,7 @@ void TBaseForm::EndStaticEditing() {
 
 void TBaseForm::ToMemoryUndo() {
   OutStatus("  данные сохранены ");
-  for (auto* b : UndoButtons)
-    if (b) b->setEnabled(true);
+  restorePairs_.EnableRestore(true);
   TakeUndoCopy(st_.data);
 }
 
@@ -674,8 +562,7 @@ void TBaseForm::SpeedButtonMem1Click() { ToMemoryUndo(); }
 
 void TBaseForm::SpeedButtonUndo1Click() {
   OutStatus(" данные возвращены ");
-  for (auto* b : UndoButtons)
-    if (b) b->setEnabled(false);
+  restorePairs_.EnableRestore(false);
   RestoreUndoCopy(st_.data);
   ReturnPageControlAll();
 }
@@ -689,22 +576,17 @@ void TBaseForm::SetCaptionName(const QString& name) {
 void TBaseForm::ReturnDataSystem() {
   if (!SaveDialogShou.FileName.isEmpty()) SetCaptionName(SaveDialogShou.FileName);
   else if (!OpenDialogShou.FileName.isEmpty()) SetCaptionName(OpenDialogShou.FileName);
-  ScrollBarTemp->setValue(st_.Cell(HdrTempoPos));
+  Sequencer->SetTempoPosition(st_.Cell(HdrTempoPos));
   TempStatus();
   // The scene bar shows the stored scenes without running its change operation, so no refresh
   // moves the current scene or adds one. A stored scene past the bar's reach (one past the last
   // scene) is taken as that place, so the bar and the scene that is edited and played agree.
-  const int maximum = std::min(st_.Cell(HdrLastScenePos) + 1, 255);
+  const int last = st_.Cell(HdrLastScenePos);
+  const int maximum = SequencerPage::SceneBarMaximum(last);
   const auto current = static_cast<std::uint8_t>(std::min<int>(st_.Cell(HdrCurScenePos), maximum));
   st_.Cell(HdrCurScenePos) = current;
-  LabelStep->setText(QString::number(current + 1));
-  {
-    const QSignalBlocker quiet(ScrollBarStep);
-    ScrollBarStep->setMaximum(maximum);
-    ScrollBarStep->setValue(current);
-  }
+  Sequencer->ShowScene(current, last);
   st_.DisplayedScene = current;
-  LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
 }
 
 void TBaseForm::ReturnPageControlAll() {
@@ -726,47 +608,28 @@ void TBaseForm::SetColorAll() { WindowColor->SetColorAll(); }
 void TBaseForm::TempStatus() {
   const TempoSetting tempo = orvi::TempStatus(st_.ShowMemory());
   TimerSeqveser.SetInterval(tempo.IntervalMs);  // the same interval does not restart the period
-  LabelTemp->setText(QString::fromStdString(tempo.Label));
+  Sequencer->ShowTempo(QString::fromStdString(tempo.Label));
 }
 
-void TBaseForm::ScrollBarStepChange() {
-  const bool byOperator = std::exchange(operatorSceneMove_, false);
+void TBaseForm::ScrollBarStepChange(bool byOperator) {
   // While playing the refresh only puts the bar back on the playing scene.
   if (!st_.data.PlayMode) {
-    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(ScrollBarStep->value());
-    if (byOperator && st_.Controls.AutoAdd && AutoAddScene(st_.ShowMemory())) {
-      LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
-      if (st_.Cell(HdrLastScenePos) <= 254) ScrollBarStep->setMaximum(st_.Cell(HdrLastScenePos) + 1);
-    }
+    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(Sequencer->Scene());
+    if (byOperator && st_.Controls.AutoAdd && AutoAddScene(st_.ShowMemory()))
+      Sequencer->ShowAddedScene(st_.Cell(HdrLastScenePos));
   }
   ReturnPageControlAll();
 }
 
 void TBaseForm::ScrollBarTempChange() {
-  st_.Cell(HdrTempoPos) = static_cast<std::uint8_t>(ScrollBarTemp->value());
+  st_.Cell(HdrTempoPos) = static_cast<std::uint8_t>(Sequencer->TempoPosition());
   TempStatus();
-}
-
-void TBaseForm::ScrollBarLevelAllChange() {
-  Faders->CheckBoxToMemory();
-  const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
-  for (int c = 1; c <= 255; ++c)
-    if (st_.Cell(SelectFlagsOfs + c) != 0)
-      st_.ShowMemory()[static_cast<std::size_t>(adr + c)] =
-          static_cast<std::uint8_t>(ScrollBarLevelAll->value());
-  Faders->ReturnScrollBars();
 }
 
 // ---- transport, sequencer, show clock -----------------------------------------------------
 
 void TBaseForm::SetSceneEditingEnabled(bool enabled) {
-  // Play disables all five buttons; Stop enables three and leaves the paste pair as it is.
-  for (auto* b : {Sequencer->SpeedButtonNewScena, Sequencer->SpeedButtonScenaCopy, Sequencer->SpeedButtonScenaDelete})
-    b->setEnabled(enabled);
-  if (!enabled) {
-    Sequencer->SpeedButtonNewScenaPaste->setEnabled(false);
-    Sequencer->ButtonScenaPaste->setEnabled(false);
-  }
+  Sequencer->SetSceneEditing(enabled);
   EditItem->setEnabled(enabled);
 }
 
@@ -801,14 +664,9 @@ void TBaseForm::SpeedButtonNewScenaPasteClick() {
 
 void TBaseForm::CopyToBufferItemClick() {
   if (st_.data.PlayMode) return;
-  const QString scene = QString::number(st_.Cell(HdrCurScenePos) + 1);
-  Sequencer->SpeedButtonNewScenaPaste->setToolTip("Создать новую сцену после текущей и скопировать в нее сцену " + scene +
-                                                 " из буфера");
-  Sequencer->ButtonScenaPaste->setToolTip("Заменить текущую сцену Сценой " + scene + " из буфера");
+  Sequencer->SetPasteTips(st_.Cell(HdrCurScenePos) + 1);
   PasteFromBufferItem->setEnabled(true);
   NewPasteFromBufferItem->setEnabled(true);
-  Sequencer->SpeedButtonNewScenaPaste->setEnabled(true);
-  Sequencer->ButtonScenaPaste->setEnabled(true);
   SaveToPaste(st_.data);
   OutStatus(" Записать в буфер ");
   ReturnPageControlAll();
@@ -828,14 +686,14 @@ void TBaseForm::SetAutoAdd(bool on) {
 void TBaseForm::ModePlay() {
   st_.data.PlayMode = true;
   Clock.Reset();
-  SpeedButtonPlay->SetDown(true);
+  Sequencer->SetPlaying(true);
   SetSceneEditingEnabled(false);
 }
 
 void TBaseForm::ModeStop() {
   st_.data.PlayMode = false;
   Clock.Reset();
-  SpeedButtonStop->SetDown(true);
+  Sequencer->SetPlaying(false);
   SetSceneEditingEnabled(true);
 }
 
@@ -855,8 +713,7 @@ void TBaseForm::TimerShouClockTimer() {
   StatusPanel0->setText(QString::fromStdString(texts.StatusPanel) + keptShowNote_);
   Clock.CountSecond();
   const bool playing = st_.data.PlayMode;
-  QLabel* label = playing ? Sequencer->LabelTimeShou : Sequencer->LabelTimePause;
-  label->setText(QString::fromStdString(ShowClockLabel(Clock, playing)));
+  Sequencer->ShowClock(playing, QString::fromStdString(ShowClockLabel(Clock, playing)));
 }
 
 void TBaseForm::TimerSeqveserTimer() {
@@ -877,11 +734,7 @@ void TBaseForm::TimerColorLentaTempaTimer() {
   Sequencer->SetLamp(palette().color(QPalette::Button));
 }
 
-void TBaseForm::ScrollBarScenHandChange() {
-  Sequencer->LabelScenHand->setText(QString::fromStdString(ScenHandLabel(Sequencer->ScrollBarScenHand->value())));
-}
-
-void TBaseForm::SpeedButtonScenHandClick() { ScrollBarStep->setValue(Sequencer->ScrollBarScenHand->value()); }
+void TBaseForm::SpeedButtonScenHandClick() { Sequencer->SpeedButtonScenHandClick(); }
 
 // ---- show file, new show, autosave --------------------------------------------------------
 
@@ -1009,7 +862,7 @@ void TBaseForm::TimerPollingTimer() { link_.TimerPollingTimer(); }
 void TBaseForm::TimerDataDmxToDspTimer() {
   // Also publish here: an event loop that never blocks (nested processing) emits no aboutToBlock.
   PublishTickInputs();
-  if (!st_.data.PlayMode && SpeedButtonStop) SpeedButtonStop->SetDown(true);
+  if (!st_.data.PlayMode) Sequencer->SetPlaying(false);
   if (const PageRole* role = CurrentRole(); role && role->monitor) role->monitor();
 }
 
@@ -1030,21 +883,6 @@ void TBaseForm::ClearNameChannelItemClick() {
   ReturnName();
 }
 
-std::uint8_t TBaseForm::TabRate(int position) {
-  const RateRow row = orvi::TabRate(position);
-  LabelRate->setText(row.label);
-  return row.step;
-}
-
-void TBaseForm::ScrollBarRateLeuelChange() {
-  const std::uint8_t step = TabRate(ScrollBarRateLeuel->value());
-  st_.Cell(HdrSelRatePos) = step;
-  Faders->CheckBoxToMemory();
-  for (int c = 1; c <= 255; ++c)
-    if (st_.Cell(SelectFlagsOfs + c) != 0) st_.Cell(FadeStepsOfs + c) = step;
-  Faders->ReturnRate();
-}
-
 void TBaseForm::PublishTickInputs() {
   std::array<AutomatOutput, 2> automats{};
   Avtomat->FillTickInputs(automats);
@@ -1053,10 +891,7 @@ void TBaseForm::PublishTickInputs() {
 
 void TBaseForm::ApplyBlink() {
   const BlinkChange change = engine_.TakeBlink();
-  vcl::SpeedButton* b = Faders->SpeedButtonBlackOut;
-  bool visible = change.show ? true : b->isVisible();
-  if (change.inverts % 2 == 1) visible = !visible;
-  b->setVisible(visible);
+  Faders->BlinkBlackOut(change.show, change.inverts);
 }
 
 // ---- what the pages and the secondary windows need of the window ---------------------------
@@ -1069,28 +904,25 @@ void TBaseForm::OutputButtonClicked(OutputMode mode) {
   }
 }
 
-void TBaseForm::ShowNameColour(int k, const QColor& colour) {
-  SetNameBoxColor(Faders->NameEdits[static_cast<std::size_t>(k - 1)], colour);
-}
+void TBaseForm::ShowNameColour(int k, const QColor& colour) { Faders->ShowNameColour(k, colour); }
 
-void TBaseForm::ShowSceneNumbers() {
-  LabelStep->setText(QString::number(st_.Cell(HdrCurScenePos) + 1));
-  LabelCoda->setText(QString::number(st_.Cell(HdrLastScenePos) + 1));
-}
+void TBaseForm::ShowSceneNumbers() { Sequencer->ShowSceneNumbers(st_.Cell(HdrCurScenePos), st_.Cell(HdrLastScenePos)); }
 
-int TBaseForm::DisplayedScene() const { return ScrollBarStep ? st_.DisplayedScene : st_.Cell(HdrCurScenePos); }
+int TBaseForm::DisplayedScene() const { return Sequencer ? st_.DisplayedScene : st_.Cell(HdrCurScenePos); }
 
 void TBaseForm::StoreStripSelection() { Faders->CheckBoxToMemory(); }
 void TBaseForm::ShowStripSelection() { Faders->CheckBoxFromMemory(); }
 void TBaseForm::ShowFaders() { Faders->ReturnScrollBars(); }
-void TBaseForm::SetStaticEditing(bool on) { SpeedButtonPlay->setVisible(!on); }
+void TBaseForm::ShowRates() { Faders->ReturnRate(); }
+std::uint8_t TBaseForm::RateStep(int position) { return Rate->TabRate(position); }
+void TBaseForm::SetStaticEditing(bool on) { Sequencer->SetStaticEditing(on); }
 
-void TBaseForm::SetCrossfade(CrossfadeMode mode) { RadioGroupRate[static_cast<std::size_t>(mode)]->setChecked(true); }
+void TBaseForm::SetCrossfade(CrossfadeMode mode) { Rate->SetCrossfade(mode); }
 
 // ---- keyboard map and blackout ------------------------------------------------------------
 
 void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
-  Options->LabelKeySp->setText("NomberKey is " + QString::number(k.virtualKey));
+  Options->ShowKeyCode(k.virtualKey);
   const KeyCommand command = KeyCommandOf(k.key);
   switch (command.action) {
     case KeyAction::Ctrl:
@@ -1105,11 +937,11 @@ void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
       st_.data.PlayMode = false;
       break;
     case KeyAction::Play:
-      SpeedButtonStop->SetDown(true);
+      Sequencer->SetPlaying(false);
       ModePlay();
       break;
     case KeyAction::Stop:
-      SpeedButtonPlay->SetDown(true);
+      Sequencer->SetPlaying(true);
       ModeStop();
       break;
     case KeyAction::KonveyrSlot:
@@ -1131,9 +963,7 @@ void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
 }
 
 void TBaseForm::SetPicture(int picture, bool on) {
-  const auto k = static_cast<std::size_t>(picture);
-  st_.Controls.PictureOn[k] = on;
-  StaticPage->Pictures[k]->setChecked(on);
+  StaticPage->SetPicture(picture, on);
 }
 
 // ---- show conveyor ------------------------------------------------------------------------
@@ -1215,30 +1045,17 @@ void TBaseForm::SpeedButtonKonvNewClick() {
   for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
 }
 
-void TBaseForm::CheckBoxFlashOnClick() { st_.Controls.KeyPreview = StaticPage->CheckBoxFlashOn->isChecked(); }
-
 void TBaseForm::HotKeysOff() {
   st_.Konveyr.KeysOn = false;
   Konveyr->ShowKeysSwitch();
-  StaticPage->CheckBoxFlashOn->setChecked(false);
+  StaticPage->KeyboardOff();
 }
 
-void TBaseForm::CheckBoxBlackOutClick() {
-  st_.Controls.BlackOut = CheckBoxBlackOut->isChecked();
-  st_.data.PlayMode = false;
-  if (st_.Controls.Output == OutputMode::Macros) return;
-  SetOutputMode(st_.Controls.BlackOut ? OutputMode::BlackOut : OutputMode::Scene);
-}
-
-void TBaseForm::SetBlackOut(bool on) {
-  st_.Controls.BlackOut = on;
-  CheckBoxBlackOut->setChecked(on);  // a change runs CheckBoxBlackOutClick
-}
+void TBaseForm::SetBlackOut(bool on) { Levels->SetBlackOut(on); }
 
 void TBaseForm::SetOutputMode(OutputMode mode) {
   st_.Controls.Output = mode;
-  vcl::SpeedButton* const buttons[] = {Faders->SpeedButtonOnScena, Faders->SpeedButtonMacrosOut, Faders->SpeedButtonBlackOut};
-  buttons[static_cast<std::size_t>(mode)]->SetDown(true);  // the group puts the others up
+  Faders->SetOutputMode(mode);
 }
 
 // A click has put its button down already (the group raised the others).

@@ -24,6 +24,7 @@
 #include "show/Sequencer.h"
 #include "output/UsbLink.h"
 #include "pages/PageHost.h"
+#include "pages/RestorePairs.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_keys.h"
@@ -40,7 +41,9 @@ class FaderPage;
 class EditXYPage;
 class GraphPage;
 class KonveyrPanel;
+class LevelsPage;
 class OptionsPage;
+class RatePage;
 class StaticPicturesPage;
 class SequencerPage;
 }  // namespace orvi
@@ -92,7 +95,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void TempStatus();
 
   // Scene and tempo bars of the sequencer page.
-  void ScrollBarStepChange();
+  // The scene bar moved; `byOperator`: by the operator's own move, which may add a scene.
+  void ScrollBarStepChange(bool byOperator);
   void ScrollBarTempChange();
 
   // Transport, sequencer and show clock.
@@ -104,7 +108,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void TimerShouClockTimer();
   void TimerSeqveserTimer();
   void TimerColorLentaTempaTimer();
-  void ScrollBarScenHandChange();
   void SpeedButtonScenHandClick();
 
   // Scene list: each edit is refused while playing and takes the undo copy first.
@@ -139,8 +142,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // Keyboard map (while "Включить клавиатуру" is ticked) and blackout.
   void FormKeyDown(const vcl::KeyInfo& key);
   void FormKeyUp(const vcl::KeyInfo& key);
-  void CheckBoxFlashOnClick();
-  void CheckBoxBlackOutClick();
   void SpeedButtonOnScenaClick();
   void SpeedButtonBlackOutClick();
   void SpeedButtonMacrosOutClick();
@@ -164,10 +165,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void SpeedButtonKonvNewClick();
   // The manual scanner window: its colour, the drag state cleared, shown and activated.
   void AreaItemClick();
-
-  // Fade rates: the step of a rate bar position (the label shows its fade time), rate for all.
-  std::uint8_t TabRate(int position);
-  void ScrollBarRateLeuelChange();
 
   // Hands the tick every input it reads, built from the state and the automats' outputs.
   void PublishTickInputs();
@@ -231,7 +228,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   QAction* AvtoDobScenaItem = nullptr;
   orvi::FaderPage* Faders = nullptr;
   orvi::StaticPicturesPage* StaticPage = nullptr;
-  QCheckBox* CheckBoxBlackOut = nullptr;  // "BlackOut" on the page "Уровни"
+  orvi::LevelsPage* Levels = nullptr;
+  orvi::RatePage* Rate = nullptr;
   std::unique_ptr<TStaticForm> StaticForm;
   // The manual scanner window; the pad's variables are in the state.
   std::unique_ptr<THandScanForm> HandScanForm;
@@ -245,20 +243,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   orvi::AvtomatPage* Avtomat = nullptr;
   orvi::ColorEditPage* ColorEdit = nullptr;        // "Цвет канала"
   orvi::WindowColorGroup* WindowColor = nullptr;  // in "Цвет формы"
-  QScrollBar* ScrollBarTemp = nullptr;
-  QLabel* LabelTemp = nullptr;
-  QLabel* LabelStep = nullptr;
-  QScrollBar* ScrollBarStep = nullptr;
-  QLabel* LabelCoda = nullptr;
-  std::array<QRadioButton*, 3> RadioGroupRate{};
-  QCheckBox* CheckBoxManual = nullptr;
-  QScrollBar* ScrollBarLevelAll = nullptr;
-  QScrollBar* ScrollBarRateLeuel = nullptr;
-  QLabel* LabelRate = nullptr;
-  std::array<vcl::SpeedButton*, 4> UndoButtons{};  // SpeedButtonUndo1, 3, 4, 5
-  std::array<vcl::SpeedButton*, 4> MemButtons{};   // SpeedButtonMem1, 3, 4, 5
-  vcl::SpeedButton* SpeedButtonStop = nullptr;
-  vcl::SpeedButton* SpeedButtonPlay = nullptr;
+  orvi::RestorePairs restorePairs_;  // SpeedButtonMem/Undo 1, 3, 4, 5
 
   vcl::VclTimer TimerStatus;
   vcl::VclTimer TimerPolling;
@@ -299,7 +284,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void KeepUndoCopy() override { ToMemoryUndo(); }
   void Refresh() override { ReturnPageControlAll(); }
   void OutputButtonClicked(orvi::OutputMode mode) override;
-  std::uint8_t RateStep(int position) override { return TabRate(position); }
+  std::uint8_t RateStep(int position) override;
   void EditNameColour(int k) override { Edit1DblClick(k); }
   void ShowNameColour(int k, const QColor& colour) override;
   void ShowSceneNumbers() override;
@@ -308,6 +293,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void StoreStripSelection() override;
   void ShowStripSelection() override;
   void ShowFaders() override;
+  void ShowRates() override;
   void SetStaticEditing(bool on) override;
   void SetCrossfade(orvi::CrossfadeMode mode) override;
 
@@ -319,16 +305,12 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // The menu item whose shortcut the key is, by its physical key as the keyboard map reads it.
   QAction* MenuShortcut(const QKeyEvent& event, const vcl::KeyInfo& key) const;
   void ConnectKonveyr();
-  void ConnectControlStates();
-  QWidget* BuildRatePage();
-  QWidget* BuildLevelsPage();
-  void ScrollBarLevelAllChange();
   void ApplyBlink();
   // A state changed by code; the controls are made to show it.
   void SetAutoAdd(bool on);
   void SetPicture(int picture, bool on);
   void SetBlackOut(bool on);
-  void SetOutputMode(orvi::OutputMode mode);
+  void SetOutputMode(orvi::OutputMode mode) override;
 
   orvi::ConsoleState st_;
   orvi::UsbLink link_;
@@ -359,7 +341,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   // until the status line is next cleared.
   QString keptShowNote_;
   std::array<bool, 16> keyHeldPicture_{};  // pictures on while their key is down in this window
-  bool operatorSceneMove_ = false;  // the scene bar's next change is the operator's own move
   // The input pages' roles, by the page on its tab.
   std::unordered_map<const QWidget*, PageRole> roles_;
   // Key-ups reach the map only once they are no auto-repeat.

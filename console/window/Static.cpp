@@ -156,6 +156,8 @@ void TStaticForm::closeEvent(QCloseEvent* event) {
 
 void TStaticForm::done(int) { close(); }
 
+void TStaticForm::DisableRestore() { SpeedButtonUndoSt->setEnabled(false); }
+
 void TStaticForm::ClearSelection() {
   std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
   host_.ShowStripSelection();

@@ -30,6 +30,8 @@ class TStaticForm : public QDialog {
   void SpeedButtonUndoStClick();
   // Escape and every other way a dialog is dismissed close the window like its close button.
   void done(int result) override;
+  // The window's restore button disabled: the undo copy is gone.
+  void DisableRestore();
 
   std::array<vcl::SpeedButton*, 16> ReadButtons{};   // by picture
   std::array<vcl::SpeedButton*, 16> WriteButtons{};  // by picture
@@ -39,7 +41,6 @@ class TStaticForm : public QDialog {
   QLabel* Label1 = nullptr;
   vcl::SpeedButton* SpeedButtonDel1 = nullptr;
   vcl::SpeedButton* SpeedButtonDelAll = nullptr;
-  vcl::SpeedButton* SpeedButtonUndoSt = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -54,4 +55,5 @@ class TStaticForm : public QDialog {
 
   orvi::PageHost& host_;
   orvi::ConsoleState& st_;
+  vcl::SpeedButton* SpeedButtonUndoSt = nullptr;
 };

@@ -32,7 +32,7 @@ class Colors : public Console {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   static QColor NameBox(TBaseForm& f, int k) {
-    return NameBoxColor(Faders(f)->NameEdits[static_cast<std::size_t>(k - 1)]);
+    return NameBoxColor(NameEdits(f)[static_cast<std::size_t>(k - 1)]);
   }
   static QColor WindowColour(const QWidget* w) { return w->palette().color(QPalette::Window); }
   static QColor Face() { return QApplication::palette().color(QPalette::Button); }
@@ -102,10 +102,10 @@ TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
   for (int k = 1; k <= 27; ++k) ASSERT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
   EXPECT_EQ(page.ShapeCltrey->Color(), QColor(150, 196, 196));
 
-  Faders(f)->ScrolbarVertPos->setValue(10);
+  ScrolbarVertPos(f)->setValue(10);
   f.State().NameColorG[13] = 50;  // below the bars' range
   f.show();
-  QTest::mouseDClick(Faders(f)->NameEdits[2], Qt::LeftButton);  // strip 3 = channel 13
+  QTest::mouseDClick(NameEdits(f)[2], Qt::LeftButton);  // strip 3 = channel 13
   EXPECT_EQ(page.ColorSel, 13);
   EXPECT_EQ(page.LabelEditColor->text(), "13");
   EXPECT_EQ(bars[0]->value(), 230);
@@ -200,7 +200,7 @@ TEST_F(Colors, TheEditorsBarsAreNamedAndTheirButtonsLookLikeButtons) {
   // Each window-colour bar stands under its component's letter and is tall enough to aim with.
   const char* letters[] = {"R", "G", "B"};
   for (int i = 0; i < 3; ++i) {
-    QScrollBar* bar = WindowColor(f)->Bars[std::size_t(i)];
+    QScrollBar* bar = WindowColourBars(f)[std::size_t(i)];
     EXPECT_GE(bar->height(), 160) << letters[i];
     auto* letter = Group(f)->findChild<QLabel*>(QString("LabelComponent") + letters[i]);
     ASSERT_NE(letter, nullptr) << letters[i];
@@ -233,9 +233,9 @@ TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
   ConsoleState& st = f.State();
   WindowColorGroup& w = *WindowColor(f);
   EXPECT_TRUE(w.CheckBoxColorZamok->isChecked());
-  EXPECT_EQ(w.Bars[0]->value(), 190);
-  EXPECT_EQ(w.Bars[1]->value(), 197);
-  EXPECT_EQ(w.Bars[2]->value(), 190);
+  EXPECT_EQ(WindowColourBars(f)[0]->value(), 190);
+  EXPECT_EQ(WindowColourBars(f)[1]->value(), 197);
+  EXPECT_EQ(WindowColourBars(f)[2]->value(), 190);
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 
   w.CheckBoxColorZamok->setChecked(false);
@@ -246,7 +246,7 @@ TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
   EXPECT_EQ(st.Cell(HdrColorOnPos), 1);
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 
-  w.Bars[2]->setValue(20);
+  WindowColourBars(f)[2]->setValue(20);
   EXPECT_EQ(st.Cell(HdrColorBPos), 20);
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 20));
   EXPECT_EQ(WindowColour(Group(f)), QColor(190, 197, 20));
@@ -267,11 +267,11 @@ TEST_F(Colors, DisabledTextsStayReadableAndDimOnEveryWindowColour) {
   QMenuBar* bar = f.menuBar();
   QMenu* scenes = f.findChild<QMenu*>("EditItem");
   ASSERT_FALSE(scenes->isEnabled());
-  WindowColorGroup& w = *WindowColor(f);
+  const std::array<QScrollBar*, 3> bars = WindowColourBars(f);
   const QColor colours[] = {{190, 197, 190}, {255, 255, 255}, {0, 0, 0},   {128, 128, 128}, {118, 118, 118},
                             {255, 0, 0},     {0, 0, 255},     {0, 255, 0}, {200, 200, 20},  {60, 40, 90}};
   for (const QColor& c : colours) {
-    for (int i = 0; i < 3; ++i) w.Bars[std::size_t(i)]->setValue(i == 0 ? c.red() : i == 1 ? c.green() : c.blue());
+    for (int i = 0; i < 3; ++i) bars[std::size_t(i)]->setValue(i == 0 ? c.red() : i == 1 ? c.green() : c.blue());
     const std::string name = c.name().toStdString();
     for (const QWidget* widget : {static_cast<const QWidget*>(&f), static_cast<const QWidget*>(bar),
                                   static_cast<const QWidget*>(Group(f))}) {
@@ -306,7 +306,7 @@ TEST_F(Colors, OpeningAShowWithTheColourSwitchOffUnticksItAndShowsTheFace) {
   dialogs.AnswerFile(QString::fromStdString(file.string()));
   f.OpenItemClick();
   EXPECT_FALSE(WindowColor(f)->CheckBoxColorZamok->isChecked());
-  EXPECT_EQ(WindowColor(f)->Bars[0]->value(), 11);
+  EXPECT_EQ(WindowColourBars(f)[0]->value(), 11);
   EXPECT_EQ(WindowColour(&f), Face());
   EXPECT_EQ(WindowColour(Group(f)), QColor(11, 197, 190));
   dialogs.AnswerYesNo(vcl::Answer::Yes);

@@ -58,6 +58,24 @@ inline orvi::SequencerPage* Sequencer(const TBaseForm& f) { return PageOf<orvi::
 inline orvi::ColorEditPage* ColorEdit(const TBaseForm& f) { return PageOf<orvi::ColorEditPage>(f); }
 inline orvi::WindowColorGroup* WindowColor(const TBaseForm& f) { return PageOf<orvi::WindowColorGroup>(f); }
 inline orvi::KonveyrPanel* Konveyr(const TBaseForm& f) { return PageOf<orvi::KonveyrPanel>(f); }
+// Name boxes 1..27 of the fader page (Edit1 .. Edit27), by index k - 1.
+inline std::array<QLineEdit*, 27> NameEdits(const TBaseForm& f) {
+  std::array<QLineEdit*, 27> boxes{};
+  for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i] = Faders(f)->findChild<QLineEdit*>(QString("Edit%1").arg(i + 1));
+  return boxes;
+}
+// The picture switches 0..15 of "Стат. картины".
+inline std::array<QCheckBox*, 16> PictureBoxes(const TBaseForm& f) {
+  std::array<QCheckBox*, 16> boxes{};
+  for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k] = Named<QCheckBox>(f, orvi::PictureBoxNames[k]);
+  return boxes;
+}
+// The window colour's bars red, green, blue.
+inline std::array<QScrollBar*, 3> WindowColourBars(const TBaseForm& f) {
+  return {Named<QScrollBar>(f, "ScrollBarRed"), Named<QScrollBar>(f, "ScrollBarGreen"),
+          Named<QScrollBar>(f, "ScrollBarBlue")};
+}
+inline QScrollBar* ScrolbarVertPos(const TBaseForm& f) { return Named<QScrollBar>(f, "ScrolbarVertPos"); }
 inline QTabWidget* PageControlInput(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlInput"); }
 inline QTabWidget* PageControlTemp(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlTemp"); }
 inline QLabel* StatusPanel0(const TBaseForm& f) { return Named<QLabel>(f, "StatusPanel0"); }

@@ -82,7 +82,7 @@ TEST_F(Console, FadersWriteTheCurrentSceneUnlessPlayingAndReloadOnRefresh) {
   TBaseForm& f = Start();
   ConsoleState& st = f.State();
   st.Cell(HdrCurScenePos) = 1;
-  Faders(f)->ScrolbarVertPos->setValue(228);
+  ScrolbarVertPos(f)->setValue(228);
   Faders(f)->Faders[26]->setValue(77);                 // strip 27 = channel 255
   EXPECT_EQ(DataRead(st.ShowMemory(), 1, 255), 77);
   EXPECT_EQ(Faders(f)->NumberLabels[0]->text(), "229");
@@ -160,12 +160,12 @@ TEST_F(Console, MouseWheelMovesTheStripWindow) {
                         {228, 120, 228}, {5, -120, 4}};
   TBaseForm& f = Start();
   for (const Case& c : cases) {
-    Faders(f)->ScrolbarVertPos->setValue(c.start);
+    ScrolbarVertPos(f)->setValue(c.start);
     f.FormMouseWheel(c.delta);
     EXPECT_EQ(f.State().StripOffset, c.expected) << c.start << " " << c.delta;
   }
   // A real wheel event over a fader reaches the window, not the fader.
-  Faders(f)->ScrolbarVertPos->setValue(0);
+  ScrolbarVertPos(f)->setValue(0);
   QScrollBar* fader = Faders(f)->Faders[3];
   const QPointF at(5, 5);
   QWheelEvent wheel(at, fader->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,

@@ -120,7 +120,7 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndShiftsTheColourWhenTicked)
   EXPECT_EQ(f.State().Cell(HdrColorRPos), 190);  // unticked: no shift
 
   // Ticked: the shift follows the cancelled dialog too; nothing is written.
-  Options(f)->CheckBoxColorAvto->setChecked(true);
+  Named<QCheckBox>(f, "CheckBoxColorAvto")->setChecked(true);
   fs::remove(written.toStdString());
   dialogs.AnswerFile(std::nullopt);
   f.SaveAsItemClick();

@@ -43,7 +43,9 @@ class Pictures : public Console {
     later.start(2 * vcl::KeyReleases::GapMs);
     while (later.isActive()) QTest::qWait(5);
   }
-  static bool Box(TBaseForm& f, int picture) { return StaticPage(f)->Pictures[static_cast<std::size_t>(picture)]->isChecked(); }
+  static bool Box(TBaseForm& f, int picture) { return PictureBoxes(f)[static_cast<std::size_t>(picture)]->isChecked(); }
+  // The static-pictures window's restore button.
+  static vcl::SpeedButton* UndoSt(TStaticForm& w) { return w.findChild<vcl::SpeedButton*>("SpeedButtonUndoSt"); }
   static bool SameAsFile(const ShowImage& m, const std::string& file) {
     return file.size() == std::size_t(ShowFileSize) && std::equal(file.begin(), file.end(), m.begin(),
                                                                   [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
@@ -175,7 +177,7 @@ TEST_F(Pictures, ANewShowReplacingTheOpenWindowsShowIsExactlyItsFile) {
     const ShowImage before = OpenOnEditedShow(f);
     dialogs.AnswerYesNo(vcl::Answer::Yes);
     w.SpeedButtonDel1Click();
-    ASSERT_TRUE(w.SpeedButtonUndoSt->isEnabled());
+    ASSERT_TRUE(UndoSt(w)->isEnabled());
     std::string expected = OtherShowFile();
     switch (command) {
       case Command::Open:
@@ -204,7 +206,7 @@ TEST_F(Pictures, ANewShowReplacingTheOpenWindowsShowIsExactlyItsFile) {
     EXPECT_FALSE(w.isVisible()) << c;
     EXPECT_FALSE(SpeedButtonPlay(f)->isHidden()) << c;
     EXPECT_TRUE(SameAsFile(f.State().ShowMemory(), expected)) << c;
-    EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled()) << c << ": the undo copy is the show before";
+    EXPECT_FALSE(UndoSt(w)->isEnabled()) << c << ": the undo copy is the show before";
     EXPECT_FALSE(UndoButtons(f)[0]->isEnabled()) << c;
   }
 }
@@ -270,19 +272,19 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   Member(f, 6, 256 + 1) = 5;
   w.SpeedButtonDelAllClick();  // No: nothing
   EXPECT_EQ(Member(f, 6, 256 + 1), 5);
-  EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled());
+  EXPECT_FALSE(UndoSt(w)->isEnabled());
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   w.SpeedButtonDelAllClick();
   EXPECT_EQ(dialogs.Texts(Kind::AskYesNo).back(), "Удалить все Статические картинки?");
   EXPECT_EQ(Member(f, 6, 256 + 1), 0);
   EXPECT_EQ(Level(f, 0, 9), 0);
-  EXPECT_TRUE(w.SpeedButtonUndoSt->isEnabled());
+  EXPECT_TRUE(UndoSt(w)->isEnabled());
   PageControlInput(f)->setCurrentIndex(1);  // the undo reloads the faders from any page
   w.SpeedButtonUndoStClick();
   EXPECT_EQ(Member(f, 6, 256 + 1), 5);
   EXPECT_EQ(Level(f, 0, 9), 12);
   EXPECT_EQ(Faders(f)->Faders[8]->value(), 12);
-  EXPECT_FALSE(w.SpeedButtonUndoSt->isEnabled());
+  EXPECT_FALSE(UndoSt(w)->isEnabled());
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   w.SpeedButtonDel1Click();
   EXPECT_EQ(Level(f, 0, 9), 0);
@@ -293,7 +295,7 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   TBaseForm& f = StartShown(true);
   QTest::keyPress(f.windowHandle(), Qt::Key_1);
   EXPECT_TRUE(Box(f, 0));
-  EXPECT_EQ(Options(f)->LabelKeySp->text(), "NomberKey is 49");
+  EXPECT_EQ(Named<QLabel>(f, "LabelKeySp")->text(), "NomberKey is 49");
   QTest::keyRelease(f.windowHandle(), Qt::Key_1);
   KeyUpsTaken();
   EXPECT_FALSE(Box(f, 0));
@@ -314,25 +316,25 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   EXPECT_FALSE(Box(f, 0));
   QTest::keyClick(f.windowHandle(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_FALSE(Box(f, 11));
-  EXPECT_EQ(Options(f)->LabelKeySp->text(), "NomberKey is 17");  // the Ctrl key's own press
+  EXPECT_EQ(Named<QLabel>(f, "LabelKeySp")->text(), "NomberKey is 17");  // the Ctrl key's own press
   KeyUpsTaken();
   EXPECT_FALSE(CtrlHeld(f));
 
   // Keys reach the map once whichever control has the focus, also one that passes the key on to
   // its parents; clicking a name box turns the map off.
-  Faders(f)->ScrolbarVertPos->setFocus();
+  ScrolbarVertPos(f)->setFocus();
   QTest::keyPress(f.windowHandle(), Qt::Key_Space);
   EXPECT_TRUE(Box(f, 8));
   QTest::keyClick(f.windowHandle(), Qt::Key_0);
   EXPECT_TRUE(CheckBoxBlackOut(f)->isChecked());
   QTest::keyClick(f.windowHandle(), Qt::Key_0);
   EXPECT_FALSE(CheckBoxBlackOut(f)->isChecked());
-  QTest::mouseClick(Faders(f)->NameEdits[0], Qt::LeftButton);
-  EXPECT_FALSE(StaticPage(f)->CheckBoxFlashOn->isChecked());
+  QTest::mouseClick(NameEdits(f)[0], Qt::LeftButton);
+  EXPECT_FALSE(Named<QCheckBox>(f, "CheckBoxFlashOn")->isChecked());
   EXPECT_FALSE(Konveyr(f)->CheckBoxKeyKonveyr->isChecked());
   QTest::keyClick(f.windowHandle(), Qt::Key_2);
   EXPECT_FALSE(Box(f, 1));
-  EXPECT_EQ(Faders(f)->NameEdits[0]->text(), "2");
+  EXPECT_EQ(NameEdits(f)[0]->text(), "2");
 }
 
 TEST_F(Pictures, TransportKeysAndBlackout) {
@@ -348,21 +350,21 @@ TEST_F(Pictures, TransportKeysAndBlackout) {
   f.ModePlay();
   QTest::keyClick(f.windowHandle(), Qt::Key_0);  // blackout on, playback stops without the stop operation
   EXPECT_TRUE(CheckBoxBlackOut(f)->isChecked());
-  EXPECT_TRUE(Faders(f)->SpeedButtonBlackOut->Down());
+  EXPECT_TRUE(Named<vcl::SpeedButton>(f, "SpeedButtonBlackOut")->Down());
   EXPECT_FALSE(f.State().data.PlayMode);
   EXPECT_TRUE(SpeedButtonPlay(f)->Down());
   f.TimerSeqveserTimer();
   EXPECT_EQ(Sequencer(f)->Lamp(), QColor(0, 0, 0));
 
-  QTest::mouseClick(Faders(f)->SpeedButtonMacrosOut, Qt::LeftButton);
-  EXPECT_TRUE(Faders(f)->SpeedButtonMacrosOut->Down());
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonMacrosOut"), Qt::LeftButton);
+  EXPECT_TRUE(Named<vcl::SpeedButton>(f, "SpeedButtonMacrosOut")->Down());
   QTest::keyClick(f.windowHandle(), Qt::Key_0);  // from M the key unticks the box and M stays down
   EXPECT_FALSE(CheckBoxBlackOut(f)->isChecked());
-  EXPECT_TRUE(Faders(f)->SpeedButtonMacrosOut->Down());
+  EXPECT_TRUE(Named<vcl::SpeedButton>(f, "SpeedButtonMacrosOut")->Down());
   f.TimerSeqveserTimer();
   EXPECT_EQ(Sequencer(f)->Lamp(), QColor(255, 0, 0));
-  QTest::mouseClick(Faders(f)->SpeedButtonOnScena, Qt::LeftButton);
-  EXPECT_TRUE(Faders(f)->SpeedButtonOnScena->Down());
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonOnScena"), Qt::LeftButton);
+  EXPECT_TRUE(Named<vcl::SpeedButton>(f, "SpeedButtonOnScena")->Down());
   EXPECT_FALSE(CheckBoxBlackOut(f)->isChecked());
 }
 
@@ -375,14 +377,14 @@ TEST_F(Pictures, BlackoutAndHeldPicturesReachTheInterfaceAndTheButtonBlinks) {
   Member(f, 15, 256 + 9) = 90;
   auto last = [&] { return Frames().back().bytes; };
   ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40; }));
-  StaticPage(f)->Pictures[15]->setChecked(true);
+  PictureBoxes(f)[15]->setChecked(true);
   ASSERT_TRUE(WaitFor([&] { return last()[2 + 9] == 90; }));
-  QTest::mouseClick(Faders(f)->SpeedButtonMacrosOut, Qt::LeftButton);
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonMacrosOut"), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { const auto b = last(); return b[2 + 3] == 0 && b[2 + 9] == 90; }));
   bool hidden = false;
-  ASSERT_TRUE(WaitFor([&] { hidden = hidden || Faders(f)->SpeedButtonBlackOut->isHidden(); return hidden; }));
-  QTest::mouseClick(Faders(f)->SpeedButtonOnScena, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40 && !Faders(f)->SpeedButtonBlackOut->isHidden(); }));
+  ASSERT_TRUE(WaitFor([&] { hidden = hidden || Named<vcl::SpeedButton>(f, "SpeedButtonBlackOut")->isHidden(); return hidden; }));
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonOnScena"), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return last()[2 + 3] == 40 && !Named<vcl::SpeedButton>(f, "SpeedButtonBlackOut")->isHidden(); }));
 }
 
 TEST_F(Pictures, AHeldKeyKeepsItsPictureInEveryFrameUntilItIsReallyReleased) {
@@ -463,11 +465,11 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
   };
   // Where the focus sits, and what that control shows (text and selection): a key it took for
   // itself would change it, or the clipboard.
-  QLineEdit* name = Faders(f)->NameEdits[0];
+  QLineEdit* name = NameEdits(f)[0];
   vcl::SpinEdit* spin = BlocCopy(f)->SpinEditLevelFirst;
   QLineEdit* spinText = spin->findChild<QLineEdit*>();
   const struct { const char* place; int page; QWidget* focus; QLineEdit* edit; } places[] = {
-      {"fader bar", 0, Faders(f)->ScrolbarVertPos, nullptr},
+      {"fader bar", 0, ScrolbarVertPos(f), nullptr},
       {"name box", 0, name, name},
       {"spin field", 3, spin, spinText},
   };
@@ -485,9 +487,9 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
       }
       QGuiApplication::clipboard()->setText("clip");
       const QString text = place.edit ? place.edit->text() : QString();
-      const int value = Faders(f)->ScrolbarVertPos->value();
+      const int value = ScrolbarVertPos(f)->value();
       runs.clear();
-      Options(f)->LabelKeySp->setText("-");
+      Named<QLabel>(f, "LabelKeySp")->setText("-");
       QTest::keyClick(f.windowHandle(), s.key, s.mods);
       const std::string where = std::string(s.item) + " in the " + place.place;
       EXPECT_EQ(runs[s.item], action->isEnabled() ? 1 : 0) << where;
@@ -499,9 +501,9 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
         EXPECT_EQ(place.edit->selectedText().size(), 1) << where;
       }
       EXPECT_EQ(QGuiApplication::clipboard()->text(), "clip") << where;
-      EXPECT_EQ(Faders(f)->ScrolbarVertPos->value(), value) << where;
+      EXPECT_EQ(ScrolbarVertPos(f)->value(), value) << where;
       // The keyboard map saw Ctrl at most, never the letter.
-      const QString label = Options(f)->LabelKeySp->text();
+      const QString label = Named<QLabel>(f, "LabelKeySp")->text();
       EXPECT_TRUE(label == "-" || label == "NomberKey is 17") << where << ": " << label.toStdString();
       for (int k = 0; k < 16; ++k) EXPECT_FALSE(Box(f, k)) << where;
     }

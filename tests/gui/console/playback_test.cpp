@@ -153,21 +153,21 @@ TEST_F(Playback, BeatLampLightsForOneLampTickAtEverySequencerTick) {
 
 TEST_F(Playback, ClockSecondWritesCaptionPrefixStatusPanelAndOneClockLabel) {
   TBaseForm& f = StartStill();
-  const QString pauseLayout = Sequencer(f)->LabelTimePause->text();
+  const QString pauseLayout = Named<QLabel>(f, "LabelTimePause")->text();
   f.TimerShouClockTimer();  // no interface, DEMO not ticked
   EXPECT_EQ(f.State().CaptionPrefix, " DEMO MODE: ");
   EXPECT_EQ(StatusPanel0(f)->text(), QString::fromStdString(f.Link().InterfaceStatusText()));
-  EXPECT_EQ(Sequencer(f)->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");
-  EXPECT_NE(pauseLayout, Sequencer(f)->LabelTimePause->text());
-  EXPECT_EQ(Sequencer(f)->LabelTimeShou->text(), "Время в Шоу ?");
+  EXPECT_EQ(Named<QLabel>(f, "LabelTimePause")->text(), "Паузa = 0ч 0м 1с ");
+  EXPECT_NE(pauseLayout, Named<QLabel>(f, "LabelTimePause")->text());
+  EXPECT_EQ(Named<QLabel>(f, "LabelTimeShou")->text(), "Время в Шоу ?");
 
-  Options(f)->CheckBoxNoUSBconnect->setChecked(true);
+  Named<QCheckBox>(f, "CheckBoxNoUSBconnect")->setChecked(true);
   f.ModePlay();
   f.TimerShouClockTimer();
   EXPECT_EQ(f.State().CaptionPrefix, "DEMO mode: ");
   EXPECT_EQ(StatusPanel0(f)->text(), "    DEMO MODE ");
-  EXPECT_EQ(Sequencer(f)->LabelTimeShou->text(), "Шоу   = 0ч 0м 1с ");
-  EXPECT_EQ(Sequencer(f)->LabelTimePause->text(), "Паузa = 0ч 0м 1с ");  // keeps its last text
+  EXPECT_EQ(Named<QLabel>(f, "LabelTimeShou")->text(), "Шоу   = 0ч 0м 1с ");
+  EXPECT_EQ(Named<QLabel>(f, "LabelTimePause")->text(), "Паузa = 0ч 0м 1с ");  // keeps its last text
   // The prefix reaches the caption at the next refresh, not from the clock itself.
   EXPECT_TRUE(f.windowTitle().startsWith(" Initalization "));
   f.ReturnPageControlAll();
@@ -185,18 +185,18 @@ TEST_F(Playback, AnOpenInterfaceGivesTheVersionPrefixAndAnEmptyPanel) {
 
 TEST_F(Playback, StartScenePresetJumpsToItsSceneUnlessPlaying) {
   TBaseForm& f = StartStill();
-  EXPECT_EQ(Sequencer(f)->LabelScenHand->text(), "Уст 1");
-  EXPECT_EQ(Sequencer(f)->ScrollBarScenHand->value(), 0);
+  EXPECT_EQ(Named<QLabel>(f, "LabelScenHand")->text(), "Уст 1");
+  EXPECT_EQ(Named<QScrollBar>(f, "ScrollBarScenHand")->value(), 0);
   f.State().Cell(HdrLastScenePos) = 9;
   f.ReturnPageControlAll();
-  Sequencer(f)->ScrollBarScenHand->setValue(4);
-  EXPECT_EQ(Sequencer(f)->LabelScenHand->text(), "Уст 5");
-  QTest::mouseClick(Sequencer(f)->SpeedButtonScenHand, Qt::LeftButton);
+  Named<QScrollBar>(f, "ScrollBarScenHand")->setValue(4);
+  EXPECT_EQ(Named<QLabel>(f, "LabelScenHand")->text(), "Уст 5");
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonScenHand"), Qt::LeftButton);
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 4);
   EXPECT_EQ(LabelStep(f)->text(), "5");
 
   f.ModePlay();
-  Sequencer(f)->ScrollBarScenHand->setValue(7);
+  Named<QScrollBar>(f, "ScrollBarScenHand")->setValue(7);
   f.SpeedButtonScenHandClick();
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 4);  // refused while playing
   EXPECT_EQ(ScrollBarStep(f)->value(), 4);        // and the bar is back on the playing scene

@@ -188,7 +188,7 @@ TEST_F(Scenes, ListCommandsTakeTheUndoCopyAndAreRefusedWhilePlaying) {
   Level(f, 0, 1) = 10;
   Level(f, 1, 1) = 20;
   f.State().Cell(HdrCurScenePos) = 1;
-  QTest::mouseClick(Sequencer(f)->SpeedButtonNewScena, Qt::LeftButton);  // insert after scene 2
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonNewScena"), Qt::LeftButton);  // insert after scene 2
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
   EXPECT_EQ(LabelCoda(f)->text(), "3");
   EXPECT_EQ(Level(f, 2, 1), 20);
@@ -216,9 +216,9 @@ TEST_F(Scenes, ListCommandsTakeTheUndoCopyAndAreRefusedWhilePlaying) {
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
   EXPECT_EQ(StatusPanel0(f)->text(), status);  // not even the undo copy's text
   f.ModeStop();
-  EXPECT_TRUE(Sequencer(f)->SpeedButtonNewScena->isEnabled());
+  EXPECT_TRUE(Named<vcl::SpeedButton>(f, "SpeedButtonNewScena")->isEnabled());
   EXPECT_TRUE(EditItem(f)->isEnabled());
-  EXPECT_FALSE(Sequencer(f)->ButtonScenaPaste->isEnabled());  // until the next copy
+  EXPECT_FALSE(Named<vcl::SpeedButton>(f, "ButtonScenaPaste")->isEnabled());  // until the next copy
 }
 
 TEST_F(Scenes, ThePasteBufferNamesItsSceneAndInsertAndReplaceUndoesAsOne) {
@@ -229,21 +229,21 @@ TEST_F(Scenes, ThePasteBufferNamesItsSceneAndInsertAndReplaceUndoesAsOne) {
   Level(f, 6, 200) = 77;
   ScrollBarStep(f)->setValue(6);
   EXPECT_FALSE(PasteFromBufferItem(f)->isEnabled());
-  QTest::mouseClick(Sequencer(f)->SpeedButtonScenaCopy, Qt::LeftButton);
-  EXPECT_EQ(Sequencer(f)->SpeedButtonNewScenaPaste->toolTip(),
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonScenaCopy"), Qt::LeftButton);
+  EXPECT_EQ(Named<vcl::SpeedButton>(f, "SpeedButtonNewScenaPaste")->toolTip(),
             "Создать новую сцену после текущей и скопировать в нее сцену 7 из буфера");
-  EXPECT_EQ(Sequencer(f)->ButtonScenaPaste->toolTip(), "Заменить текущую сцену Сценой 7 из буфера");
+  EXPECT_EQ(Named<vcl::SpeedButton>(f, "ButtonScenaPaste")->toolTip(), "Заменить текущую сцену Сценой 7 из буфера");
   EXPECT_TRUE(PasteFromBufferItem(f)->isEnabled());
   EXPECT_TRUE(NewPasteFromBufferItem(f)->isEnabled());
   EXPECT_TRUE(StatusPanel0(f)->text().endsWith(" Записать в буфер "));
 
   ScrollBarStep(f)->setValue(1);
-  QTest::mouseClick(Sequencer(f)->ButtonScenaPaste, Qt::LeftButton);
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "ButtonScenaPaste"), Qt::LeftButton);
   EXPECT_EQ(Level(f, 1, 0), 3);
   EXPECT_EQ(Level(f, 1, 200), 77);
 
   const ShowImage before = f.State().ShowMemory();
-  QTest::mouseClick(Sequencer(f)->SpeedButtonNewScenaPaste, Qt::LeftButton);
+  QTest::mouseClick(Named<vcl::SpeedButton>(f, "SpeedButtonNewScenaPaste"), Qt::LeftButton);
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 2);
   EXPECT_EQ(Level(f, 2, 200), 77);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 10);

@@ -23,7 +23,7 @@ class Strips : public Console {
  protected:
   static std::uint8_t Step(TBaseForm& f, int c) { return f.State().Cell(FadeStepsOfs + c); }
   static std::uint8_t Flag(TBaseForm& f, int c) { return f.State().Cell(SelectFlagsOfs + c); }
-  static void Window(TBaseForm& f, int offset) { Faders(f)->ScrolbarVertPos->setValue(offset); }
+  static void Window(TBaseForm& f, int offset) { ScrolbarVertPos(f)->setValue(offset); }
   static std::string Record(TBaseForm& f, int c) {
     return std::string(reinterpret_cast<const char*>(f.State().ShowMemory().data()) + ChannelNamesOfs + 16 * c, 16);
   }
@@ -223,16 +223,16 @@ TEST_F(Strips, ManualOverrideTakesTheTickedStripsFromTheirFaders) {
 
 TEST_F(Strips, NameBoxesStoreAllVisibleNamesWhenTheFocusLeaves) {
   TBaseForm& f = StartShown();
-  QLineEdit* box = Faders(f)->NameEdits[0];
+  QLineEdit* box = NameEdits(f)[0];
   box->setFocus();
   QTest::keyClicks(box, "Pan 1");
-  Faders(f)->NameEdits[1]->setText("Прожектор");
-  Faders(f)->NameEdits[2]->setFocus();  // leaving box 1 stores all 27
+  NameEdits(f)[1]->setText("Прожектор");
+  NameEdits(f)[2]->setFocus();  // leaving box 1 stores all 27
   EXPECT_EQ(Record(f, 1), std::string("Pan\0" "1", 5) + std::string(11, '\0'));
   EXPECT_EQ(static_cast<unsigned char>(Record(f, 2)[0]), 0xCF);  // "П" in Windows-1251
   f.ReturnPageControlAll();
   EXPECT_EQ(box->text(), "Pan 1");
-  EXPECT_EQ(Faders(f)->NameEdits[1]->text(), "Прожектор");
+  EXPECT_EQ(NameEdits(f)[1]->text(), "Прожектор");
   EXPECT_EQ(box->maxLength(), 16);
   // Names scroll with their channels.
   Window(f, 1);
@@ -250,7 +250,7 @@ TEST_F(Strips, NameBoxesStoreAllVisibleNamesWhenTheFocusLeaves) {
 
 TEST_F(Strips, ANameBeingTypedIsKeptAcrossEveryReloadOfTheBoxes) {
   TBaseForm& f = StartShown(true);
-  QLineEdit* box = Faders(f)->NameEdits[0];
+  QLineEdit* box = NameEdits(f)[0];
   QTest::mouseClick(box, Qt::LeftButton);
   ASSERT_TRUE(box->hasFocus());
   QTest::keyClicks(box, "Spot ");
@@ -284,7 +284,7 @@ TEST_F(Strips, ANameBeingTypedIsKeptAcrossEveryReloadOfTheBoxes) {
 
 TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
   TBaseForm& f = StartShown(true);
-  QLineEdit* box = Faders(f)->NameEdits[2];
+  QLineEdit* box = NameEdits(f)[2];
   QTest::mouseClick(box, Qt::LeftButton);
   for (const QChar ch : QString("Äöü€")) {  // typed one by one; only the euro sign is in the code page
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -298,7 +298,7 @@ TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
   EXPECT_EQ(box->text(), "€Лампа №1");
   box->insert("ABCDEFGHIJ");  // 16 characters at most, one byte each
   EXPECT_EQ(box->text(), "€Лампа №1ABCDEFG");
-  Faders(f)->NameEdits[3]->setFocus();
+  NameEdits(f)[3]->setFocus();
   f.ReturnPageControlAll();
   EXPECT_EQ(box->text(), "€Лампа №1ABCDEFG");
   EXPECT_EQ(Record(f, 3).size(), 16u);
@@ -307,23 +307,23 @@ TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
 
 TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
   TBaseForm& f = StartShown(true);
-  QCheckBox* keys = StaticPage(f)->CheckBoxFlashOn;
+  QCheckBox* keys = Named<QCheckBox>(f, "CheckBoxFlashOn");
   QCheckBox* conveyorKeys = Konveyr(f)->CheckBoxKeyKonveyr;
   // A spin field on "Копирование" had the focus; the fader page shown again gives it to no name box.
   PageControlInput(f)->setCurrentIndex(3);
   QTest::mouseClick(BlocCopy(f)->SpinEditLevelFirst, Qt::LeftButton);
   PageControlInput(f)->setCurrentIndex(0);
-  for (QLineEdit* box : Faders(f)->NameEdits) EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+  for (QLineEdit* box : NameEdits(f)) EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
   EXPECT_TRUE(keys->isChecked());
 
   // A long name shows its start, where a block copy puts the fixture's digit.
   std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + 16 * 5, "2Moving head lef", 16);
   f.ReturnPageControlAll();
-  EXPECT_EQ(Faders(f)->NameEdits[4]->cursorPosition(), 0);
+  EXPECT_EQ(NameEdits(f)[4]->cursorPosition(), 0);
 
   // A name box that gets the focus another way switches the hot keys off as a click does.
   EXPECT_TRUE(conveyorKeys->isChecked());
-  Faders(f)->NameEdits[4]->setFocus(Qt::OtherFocusReason);
+  NameEdits(f)[4]->setFocus(Qt::OtherFocusReason);
   EXPECT_FALSE(keys->isChecked());
   EXPECT_FALSE(conveyorKeys->isChecked());
   // Focus given back after another window was active is not a new focus.
@@ -351,7 +351,7 @@ TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {
   EXPECT_EQ(p.SpinEditNameFrom->Value(), 17);
   EXPECT_EQ(p.SpinEditFifsrtDigit->Value(), 5);
   EXPECT_TRUE(UndoButtons(f)[0]->isEnabled());
-  EXPECT_EQ(Faders(f)->NameEdits[4]->text(), "2Dim");  // the boxes are reloaded
+  EXPECT_EQ(NameEdits(f)[4]->text(), "2Dim");  // the boxes are reloaded
 
   // First 1, Last 100, From 101, three fixtures: the second would pass channel 255.
   p.SpinEditNameLast->SetValue(100);
@@ -383,7 +383,7 @@ TEST_F(Strips, EachHeadingStandsOverItsOwnColumnAtTheNarrowestAndAtAWideWindow) 
   FaderPage* page = Faders(f);
   const std::pair<const char*, QWidget*> columns[] = {
       {"Канал", page->NumberLabels[0]}, {"Уровень", page->Faders[0]},       {"Выход", page->Figures[0]},
-      {"Тип", page->Images[0]},         {"Границы", page->Shapes[0]},      {"Имя  канала", page->NameEdits[0]},
+      {"Тип", page->Images[0]},         {"Границы", page->Shapes[0]},      {"Имя  канала", NameEdits(f)[0]},
       {"Время изменения", page->RateBars[0]}, {"Выбор", page->CheckBoxes[0]}};
   auto heading = [&](const char* text) -> QLabel* {
     for (QLabel* label : page->findChildren<QLabel*>())

@@ -1,0 +1,38 @@
+// The page "Плавность": the crossfade mode of the scenes and the fade rate bar for the selected
+// channels, with the fade time of its position.
+#pragma once
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "show/ConsoleState.h"
+#include "pages/PageHost.h"
+
+namespace orvi {
+
+class RatePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  RatePage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
+
+  // The fade step of a rate bar position; the label shows its fade time.
+  std::uint8_t TabRate(int position);
+  // The bar's step as the rate of all selected channels; the fader page's rate bars show it.
+  void ScrollBarRateLeuelChange();
+  // The crossfade item of `mode` checked (its change writes the state).
+  void SetCrossfade(CrossfadeMode mode);
+
+ private:
+  PageHost& host_;
+  ConsoleState& st_;
+  std::array<QRadioButton*, 3> RadioGroupRate{};
+  QScrollBar* ScrollBarRateLeuel = nullptr;
+  QLabel* LabelRate = nullptr;
+};
+
+}  // namespace orvi
