@@ -40,6 +40,7 @@ class FaderPage;
 class EditXYPage;
 class GraphPage;
 class KonveyrPanel;
+class MainMenu;
 class OptionsPage;
 class StaticPicturesPage;
 class SequencerPage;
@@ -225,10 +226,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   QTabWidget* PageControlUst = nullptr;
   QTabWidget* PageControlTemp = nullptr;
   QLabel* StatusPanel0 = nullptr;
-  QMenu* EditItem = nullptr;  // the menu "Сцены"
-  QAction* PasteFromBufferItem = nullptr;
-  QAction* NewPasteFromBufferItem = nullptr;
-  QAction* AvtoDobScenaItem = nullptr;
+  std::unique_ptr<orvi::MainMenu> Menus;
   orvi::FaderPage* Faders = nullptr;
   orvi::StaticPicturesPage* StaticPage = nullptr;
   QCheckBox* CheckBoxBlackOut = nullptr;  // "BlackOut" on the page "Уровни"
@@ -316,8 +314,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void ConnectSequencer();
   void SetSceneEditingEnabled(bool enabled);
   void SceneListEdit(const std::function<void()>& edit);
-  // The menu item whose shortcut the key is, by its physical key as the keyboard map reads it.
-  QAction* MenuShortcut(const QKeyEvent& event, const vcl::KeyInfo& key) const;
   void ConnectKonveyr();
   void ConnectControlStates();
   QWidget* BuildRatePage();
@@ -325,7 +321,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void ScrollBarLevelAllChange();
   void ApplyBlink();
   // A state changed by code; the controls are made to show it.
-  void SetAutoAdd(bool on);
   void SetPicture(int picture, bool on);
   void SetBlackOut(bool on);
   void SetOutputMode(orvi::OutputMode mode);
