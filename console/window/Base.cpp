@@ -224,7 +224,7 @@ void TBaseForm::BuildWindow() {
   PageControlTemp->setTabToolTip(PageControlTemp->insertTab(1, ColorEdit, "Цвет канала"), ColorEdit->toolTip());
   scenesLayout->addWidget(PageControlTemp);
   right->addWidget(scenes, 1);
-  Konveyr = new KonveyrPanel(st_.Konveyr, central);
+  Konveyr = new KonveyrPanel(st_.Konveyr, *this, central);
   right->addWidget(Konveyr);
   row->addLayout(right, 2);
   setCentralWidget(central);
@@ -249,7 +249,6 @@ void TBaseForm::BuildWindow() {
   // A control that changes on a page repaints itself and its page only.
   for (QTabWidget* tabs : {PageControlInput, PageControlUst, PageControlTemp}) vcl::KeepRepaintsOnPages(tabs);
   ConnectSequencer();
-  ConnectKonveyr();
   ConnectControlStates();
   resize(1240, 760);
 }
@@ -1044,24 +1043,6 @@ void TBaseForm::SetPicture(int picture, bool on) {
 
 // ---- show conveyor ------------------------------------------------------------------------
 
-void TBaseForm::ConnectKonveyr() {
-  for (int n = 1; n <= KonveyrSlotCount; ++n) {
-    vcl::SpeedButton* b = Konveyr->Slots[static_cast<std::size_t>(n - 1)];
-    b->SetOnClick([this, n] { KonveyrSlotJob(n); });
-    b->SetOnMouseDown([this, n](Qt::MouseButton button) {
-      if (button == Qt::RightButton) KonveyrSlotAssign(n);
-    });
-  }
-  const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> modes[] = {
-      {Konveyr->SpeedButtonKonvSpisBegin, &TBaseForm::SpeedButtonKonvSpisBeginClick},
-      {Konveyr->SpeedButtonKonvSpis, &TBaseForm::SpeedButtonKonvSpisClick},
-      {Konveyr->SpeedButtonKonvHand, &TBaseForm::SpeedButtonKonvHandClick},
-      {Konveyr->SpeedButtonKonvOff, &TBaseForm::SpeedButtonKonvHandClick},
-      {Konveyr->SpeedButtonKonvNew, &TBaseForm::SpeedButtonKonvNewClick}};
-  for (const auto& [button, handler] : modes)
-    button->SetOnClick([this, h = handler] { (this->*h)(); });
-}
-
 QString TBaseForm::ConvertorFileName() const {
   return QString::fromStdString(ShortFileName(OpenDialogShou.FileName.toStdString(), 7));
 }
@@ -1084,7 +1065,7 @@ void TBaseForm::KonveyrSlotJob(int slot) {
 void TBaseForm::ManualLoad() {
   const bool loaded = BlocOpenFile();
   st_.Cell(HdrCurScenePos) = 0;
-  Konveyr->LabelKonveyr->setText(ConvertorFileName());
+  Konveyr->ShowLoaded(ConvertorFileName());
   ReturnPageControlAll();
   if (loaded) KeepSavedImage();
 }
@@ -1096,29 +1077,17 @@ void TBaseForm::KonveyrJob() {
     BlocOpenFile();  // an error ends the step here: position and label stay for the next try
   }
   st_.Cell(HdrCurScenePos) = 0;
-  if (choice.slot > 0) Konveyr->LabelKonveyr->setText(QString::number(choice.slot) + " " + ConvertorFileName());
+  if (choice.slot > 0) Konveyr->ShowLoaded(QString::number(choice.slot) + " " + ConvertorFileName());
   st_.Konveyr.Take(choice);
 }
 
-void TBaseForm::SpeedButtonKonvSpisBeginClick() {
-  st_.Konveyr.Pos = 1;
-  KonveyrJob();
-  ModePlay();
-}
-
-void TBaseForm::SpeedButtonKonvSpisClick() {
-  KonveyrJob();
-  ModePlay();
-}
-
+void TBaseForm::SpeedButtonKonvSpisBeginClick() { Konveyr->RunFromFirst(); }
+void TBaseForm::SpeedButtonKonvSpisClick() { Konveyr->Run(); }
 void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
+void TBaseForm::SpeedButtonKonvNewClick() { Konveyr->ClearSlots(); }
 
-void TBaseForm::SpeedButtonKonvNewClick() {
-  if (vcl::UseDialogs().AskYesNo(this, "Удалить все файлы конвейра ? ", vcl::BoxKind::Warning) != vcl::Answer::Yes)
-    return;
-  st_.Konveyr.Clear();
-  Konveyr->ShowSelection();
-  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
+bool TBaseForm::ConfirmWarning(const QString& question) {
+  return vcl::UseDialogs().AskYesNo(this, question, vcl::BoxKind::Warning) == vcl::Answer::Yes;
 }
 
 void TBaseForm::CheckBoxFlashOnClick() { st_.Controls.KeyPreview = StaticPage->CheckBoxFlashOn->isChecked(); }

@@ -23,6 +23,7 @@
 #include "show/ScanPad.h"
 #include "show/Sequencer.h"
 #include "output/UsbLink.h"
+#include "pages/KonveyrHost.h"
 #include "pages/PageHost.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
@@ -49,7 +50,7 @@ class SequencerPage;
 class TStaticForm;
 class THandScanForm;
 
-class TBaseForm : public QMainWindow, public orvi::PageHost {
+class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::KonveyrHost {
   Q_OBJECT
 
  public:
@@ -309,12 +310,19 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void SetStaticEditing(bool on) override;
   void SetCrossfade(orvi::CrossfadeMode mode) override;
 
+  // KonveyrHost.
+  void PickSlot(int slot) override { KonveyrSlotJob(slot); }
+  void AssignSlot(int slot) override { KonveyrSlotAssign(slot); }
+  void LoadNextShow() override { KonveyrJob(); }
+  void Play() override { ModePlay(); }
+  void Stop() override { ModeStop(); }
+  bool ConfirmWarning(const QString& question) override;
+
   void BuildWindow();
   void BuildMenusAndTools();
   void ConnectSequencer();
   void SetSceneEditingEnabled(bool enabled);
   void SceneListEdit(const std::function<void()>& edit);
-  void ConnectKonveyr();
   void ConnectControlStates();
   QWidget* BuildRatePage();
   QWidget* BuildLevelsPage();

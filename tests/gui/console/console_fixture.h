@@ -58,6 +58,13 @@ inline orvi::SequencerPage* Sequencer(const TBaseForm& f) { return PageOf<orvi::
 inline orvi::ColorEditPage* ColorEdit(const TBaseForm& f) { return PageOf<orvi::ColorEditPage>(f); }
 inline orvi::WindowColorGroup* WindowColor(const TBaseForm& f) { return PageOf<orvi::WindowColorGroup>(f); }
 inline orvi::KonveyrPanel* Konveyr(const TBaseForm& f) { return PageOf<orvi::KonveyrPanel>(f); }
+// The conveyor's slot button n (1..20), its mode and clear buttons, its label and its keys box.
+inline vcl::SpeedButton* KonveyrSlot(const TBaseForm& f, int n) {
+  return Konveyr(f)->findChild<vcl::SpeedButton*>(QString("SpeedButton%1").arg(n));
+}
+inline vcl::SpeedButton* KonveyrButton(const TBaseForm& f, const char* name) { return Named<vcl::SpeedButton>(f, name); }
+inline QLabel* LabelKonveyr(const TBaseForm& f) { return Named<QLabel>(f, "LabelKonveyr"); }
+inline QCheckBox* CheckBoxKeyKonveyr(const TBaseForm& f) { return Named<QCheckBox>(f, "CheckBoxKeyKonveyr"); }
 inline QTabWidget* PageControlInput(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlInput"); }
 inline QTabWidget* PageControlTemp(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlTemp"); }
 inline QLabel* StatusPanel0(const TBaseForm& f) { return Named<QLabel>(f, "StatusPanel0"); }
