@@ -25,8 +25,8 @@ void PaintFont(vcl::SpeedButton* b, bool assigned) {
 
 }  // namespace
 
-KonveyrPanel::KonveyrPanel(KonveyrState& state, QWidget* parent)
-    : QGroupBox("Конвейр потоков Шоу ", parent), state_(state) {
+KonveyrPanel::KonveyrPanel(KonveyrState& state, KonveyrHost& host, QWidget* parent)
+    : QGroupBox("Конвейр потоков Шоу ", parent), state_(state), host_(host) {
   setObjectName("GroupBoxKonveyr");
   auto* grid = new QGridLayout(this);
   grid->setHorizontalSpacing(2);
@@ -43,6 +43,10 @@ KonveyrPanel::KonveyrPanel(KonveyrState& state, QWidget* parent)
     PaintFont(b, false);
     connect(b, &QAbstractButton::toggled, this,
             [this, n](bool down) { state_.Selected[static_cast<std::size_t>(n - 1)] = down; });
+    b->SetOnClick([this, n] { host_.PickSlot(n); });
+    b->SetOnMouseDown([this, n](Qt::MouseButton button) {
+      if (button == Qt::RightButton) host_.AssignSlot(n);
+    });
     // Slots 1..10 in the left column, 11..20 in the right, top to bottom.
     grid->addWidget(b, (n - 1) % 10, (n - 1) / 10);
     Slots[static_cast<std::size_t>(n - 1)] = b;
@@ -75,6 +79,10 @@ KonveyrPanel::KonveyrPanel(KonveyrState& state, QWidget* parent)
   for (const auto& [b, m] : modeButtons)
     if (m == state_.Mode) b->SetDown(true);
   SpeedButtonKonvNew = mode("SpeedButtonKonvNew", QStyle::SP_DialogDiscardButton, "Очистить конвейр Шоу");
+  SpeedButtonKonvSpisBegin->SetOnClick([this] { RunFromFirst(); });
+  SpeedButtonKonvSpis->SetOnClick([this] { Run(); });
+  for (vcl::SpeedButton* b : {SpeedButtonKonvHand, SpeedButtonKonvOff}) b->SetOnClick([this] { host_.Stop(); });
+  SpeedButtonKonvNew->SetOnClick([this] { ClearSlots(); });
   grid->addLayout(modes, 11, 0, 1, 2);
   LabelKonveyr = new vcl::Label("No job", this);
   LabelKonveyr->setObjectName("LabelKonveyr");
@@ -88,6 +96,23 @@ KonveyrPanel::KonveyrPanel(KonveyrState& state, QWidget* parent)
   connect(CheckBoxKeyKonveyr, &QCheckBox::toggled, this, [this](bool on) { state_.KeysOn = on; });
   CheckBoxKeyKonveyr->setChecked(state_.KeysOn);
   grid->addWidget(CheckBoxKeyKonveyr, 10, 1);
+}
+
+void KonveyrPanel::RunFromFirst() {
+  state_.Pos = 1;
+  Run();
+}
+
+void KonveyrPanel::Run() {
+  host_.LoadNextShow();
+  host_.Play();
+}
+
+void KonveyrPanel::ClearSlots() {
+  if (!host_.ConfirmWarning("Удалить все файлы конвейра ? ")) return;
+  state_.Clear();
+  ShowSelection();
+  for (int n = 1; n <= KonveyrSlotCount; ++n) PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
 }
 
 void KonveyrPanel::PaintStartSlot(int slot, std::string_view path) {

@@ -1,7 +1,8 @@
 // The group "Конвейр потоков Шоу ": the 20 slot buttons of the show conveyor. Each is a toggle of
 // its own; its font tells whether the slot holds a show (navy, bold) or not (red, regular).
 // The slot, mode and key buttons write the conveyor's state whenever they change; code changes
-// the state and has the panel show it.
+// the state and has the panel show it. What a click does beyond the panel (load a show, ask for
+// a file, play, stop, ask a question) the window does through KonveyrHost.
 #pragma once
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <array>
 #include <string_view>
 
+#include "pages/KonveyrHost.h"
 #include "show/Konveyr.h"
 #include "vcl/vcl_speedbutton.h"
 
@@ -19,7 +21,13 @@ class KonveyrPanel : public QGroupBox {
   Q_OBJECT
 
  public:
-  KonveyrPanel(KonveyrState& state, QWidget* parent = nullptr);
+  KonveyrPanel(KonveyrState& state, KonveyrHost& host, QWidget* parent = nullptr);
+
+  // The mode buttons' clicks: run from the first slot, run from the position (each loads the
+  // next show and plays it); the clear asks first, then empties every slot.
+  void RunFromFirst();
+  void Run();
+  void ClearSlots();
 
   // Paints slot `slot` (1..20) as the start-up read does: its caption from `path` and the font of
   // an assigned or empty slot. The down state is not touched.
@@ -32,7 +40,12 @@ class KonveyrPanel : public QGroupBox {
   void ShowSelection();
   // "Вкл" shows the state's slot keys switch.
   void ShowKeysSwitch() { CheckBoxKeyKonveyr->setChecked(state_.KeysOn); }
+  // The label names what the conveyor loaded last.
+  void ShowLoaded(const QString& text) { LabelKonveyr->setText(text); }
 
+ private:
+  KonveyrState& state_;
+  KonveyrHost& host_;
   std::array<vcl::SpeedButton*, 20> Slots{};  // SpeedButton1 .. SpeedButton20
   QCheckBox* CheckBoxKeyKonveyr = nullptr;    // "Вкл": the slot keys of the keyboard map
   // Modes: run from the first slot, run from the position, manual, set-up (one of them down).
@@ -42,9 +55,6 @@ class KonveyrPanel : public QGroupBox {
   vcl::SpeedButton* SpeedButtonKonvOff = nullptr;
   vcl::SpeedButton* SpeedButtonKonvNew = nullptr;  // clears all slots
   QLabel* LabelKonveyr = nullptr;                  // what the conveyor loaded last
-
- private:
-  KonveyrState& state_;
 };
 
 }  // namespace orvi

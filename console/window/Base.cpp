@@ -43,6 +43,7 @@
 #include "pages/LevelsPage.h"
 #include "pages/RatePage.h"
 #include "window/KeyMap.h"
+#include "window/MainMenu.h"
 #include "pages/OptionsPage.h"
 #include "pages/SequencerPage.h"
 #include "help/help.h"
@@ -57,7 +58,6 @@ using namespace orvi;
 namespace {
 
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
-constexpr const char* AutoAddStatus = " Автодобавление сцен ";
 // What the status panel reads before its first text; no status text, so the first one replaces it.
 constexpr const char* StatusPlaceholder = "empty";
 
@@ -125,94 +125,7 @@ TBaseForm::~TBaseForm() {
   link_.CloseUsbDevise();
 }
 
-void TBaseForm::BuildMenusAndTools() {
-  QMenu* show = menuBar()->addMenu("Шоу");
-  show->setObjectName("MenuShow");
-  QToolBar* tools = addToolBar("ToolBar");
-  tools->setObjectName("ToolBar");
-  tools->setMovable(false);
-  // A menu item and, where it has one, its tool-bar button run the same handler.
-  auto command = [this, tools](QMenu* menu, const char* item, const char* text, const QKeySequence& keys,
-                               const char* button, const char* hint, QStyle::StandardPixmap icon,
-                               void (TBaseForm::*handler)()) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(item);
-    action->setShortcut(keys);
-    if (handler)
-      vcl::OnSignal(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    if (!button) return action;
-    auto* b = new vcl::SpeedButton(tools);
-    b->setObjectName(button);
-    b->setIcon(style()->standardIcon(icon));
-    b->setToolTip(hint);
-    b->SetOnClick([this, handler] { (this->*handler)(); });
-    tools->addWidget(b);
-    return action;
-  };
-  command(show, "NewItem", "Создать новое Шоу", QKeySequence("Ctrl+N"), "SpeedButtonNEW", "Новое Шоу",
-          QStyle::SP_FileIcon, &TBaseForm::NewItemClick);
-  command(show, "OpenItem", "Открыть Шоу", QKeySequence("Ctrl+O"), "SpeedButtonOPEN", "Открыть Шоу",
-          QStyle::SP_DialogOpenButton, &TBaseForm::OpenItemClick);
-  command(show, "SaveAsItem", "Сохранить Шоу как ...", QKeySequence("Ctrl+W"), "SpeedButtonSAVEAS",
-          "Записать Шоу под новым Именем ", QStyle::SP_DriveFDIcon, &TBaseForm::SaveAsItemClick);
-  command(show, "SaveItem", "Сохранить Шоу", QKeySequence("Ctrl+S"), "SpeedButtonSAVE",
-          "Сохранить существующее Шоу ", QStyle::SP_DialogSaveButton, &TBaseForm::SaveItemClick);
-  show->addSeparator();
-  command(show, "ExitItem", "Выход", QKeySequence("Ctrl+Q"), nullptr, nullptr, {}, &TBaseForm::ExitItemClick);
-  tools->addSeparator();
-
-  EditItem = menuBar()->addMenu("Сцены");
-  EditItem->setObjectName("EditItem");
-  command(EditItem, "CopyPredScenaItem", "Копировать предыдущую сцену", QKeySequence("Ctrl+P"), "SpeedButtonCOPYPREDSCEN",
-          "Копировать предыдущую Сцену", QStyle::SP_ArrowBack, &TBaseForm::CopyPredScenaClick);
-  command(EditItem, "ClearScenaItem", "Очистить Сцену", QKeySequence("Ctrl+E"), "SpeedButtonCLEAR", "Новая сцена",
-          QStyle::SP_DialogResetButton, &TBaseForm::ClearScenaItemClick);
-  command(EditItem, "InsertScenaItem", "Создать новую Сцену", QKeySequence("Ctrl+Ins"), nullptr, nullptr, {},
-          &TBaseForm::InsertScenaItemClick);
-  command(EditItem, "DeleteScenaItem", "Удалить Сцену из Шоу ", QKeySequence("Ctrl+Del"), "SpeedButtonDELSCEN",
-          "Удалить сцену", QStyle::SP_TrashIcon, &TBaseForm::DeleteScenaItemClick);
-  command(EditItem, "CopyToBufferItem", "Копировать сцену в буфер", QKeySequence("Ctrl+C"), "SpeedButtonCOPY",
-          "Копировать Сцену", QStyle::SP_FileDialogContentsView, &TBaseForm::CopyToBufferItemClick);
-  PasteFromBufferItem = command(EditItem, "PasteFromBufferItem", "Заменить сценой  из буфера", {}, nullptr, nullptr, {},
-                                &TBaseForm::PasteFromBufferItemClick);
-  // Enabled with the other paste commands; it runs no operation.
-  NewPasteFromBufferItem = command(EditItem, "NewPasteFromBufferItem", "Создать новую и заменить сценой из буфера",
-                                   QKeySequence("Ctrl+V"), nullptr, nullptr, {}, nullptr);
-  PasteFromBufferItem->setEnabled(false);
-  NewPasteFromBufferItem->setEnabled(false);
-  QMenu* options = menuBar()->addMenu("Опции");
-  options->setObjectName("MenuOptions");
-  AvtoDobScenaItem = command(options, "AvtoDobScenaItem", "Разрешить автодобавление сцен", {}, "SpeedButtonAVTOPLUS",
-                             "Автодобавление сцен ", QStyle::SP_ArrowUp, &TBaseForm::AvtoDobScenaItemClick);
-  AvtoDobScenaItem->setCheckable(true);
-  command(options, "ChaserItem", "Запись и редактирование Статических картинок", {}, "SpeedButtonRECORD",
-          "Запись статических картинок ", QStyle::SP_DialogApplyButton, &TBaseForm::ChaserItemClick);
-  command(options, "AreaItem", "Поле для ручного управления лучем сканера", QKeySequence("Ctrl+A"), "SpeedButtonAREA",
-          "Окно ручного управления сканера ", QStyle::SP_ComputerIcon, &TBaseForm::AreaItemClick);
-  vcl::SpeedButtonGroup::MakeToggle(findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS"));
-  // The auto-add flag is state; the check mark and the button show it. A menu click toggles the
-  // check mark first (Qt's own toggle), and that change is the switch; the button's click
-  // toggles the flag in its handler.
-  disconnect(AvtoDobScenaItem, &QAction::triggered, nullptr, nullptr);
-  vcl::OnSignal(AvtoDobScenaItem, &QAction::toggled, this, [this](bool on) { SetAutoAdd(on); });
-  vcl::OnSignal(AvtoDobScenaItem, &QAction::triggered, this, [this] { OutStatus(AutoAddStatus); });
-  tools->addSeparator();
-  QMenu* settingsMenu = menuBar()->addMenu("Установки");
-  settingsMenu->setObjectName("MenuSettings");
-  command(settingsMenu, "ClearNameChannelItem", "Очистить имена каналов", QKeySequence("Ctrl+I"), nullptr, nullptr, {},
-          &TBaseForm::ClearNameChannelItemClick);
-  command(settingsMenu, "itemColor", "Очистить цвета имен каналов", {}, nullptr, nullptr, {}, &TBaseForm::itemColorClick);
-  command(settingsMenu, "itemGrafHint", "Очистить графическую подсказку каналов", {}, nullptr, nullptr, {},
-          &TBaseForm::itemGrafHintClick);
-  command(settingsMenu, "itemColSplit", "Очистить цвет условного разделения каналов", {}, nullptr, nullptr, {},
-          &TBaseForm::itemColSplitClick);
-  QMenu* helpMenu = menuBar()->addMenu("Помощь");
-  helpMenu->setObjectName("MenuHelp");
-  command(helpMenu, "HelpItem", "Справка", QKeySequence(Qt::Key_F1), "SpeedButtonHELP", "Help ",
-          QStyle::SP_DialogHelpButton, &TBaseForm::HelpItemClick);
-  command(helpMenu, "AboutItem", "О программе", {}, "SpeedButtonABOUT", "О программе ",
-          QStyle::SP_MessageBoxInformation, &TBaseForm::AboutItemClick);
-}
+void TBaseForm::BuildMenusAndTools() { Menus = std::make_unique<MainMenu>(*this); }
 
 void TBaseForm::BuildWindow() {
   BuildMenusAndTools();
@@ -286,7 +199,7 @@ void TBaseForm::BuildWindow() {
   PageControlTemp->setTabToolTip(PageControlTemp->insertTab(1, ColorEdit, "Цвет канала"), ColorEdit->toolTip());
   scenesLayout->addWidget(PageControlTemp);
   right->addWidget(scenes, 1);
-  Konveyr = new KonveyrPanel(st_.Konveyr, central);
+  Konveyr = new KonveyrPanel(st_.Konveyr, *this, central);
   right->addWidget(Konveyr);
   row->addLayout(right, 2);
   setCentralWidget(central);
@@ -306,7 +219,6 @@ void TBaseForm::BuildWindow() {
   // A control that changes on a page repaints itself and its page only.
   for (QTabWidget* tabs : {PageControlInput, PageControlUst, PageControlTemp}) vcl::KeepRepaintsOnPages(tabs);
   ConnectSequencer();
-  ConnectKonveyr();
   resize(1240, 760);
 }
 
@@ -630,7 +542,7 @@ void TBaseForm::ScrollBarTempChange() {
 
 void TBaseForm::SetSceneEditingEnabled(bool enabled) {
   Sequencer->SetSceneEditing(enabled);
-  EditItem->setEnabled(enabled);
+  Menus->SetSceneMenuEnabled(enabled);
 }
 
 // ---- scene list ---------------------------------------------------------------------------
@@ -665,22 +577,15 @@ void TBaseForm::SpeedButtonNewScenaPasteClick() {
 void TBaseForm::CopyToBufferItemClick() {
   if (st_.data.PlayMode) return;
   Sequencer->SetPasteTips(st_.Cell(HdrCurScenePos) + 1);
-  PasteFromBufferItem->setEnabled(true);
-  NewPasteFromBufferItem->setEnabled(true);
+  Menus->SetPasteEnabled(true);
   SaveToPaste(st_.data);
   OutStatus(" Записать в буфер ");
   ReturnPageControlAll();
 }
 
 void TBaseForm::AvtoDobScenaItemClick() {
-  SetAutoAdd(!st_.Controls.AutoAdd);
+  Menus->SetAutoAdd(!st_.Controls.AutoAdd);
   OutStatus(AutoAddStatus);
-}
-
-void TBaseForm::SetAutoAdd(bool on) {
-  st_.Controls.AutoAdd = on;
-  AvtoDobScenaItem->setChecked(on);  // a change comes back here once through toggled, with `on`
-  if (auto* b = findChild<vcl::SpeedButton*>("SpeedButtonAVTOPLUS")) b->SetDown(on);
 }
 
 void TBaseForm::ModePlay() {
@@ -968,24 +873,6 @@ void TBaseForm::SetPicture(int picture, bool on) {
 
 // ---- show conveyor ------------------------------------------------------------------------
 
-void TBaseForm::ConnectKonveyr() {
-  for (int n = 1; n <= KonveyrSlotCount; ++n) {
-    vcl::SpeedButton* b = Konveyr->Slots[static_cast<std::size_t>(n - 1)];
-    b->SetOnClick([this, n] { KonveyrSlotJob(n); });
-    b->SetOnMouseDown([this, n](Qt::MouseButton button) {
-      if (button == Qt::RightButton) KonveyrSlotAssign(n);
-    });
-  }
-  const std::pair<vcl::SpeedButton*, void (TBaseForm::*)()> modes[] = {
-      {Konveyr->SpeedButtonKonvSpisBegin, &TBaseForm::SpeedButtonKonvSpisBeginClick},
-      {Konveyr->SpeedButtonKonvSpis, &TBaseForm::SpeedButtonKonvSpisClick},
-      {Konveyr->SpeedButtonKonvHand, &TBaseForm::SpeedButtonKonvHandClick},
-      {Konveyr->SpeedButtonKonvOff, &TBaseForm::SpeedButtonKonvHandClick},
-      {Konveyr->SpeedButtonKonvNew, &TBaseForm::SpeedButtonKonvNewClick}};
-  for (const auto& [button, handler] : modes)
-    button->SetOnClick([this, h = handler] { (this->*h)(); });
-}
-
 QString TBaseForm::ConvertorFileName() const {
   return QString::fromStdString(ShortFileName(OpenDialogShou.FileName.toStdString(), 7));
 }
@@ -1008,7 +895,7 @@ void TBaseForm::KonveyrSlotJob(int slot) {
 void TBaseForm::ManualLoad() {
   const bool loaded = BlocOpenFile();
   st_.Cell(HdrCurScenePos) = 0;
-  Konveyr->LabelKonveyr->setText(ConvertorFileName());
+  Konveyr->ShowLoaded(ConvertorFileName());
   ReturnPageControlAll();
   if (loaded) KeepSavedImage();
 }
@@ -1020,29 +907,17 @@ void TBaseForm::KonveyrJob() {
     BlocOpenFile();  // an error ends the step here: position and label stay for the next try
   }
   st_.Cell(HdrCurScenePos) = 0;
-  if (choice.slot > 0) Konveyr->LabelKonveyr->setText(QString::number(choice.slot) + " " + ConvertorFileName());
+  if (choice.slot > 0) Konveyr->ShowLoaded(QString::number(choice.slot) + " " + ConvertorFileName());
   st_.Konveyr.Take(choice);
 }
 
-void TBaseForm::SpeedButtonKonvSpisBeginClick() {
-  st_.Konveyr.Pos = 1;
-  KonveyrJob();
-  ModePlay();
-}
-
-void TBaseForm::SpeedButtonKonvSpisClick() {
-  KonveyrJob();
-  ModePlay();
-}
-
+void TBaseForm::SpeedButtonKonvSpisBeginClick() { Konveyr->RunFromFirst(); }
+void TBaseForm::SpeedButtonKonvSpisClick() { Konveyr->Run(); }
 void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
+void TBaseForm::SpeedButtonKonvNewClick() { Konveyr->ClearSlots(); }
 
-void TBaseForm::SpeedButtonKonvNewClick() {
-  if (vcl::UseDialogs().AskYesNo(this, "Удалить все файлы конвейра ? ", vcl::BoxKind::Warning) != vcl::Answer::Yes)
-    return;
-  st_.Konveyr.Clear();
-  Konveyr->ShowSelection();
-  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintSlot(n, false, QString::fromStdString(KonveyrClearedCaption(n)));
+bool TBaseForm::ConfirmWarning(const QString& question) {
+  return vcl::UseDialogs().AskYesNo(this, question, vcl::BoxKind::Warning) == vcl::Answer::Yes;
 }
 
 void TBaseForm::HotKeysOff() {
@@ -1072,29 +947,6 @@ void TBaseForm::SpeedButtonMacrosOutClick() {
   SetBlackOut(true);
 }
 
-QAction* TBaseForm::MenuShortcut(const QKeyEvent& e, const vcl::KeyInfo& k) const {
-  // The letter of the physical key, as the keyboard map has it, so that the shortcuts work alike on
-  // every layout (Qt alone finds Ctrl+S on a Cyrillic-only layout by no key at all).
-  const int physical = vcl::QtKeyOf(k.key);
-  const QKeySequence pressed(QKeyCombination(e.modifiers() & ~Qt::KeypadModifier,
-                                             static_cast<Qt::Key>(physical != 0 ? physical : e.key())));
-  for (QAction* a : menuBar()->findChildren<QAction*>())
-    if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return a;
-  return nullptr;
-}
-
-namespace {
-
-// An item runs from its shortcut as it would from its menu: enabled, in a menu that is enabled.
-bool Runnable(const QAction* a) {
-  if (!a->isEnabled()) return false;
-  for (const QObject* o : a->associatedObjects())
-    if (const auto* menu = qobject_cast<const QMenu*>(o); menu && !menu->isEnabled()) return false;
-  return true;
-}
-
-}  // namespace
-
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched != windowHandle() ||
@@ -1105,7 +957,7 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
   // A menu shortcut goes to the menu alone, whatever has the focus: no control may claim it as
   // its own key, and a press the menu did not take (its item disabled) reaches no control either.
   QAction* const shortcut =
-      type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl ? MenuShortcut(e, k) : nullptr;
+      type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl ? Menus->Shortcut(e, k) : nullptr;
   if (type == QEvent::ShortcutOverride) {
     if (!shortcut) return QMainWindow::eventFilter(watched, event);
     // Taken from Qt's own shortcuts, which go by the layout's letter: the press runs the item here,

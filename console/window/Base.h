@@ -23,6 +23,7 @@
 #include "show/ScanPad.h"
 #include "show/Sequencer.h"
 #include "output/UsbLink.h"
+#include "pages/KonveyrHost.h"
 #include "pages/PageHost.h"
 #include "pages/RestorePairs.h"
 #include "vcl/vcl_dialogs.h"
@@ -42,6 +43,7 @@ class EditXYPage;
 class GraphPage;
 class KonveyrPanel;
 class LevelsPage;
+class MainMenu;
 class OptionsPage;
 class RatePage;
 class StaticPicturesPage;
@@ -51,7 +53,7 @@ class SequencerPage;
 class TStaticForm;
 class THandScanForm;
 
-class TBaseForm : public QMainWindow, public orvi::PageHost {
+class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::KonveyrHost {
   Q_OBJECT
 
  public:
@@ -222,10 +224,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   QTabWidget* PageControlUst = nullptr;
   QTabWidget* PageControlTemp = nullptr;
   QLabel* StatusPanel0 = nullptr;
-  QMenu* EditItem = nullptr;  // the menu "Сцены"
-  QAction* PasteFromBufferItem = nullptr;
-  QAction* NewPasteFromBufferItem = nullptr;
-  QAction* AvtoDobScenaItem = nullptr;
+  std::unique_ptr<orvi::MainMenu> Menus;
   orvi::FaderPage* Faders = nullptr;
   orvi::StaticPicturesPage* StaticPage = nullptr;
   orvi::LevelsPage* Levels = nullptr;
@@ -297,17 +296,21 @@ class TBaseForm : public QMainWindow, public orvi::PageHost {
   void SetStaticEditing(bool on) override;
   void SetCrossfade(orvi::CrossfadeMode mode) override;
 
+  // KonveyrHost.
+  void PickSlot(int slot) override { KonveyrSlotJob(slot); }
+  void AssignSlot(int slot) override { KonveyrSlotAssign(slot); }
+  void LoadNextShow() override { KonveyrJob(); }
+  void Play() override { ModePlay(); }
+  void Stop() override { ModeStop(); }
+  bool ConfirmWarning(const QString& question) override;
+
   void BuildWindow();
   void BuildMenusAndTools();
   void ConnectSequencer();
   void SetSceneEditingEnabled(bool enabled);
   void SceneListEdit(const std::function<void()>& edit);
-  // The menu item whose shortcut the key is, by its physical key as the keyboard map reads it.
-  QAction* MenuShortcut(const QKeyEvent& event, const vcl::KeyInfo& key) const;
-  void ConnectKonveyr();
   void ApplyBlink();
   // A state changed by code; the controls are made to show it.
-  void SetAutoAdd(bool on);
   void SetPicture(int picture, bool on);
   void SetBlackOut(bool on);
   void SetOutputMode(orvi::OutputMode mode) override;

@@ -76,6 +76,13 @@ inline std::array<QScrollBar*, 3> WindowColourBars(const TBaseForm& f) {
           Named<QScrollBar>(f, "ScrollBarBlue")};
 }
 inline QScrollBar* ScrolbarVertPos(const TBaseForm& f) { return Named<QScrollBar>(f, "ScrolbarVertPos"); }
+// The conveyor's slot button n (1..20), its mode and clear buttons, its label and its keys box.
+inline vcl::SpeedButton* KonveyrSlot(const TBaseForm& f, int n) {
+  return Konveyr(f)->findChild<vcl::SpeedButton*>(QString("SpeedButton%1").arg(n));
+}
+inline vcl::SpeedButton* KonveyrButton(const TBaseForm& f, const char* name) { return Named<vcl::SpeedButton>(f, name); }
+inline QLabel* LabelKonveyr(const TBaseForm& f) { return Named<QLabel>(f, "LabelKonveyr"); }
+inline QCheckBox* CheckBoxKeyKonveyr(const TBaseForm& f) { return Named<QCheckBox>(f, "CheckBoxKeyKonveyr"); }
 inline QTabWidget* PageControlInput(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlInput"); }
 inline QTabWidget* PageControlTemp(const TBaseForm& f) { return Named<QTabWidget>(f, "PageControlTemp"); }
 inline QLabel* StatusPanel0(const TBaseForm& f) { return Named<QLabel>(f, "StatusPanel0"); }

@@ -257,7 +257,7 @@ TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow)
   const Slot cases[] = {{1, "Q=abcdefgh", true}, {2, "W пусто", false}, {3, "E=show", true},
                         {19, "L пусто", false}, {20, "пусто", false}};
   for (const Slot& s : cases) {
-    const vcl::SpeedButton* b = Konveyr(f)->Slots[static_cast<std::size_t>(s.n - 1)];
+    const vcl::SpeedButton* b = KonveyrSlot(f, s.n);
     EXPECT_EQ(b->text(), s.caption) << s.n;
     EXPECT_EQ(Konveyr(f)->Assigned(s.n), s.assigned) << s.n;
     EXPECT_EQ(b->font().bold(), s.assigned) << s.n;

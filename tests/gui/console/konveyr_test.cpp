@@ -30,7 +30,7 @@ class Konveyr : public Console {
     if (select) Slot(f, slot)->SetDown(true);
     return p.string();
   }
-  static vcl::SpeedButton* Slot(TBaseForm& f, int n) { return PageOf<orvi::KonveyrPanel>(f)->Slots[static_cast<std::size_t>(n - 1)]; }
+  static vcl::SpeedButton* Slot(TBaseForm& f, int n) { return KonveyrSlot(f, n); }
   static int Mark(TBaseForm& f) { return f.State().ShowMemory()[RaschetAdr(0) + 1]; }
 };
 
@@ -43,16 +43,16 @@ TEST_F(Konveyr, RunFromTheFirstSlotPlaysTheSelectedShowsInTurnAtEachWrap) {
   Show(f, 9, 90);
   Show(f, 7, 70, false);  // assigned, not selected
   EXPECT_EQ(Slot(f, 2)->text(), "W=show2");
-  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvSpisBegin, Qt::LeftButton);
+  QTest::mouseClick(KonveyrButton(f, "SpeedButtonKonvSpisBegin"), Qt::LeftButton);
   EXPECT_TRUE(f.State().data.PlayMode);
   EXPECT_EQ(Mark(f), 20);
-  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "2 show2");
+  EXPECT_EQ(LabelKonveyr(f)->text(), "2 show2");
   // One-scene shows wrap at every tick: 2, 5, 9, then straight on with 2, 5, 9 again.
   for (int expected : {50, 90, 20, 50, 90, 20}) {
     f.TimerSeqveserTimer();
     EXPECT_EQ(Mark(f), expected);
     EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
-    EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), QString("%1 show%1").arg(expected / 10));
+    EXPECT_EQ(LabelKonveyr(f)->text(), QString("%1 show%1").arg(expected / 10));
   }
   // A single selected show keeps playing.
   for (int n : {2, 9}) Slot(f, n)->SetDown(false);
@@ -62,7 +62,7 @@ TEST_F(Konveyr, RunFromTheFirstSlotPlaysTheSelectedShowsInTurnAtEachWrap) {
   }
 
   // Stop keeps the run mode; the manual button stops.
-  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvHand, Qt::LeftButton);
+  QTest::mouseClick(KonveyrButton(f, "SpeedButtonKonvHand"), Qt::LeftButton);
   EXPECT_FALSE(f.State().data.PlayMode);
 }
 
@@ -70,7 +70,7 @@ TEST_F(Konveyr, ARunModePlaysEverySceneOfAShowAndLoadsTheNextOnlyAtTheWrap) {
   TBaseForm& f = StartShown(true);
   Show(f, 2, 20, true, 3);
   Show(f, 5, 50, true, 2);
-  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvSpis, Qt::LeftButton);
+  QTest::mouseClick(KonveyrButton(f, "SpeedButtonKonvSpis"), Qt::LeftButton);
   ASSERT_TRUE(f.State().data.PlayMode);
   // Each step: the show on air (its scene 0 mark), the current scene, and what the scene holds.
   struct Step { int show; int scene; };
@@ -82,7 +82,7 @@ TEST_F(Konveyr, ARunModePlaysEverySceneOfAShowAndLoadsTheNextOnlyAtTheWrap) {
     EXPECT_EQ(Mark(f), s.show) << "show " << s.show << " scene " << s.scene;
     EXPECT_EQ(scene, s.scene) << "show " << s.show;
     EXPECT_EQ(f.State().ShowMemory()[RaschetAdr(static_cast<std::uint8_t>(scene)) + 1], s.show + s.scene);
-    EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), QString("%1 show%1").arg(s.show / 10));
+    EXPECT_EQ(LabelKonveyr(f)->text(), QString("%1 show%1").arg(s.show / 10));
     EXPECT_EQ(ScrollBarStep(f)->value(), s.scene);
   }
 }
@@ -93,7 +93,7 @@ TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {
   Show(f, 3, 33, false);
   QTest::mouseClick(Slot(f, 3), Qt::LeftButton);
   EXPECT_EQ(Mark(f), 33);
-  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "show3");
+  EXPECT_EQ(LabelKonveyr(f)->text(), "show3");
   QTest::mouseClick(Slot(f, 1), Qt::LeftButton);
   EXPECT_TRUE(Slot(f, 1)->Down());
   EXPECT_FALSE(Slot(f, 3)->Down());
@@ -106,12 +106,12 @@ TEST_F(Konveyr, ManualModeLoadsTheClickedSlotAloneAndKeysFollowTheMode) {
   QTest::keyClick(f.windowHandle(), Qt::Key_W);  // slot 2 is empty: selected alone, nothing loaded
   EXPECT_TRUE(Slot(f, 2)->Down());
   EXPECT_FALSE(Slot(f, 1)->Down());
-  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "show1");
+  EXPECT_EQ(LabelKonveyr(f)->text(), "show1");
   QTest::keyClick(f.windowHandle(), Qt::Key_E);
   EXPECT_EQ(Mark(f), 33);
 
   // Set-up mode: a click toggles the selection only; the keys do nothing.
-  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvOff, Qt::LeftButton);
+  QTest::mouseClick(KonveyrButton(f, "SpeedButtonKonvOff"), Qt::LeftButton);
   QTest::mouseClick(Slot(f, 1), Qt::LeftButton);
   EXPECT_TRUE(Slot(f, 1)->Down());
   EXPECT_TRUE(Slot(f, 3)->Down());
@@ -151,9 +151,9 @@ TEST_F(Konveyr, AMissingSlotFileOnlyReportsAndTheStepMovesOn) {
   TBaseForm& f = StartShown(true);
   const std::string path = Show(f, 2, 20);
   fs::remove(path);
-  QTest::mouseClick(PageOf<orvi::KonveyrPanel>(f)->SpeedButtonKonvSpis, Qt::LeftButton);
+  QTest::mouseClick(KonveyrButton(f, "SpeedButtonKonvSpis"), Qt::LeftButton);
   EXPECT_TRUE(StatusPanel0(f)->text().endsWith("Файл ШОУ не найден "));
-  EXPECT_EQ(PageOf<orvi::KonveyrPanel>(f)->LabelKonveyr->text(), "2 show2");
+  EXPECT_EQ(LabelKonveyr(f)->text(), "2 show2");
   EXPECT_EQ(f.State().Konveyr.Pos, 3);
   EXPECT_TRUE(f.State().data.PlayMode);
 }

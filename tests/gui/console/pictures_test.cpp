@@ -331,7 +331,7 @@ TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {
   EXPECT_FALSE(CheckBoxBlackOut(f)->isChecked());
   QTest::mouseClick(NameEdits(f)[0], Qt::LeftButton);
   EXPECT_FALSE(Named<QCheckBox>(f, "CheckBoxFlashOn")->isChecked());
-  EXPECT_FALSE(Konveyr(f)->CheckBoxKeyKonveyr->isChecked());
+  EXPECT_FALSE(CheckBoxKeyKonveyr(f)->isChecked());
   QTest::keyClick(f.windowHandle(), Qt::Key_2);
   EXPECT_FALSE(Box(f, 1));
   EXPECT_EQ(NameEdits(f)[0]->text(), "2");

@@ -112,9 +112,9 @@ TEST_F(Scenes, RefreshesAndLoadsKeepTheStoredScenesAndAddNone) {
         if (c.change == Change::Open) {
           f.OpenItemClick();
         } else {
-          QTest::mousePress(Konveyr(f)->Slots[0], Qt::RightButton);  // assign, then load in manual mode
-          QTest::mouseRelease(Konveyr(f)->Slots[0], Qt::RightButton);
-          QTest::mouseClick(Konveyr(f)->Slots[0], Qt::LeftButton);
+          QTest::mousePress(KonveyrSlot(f, 1), Qt::RightButton);  // assign, then load in manual mode
+          QTest::mouseRelease(KonveyrSlot(f, 1), Qt::RightButton);
+          QTest::mouseClick(KonveyrSlot(f, 1), Qt::LeftButton);
           (*expected)[HdrCurScenePos] = 0;  // a conveyor load plays from scene 0
         }
         break;

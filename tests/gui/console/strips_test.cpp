@@ -308,7 +308,7 @@ TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
 TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
   TBaseForm& f = StartShown(true);
   QCheckBox* keys = Named<QCheckBox>(f, "CheckBoxFlashOn");
-  QCheckBox* conveyorKeys = Konveyr(f)->CheckBoxKeyKonveyr;
+  QCheckBox* conveyorKeys = CheckBoxKeyKonveyr(f);
   // A spin field on "Копирование" had the focus; the fader page shown again gives it to no name box.
   PageControlInput(f)->setCurrentIndex(3);
   QTest::mouseClick(BlocCopy(f)->SpinEditLevelFirst, Qt::LeftButton);
