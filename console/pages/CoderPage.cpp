@@ -22,8 +22,8 @@ constexpr int StartPageStep = 12;
 CoderPage::CoderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     : QWidget(parent), host_(host), st_(state) {
   setObjectName("TabSheetCoder");
-  // Both dialogs of the table file; the settings file gives them their file names.
-  for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&host.CoderDialogs().open, &host.CoderDialogs().save}) {
+  // Both dialogs of the table file; the file names they show are the state's.
+  for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&openDialog_, &saveDialog_}) {
     d->Filter = CoderFileFilter;
     d->DefaultExt = CoderFileDefaultExt;
   }
@@ -141,24 +141,22 @@ void CoderPage::SpeedButtonLarge(int step) {
 }
 
 void CoderPage::SpeedButtonOpenCoderTabClick() {
-  vcl::OpenDialog& open = host_.CoderDialogs().open;
-  if (!open.Execute(window())) return;
-  LoadCoderFile(st_.CoderTab, open.FileName.toStdString());
+  CoderFileNames& names = st_.CoderFiles;
+  const std::optional<QString> chosen = openDialog_.Execute(QString::fromStdString(names.open), window());
+  if (!chosen) return;
+  names.open = chosen->toStdString();
+  LoadCoderFile(st_.CoderTab, names.open);
   UpDateDmxCoder();
 }
 
 void CoderPage::SpeedButtonSaveCoderTabClick() {
-  const FileDialogPair dialogs = host_.CoderDialogs();
-  const QString previous = dialogs.save.FileName;
-  if (!dialogs.save.Execute(window())) return;
-  try {
-    SaveCoderFile(st_.CoderTab, dialogs.save.FileName.toStdString());
-  } catch (...) {
-    // The settings file remembers this name at exit: keep it on the last table really written.
-    dialogs.save.FileName = previous;
-    throw;
-  }
-  dialogs.open.FileName = dialogs.save.FileName;
+  CoderFileNames& names = st_.CoderFiles;
+  const std::optional<QString> chosen = saveDialog_.Execute(QString::fromStdString(names.save), window());
+  if (!chosen) return;
+  // The settings file remembers the save name at exit: it changes only once the table is written.
+  SaveCoderFile(st_.CoderTab, chosen->toStdString());
+  names.save = chosen->toStdString();
+  names.open = names.save;
 }
 
 }  // namespace orvi

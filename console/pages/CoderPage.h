@@ -10,6 +10,7 @@
 
 #include "show/ConsoleState.h"
 #include "pages/PageHost.h"
+#include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_speedbutton.h"
 
 namespace orvi {
@@ -48,6 +49,8 @@ class CoderPage : public QWidget {
 
   PageHost& host_;
   ConsoleState& st_;
+  vcl::OpenDialog openDialog_;
+  vcl::SaveDialog saveDialog_;
 };
 
 }  // namespace orvi

@@ -9,15 +9,8 @@
 
 #include "output/TickInputs.h"
 #include "show/Controls.h"
-#include "vcl/vcl_dialogs.h"
 
 namespace orvi {
-
-// A file's Open and Save dialogs.
-struct FileDialogPair {
-  vcl::OpenDialog& open;
-  vcl::SaveDialog& save;
-};
 
 class PageHost {
  public:
@@ -48,8 +41,6 @@ class PageHost {
   virtual int DisplayedScene() const = 0;
   // Block copy: the fader page's name boxes show the names again.
   virtual void RefreshChannelNames() = 0;
-  // Coder page: the recoding table's dialogs; the settings file remembers their file names.
-  virtual FileDialogPair CoderDialogs() = 0;
 
   // Static-pictures window: the selection boxes of the fader page copied into the show's cells,
   // and back; the faders showing the current scene on any page; the play button hidden while

@@ -26,6 +26,13 @@ inline constexpr char NoCoderFileStatus[] = "Нет файла кодера";
 inline constexpr char CoderFileFilter[] = "Файлы перекодировки Orvelina  (*.ovc)|*.ovc";
 inline constexpr char CoderFileDefaultExt[] = "*.ovc";
 
+// The table's file names: what Open proposes and loads from, and what Save proposes and the
+// settings file remembers (the last table really written, or the one loaded at start-up).
+struct CoderFileNames {
+  std::string open;
+  std::string save;
+};
+
 // Entries 1..512 := 1..512; entry 0 (the start-code slot) is kept.
 void SetCoderIdentity(CoderTable& tab);
 

@@ -1,6 +1,7 @@
-// The console's state beside the window controls: the show data, the recoding table, the
-// per-channel display planes, the sequencer's automatic steps, the fader bank's position, the show
-// conveyor and the operator's control states.
+// The console's state beside the window controls: the show data and its document (file names,
+// saved image), the recoding table and its file names, the per-channel display planes, the
+// sequencer's automatic steps, the fader bank's position, the show conveyor and the operator's
+// control states.
 // One object, owned by the main window and handed by reference to its pages and windows.
 #pragma once
 
@@ -9,8 +10,10 @@
 #include <string>
 
 #include "show/Avtomat.h"
+#include "show/CoderFile.h"
 #include "show/Controls.h"
 #include "show/Konveyr.h"
+#include "show/ShowDocument.h"
 #include "show/ShowMemory.h"
 
 namespace orvi {
@@ -19,12 +22,14 @@ constexpr int DisplayPlaneSize = 512;
 
 struct ConsoleState {
   ShowData data;
+  ShowDocument Document;
   ShowImage& ShowMemory() { return data.ShowMemory; }
   const ShowImage& ShowMemory() const { return data.ShowMemory; }
   std::uint8_t& Cell(int pos) { return data.ShowMemory[static_cast<std::size_t>(pos)]; }
   std::uint8_t Cell(int pos) const { return data.ShowMemory[static_cast<std::size_t>(pos)]; }
 
   std::array<std::uint16_t, 513> CoderTab{};  // `CoderTab`
+  CoderFileNames CoderFiles;
   std::array<std::uint8_t, 513> AutoStep{};   // `AutoStep`
 
   // Display planes (kept in the colour file, not in the show).

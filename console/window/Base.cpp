@@ -100,7 +100,6 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   timer(TimerColorLentaTempa, 100, &TBaseForm::TimerColorLentaTempaTimer, true);
   timer(TimerAvtoSave, AutosaveIntervalMs, &TBaseForm::TimerAvtoSaveTimer, true);
 
-  SaveDialogShou.FileName = ShowInitialFileName;
   for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&OpenDialogShou, &SaveDialogShou}) {
     d->Filter = ShowFileFilter;
     d->DefaultExt = ShowFileDefaultExt;
@@ -283,18 +282,18 @@ void TBaseForm::FormCreate() {
   vcl::Guard(this, [this] { UpdateColorEditAll(); });
   vcl::Guard(this, [this] { LoadCoderTable(); });
   vcl::Guard(this, [this] { UpDateDmxCoder(); });
-  Coder->LabelCoder->setText(QString::fromStdString(winpath::FileNamePart(SaveDialogCoder.FileName.toStdString())));
+  Coder->LabelCoder->setText(QString::fromStdString(winpath::FileNamePart(st_.CoderFiles.save)));
 }
 
 void TBaseForm::LoadCoderTable() {
-  if (CoderFileExists(SaveDialogCoder.FileName.toStdString())) {
-    LoadCoderFile(st_.CoderTab, OpenDialogCoder.FileName.toStdString());
+  CoderFileNames& names = st_.CoderFiles;
+  if (CoderFileExists(names.save)) {
+    LoadCoderFile(st_.CoderTab, names.open);
     return;
   }
   SetCoderIdentity(st_.CoderTab);
   OutStatus(NoCoderFileStatus);
-  OpenDialogCoder.FileName = DefaultCoderFilePath;
-  SaveDialogCoder.FileName = DefaultCoderFilePath;
+  names = {DefaultCoderFilePath, DefaultCoderFilePath};
   LoadOrCreateDefaultCoderFile(st_.CoderTab);
 }
 
@@ -396,20 +395,12 @@ void TBaseForm::ShutDownOnSignal() noexcept {
   if (settingsRead_) step("settings", [this] { WriteIniFile(); });
 }
 
-void TBaseForm::KeepShowForNextStart() {
-  WriteAutosaveFile();
-  // The autosave now holds the show; when it has changes its own file lacks, the mark says
-  // so and the next start takes the show from there.
-  if (HasUnsavedChanges(st_.data, savedImage_))
-    WriteKeptShowMark({SaveDialogShou.FileName.toStdString(), st_.data.HasFileName});
-  else
-    RemoveKeptShowMark();
-}
+void TBaseForm::KeepShowForNextStart() { st_.Document.KeepForNextStart(st_.data); }
 
 void TBaseForm::MarkShowReady(bool recovered) {
   showReady_ = true;
-  if (recovered) savedImage_.reset();  // its own file lacks what it kept
-  else KeepSavedImage();
+  if (recovered) st_.Document.MarkUnsaved();  // its own file lacks what it kept
+  else st_.Document.MarkSaved(st_.data);
 }
 
 void TBaseForm::ExitItemClick() { close(); }
@@ -445,7 +436,7 @@ void TBaseForm::ClearAll() {
   ClearShowData(st_.data);
   engine_.RequestClear();
   DisableRestoreButtons();
-  vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + " Нет имени файла ");
+  SetCaptionName(NoFileNameCaption);
   Faders->CheckBoxFromMemory();
   Faders->ResetBank();
   PageControlInput->setCurrentWidget(Faders);
@@ -486,8 +477,7 @@ void TBaseForm::SetCaptionName(const QString& name) {
 }
 
 void TBaseForm::ReturnDataSystem() {
-  if (!SaveDialogShou.FileName.isEmpty()) SetCaptionName(SaveDialogShou.FileName);
-  else if (!OpenDialogShou.FileName.isEmpty()) SetCaptionName(OpenDialogShou.FileName);
+  if (const std::string& name = st_.Document.CaptionName(); !name.empty()) SetCaptionName(QString::fromStdString(name));
   Sequencer->SetTempoPosition(st_.Cell(HdrTempoPos));
   TempStatus();
   // The scene bar shows the stored scenes without running its change operation, so no refresh
@@ -645,24 +635,17 @@ void TBaseForm::SpeedButtonScenHandClick() { Sequencer->SpeedButtonScenHandClick
 
 bool TBaseForm::BlocOpenFile() {
   EndStaticEditing();
-  const QString name = OpenDialogShou.FileName;
-  const bool loaded = orvi::BlocOpenFile(st_.data, name.toStdString()) == LoadResult::Loaded;
-  if (!loaded) {
-    OutStatus(ShowNotFoundStatus);
-  } else {
-    SetCaptionName(name);
-    SaveDialogShou.FileName = name;
-    KeepSavedImage();
-  }
+  const std::string name = st_.Document.OpenName();
+  const bool loaded = st_.Document.Open(st_.data, name) == LoadResult::Loaded;
+  if (!loaded) OutStatus(ShowNotFoundStatus);
+  else SetCaptionName(QString::fromStdString(name));
   DisableRestoreButtons();
   return loaded;
 }
 
 bool TBaseForm::RecoverKeptShow() {
-  const std::optional<KeptShow> kept = TakeKeptShowMark();
-  if (!kept || LoadKeptShow(st_.data, *kept) == LoadResult::NotFound) return false;
-  SaveDialogShou.FileName = QString::fromStdString(kept->fileName);
-  SetCaptionName(SaveDialogShou.FileName);
+  if (!st_.Document.RecoverKept(st_.data)) return false;
+  SetCaptionName(QString::fromStdString(st_.Document.HeldName()));
   DisableRestoreButtons();
   OutStatus(KeptShowStatus);
   // The start-up's texts give way to the clock's within a second, often before the window is
@@ -671,20 +654,26 @@ bool TBaseForm::RecoverKeptShow() {
   return true;
 }
 
+bool TBaseForm::ChooseShowToOpen() {
+  const std::optional<QString> chosen = OpenDialogShou.Execute(QString::fromStdString(st_.Document.OpenName()), this);
+  if (chosen) st_.Document.SetOpenName(chosen->toStdString());
+  return chosen.has_value();
+}
+
 void TBaseForm::OpenItemClick() {
-  if (!OpenDialogShou.Execute(this)) return;
+  if (!ChooseShowToOpen()) return;
   const bool loaded = BlocOpenFile();
   TempStatus();
   Grafik->SetZoomPosition(GraphZoomPositionAfterOpen(st_.ShowMemory()));
   ReturnPageControlAll();
-  if (loaded) KeepSavedImage();  // the refresh brings the shown names and steps into their forms
+  if (loaded) st_.Document.MarkSaved(st_.data);  // the refresh brings the shown names and steps into their forms
 }
 
 void TBaseForm::SaveFileAs() {
-  if (!SaveDialogShou.Execute(this)) return;
-  SetCaptionName(SaveDialogShou.FileName);
-  SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
-  KeepSavedImage();
+  const std::optional<QString> chosen = SaveDialogShou.Execute(QString::fromStdString(st_.Document.HeldName()), this);
+  if (!chosen) return;
+  SetCaptionName(*chosen);
+  st_.Document.SaveAs(st_.data, chosen->toStdString());
 }
 
 void TBaseForm::SaveAsItemClick() {
@@ -699,9 +688,8 @@ void TBaseForm::SaveFile() {
     SaveFileAs();
     return;
   }
-  SetCaptionName(SaveDialogShou.FileName);
-  SaveShowFile(st_.data, SaveDialogShou.FileName.toStdString());
-  KeepSavedImage();
+  SetCaptionName(QString::fromStdString(st_.Document.HeldName()));
+  st_.Document.Save(st_.data);
 }
 
 void TBaseForm::NewItemClick() {
@@ -710,16 +698,16 @@ void TBaseForm::NewItemClick() {
   ClearAll();
   SetCaptionName(NoFileNameCaption);
   ReturnPageControlAll();
-  KeepSavedImage();  // the empty show has nothing to lose
+  st_.Document.MarkSaved(st_.data);  // the empty show has nothing to lose
 }
 
 void TBaseForm::TimerAvtoSaveTimer() {
-  const std::string status = AutosaveStatusText(SaveDialogShou.FileName.toStdString());
+  const std::string status = st_.Document.AutosaveStatus();
   if (!status.empty()) OutStatus(QString::fromStdString(status));
   WriteAutosaveFile();
 }
 
-void TBaseForm::WriteAutosaveFile() { WriteAutosave(st_.data); }
+void TBaseForm::WriteAutosaveFile() { ShowDocument::WriteAutosave(st_.data); }
 
 // ---- settings file ------------------------------------------------------------------------
 
@@ -727,23 +715,22 @@ void TBaseForm::ReadIniFile() {
   settingsRead_ = true;
   const SettingsValues values = orvi::ReadIniFile();
   st_.Konveyr.Files = values.KonveyrFiles;
-  OpenDialogShou.FileName = QString::fromStdString(values.LastShowPath);
-  SaveDialogCoder.FileName = QString::fromStdString(values.CoderPath);
-  OpenDialogCoder.FileName = SaveDialogCoder.FileName;
+  st_.Document.SetOpenName(values.LastShowPath);
+  st_.CoderFiles = {values.CoderPath, values.CoderPath};
   for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.Konveyr.File(n));
   // A settings file that stands there but cannot be read reads as empty, and says so.
   if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
 }
 
 void TBaseForm::ReopenLastShow() {
-  if (!OpenDialogShou.FileName.isEmpty()) BlocOpenFile();
+  if (!st_.Document.OpenName().empty()) BlocOpenFile();
 }
 
 void TBaseForm::WriteIniFile() {
   SettingsValues values;
   values.KonveyrFiles = st_.Konveyr.Files;
-  values.LastShowPath = SaveDialogShou.FileName.toStdString();
-  values.CoderPath = SaveDialogCoder.FileName.toStdString();
+  values.LastShowPath = st_.Document.HeldName();
+  values.CoderPath = st_.CoderFiles.save;
   orvi::WriteIniFile(values);
 }
 
@@ -874,21 +861,21 @@ void TBaseForm::SetPicture(int picture, bool on) {
 // ---- show conveyor ------------------------------------------------------------------------
 
 QString TBaseForm::ConvertorFileName() const {
-  return QString::fromStdString(ShortFileName(OpenDialogShou.FileName.toStdString(), 7));
+  return QString::fromStdString(ShortFileName(st_.Document.OpenName(), 7));
 }
 
 void TBaseForm::KonveyrSlotAssign(int slot) {
-  if (!OpenDialogShou.Execute(this)) return;
-  st_.Konveyr.Files[static_cast<std::size_t>(slot - 1)] = OpenDialogShou.FileName.toStdString();
+  if (!ChooseShowToOpen()) return;
+  st_.Konveyr.Files[static_cast<std::size_t>(slot - 1)] = st_.Document.OpenName();
   Konveyr->PaintSlot(slot, true,
-                     QString::fromStdString(KonveyrAssignedCaption(slot, OpenDialogShou.FileName.toStdString())));
+                     QString::fromStdString(KonveyrAssignedCaption(slot, st_.Document.OpenName())));
 }
 
 void TBaseForm::KonveyrSlotJob(int slot) {
   const bool load = st_.Konveyr.Pick(slot);
   Konveyr->ShowSelection();
   if (!load) return;
-  OpenDialogShou.FileName = QString::fromStdString(st_.Konveyr.File(slot));
+  st_.Document.SetOpenName(st_.Konveyr.File(slot));
   ManualLoad();
 }
 
@@ -897,13 +884,13 @@ void TBaseForm::ManualLoad() {
   st_.Cell(HdrCurScenePos) = 0;
   Konveyr->ShowLoaded(ConvertorFileName());
   ReturnPageControlAll();
-  if (loaded) KeepSavedImage();
+  if (loaded) st_.Document.MarkSaved(st_.data);
 }
 
 void TBaseForm::KonveyrJob() {
   const KonveyrChoice choice = st_.Konveyr.Next();
   if (choice.slot > 0) {
-    OpenDialogShou.FileName = QString::fromStdString(st_.Konveyr.File(choice.slot));
+    st_.Document.SetOpenName(st_.Konveyr.File(choice.slot));
     BlocOpenFile();  // an error ends the step here: position and label stay for the next try
   }
   st_.Cell(HdrCurScenePos) = 0;

@@ -206,14 +206,12 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   void itemColSplitClick();
 
   // What is no control of the window, for the tests and benchmarks: the secondary windows, the
-  // timers, the show clock, the file dialogs. The controls are found by object name.
+  // timers, the show clock. The controls are found by object name.
   enum class FormTimer { Status, Polling, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
   vcl::VclTimer& Timer(FormTimer timer);
   TStaticForm& StaticWindow() { return *StaticForm; }
   THandScanForm& HandScanWindow() { return *HandScanForm; }
   const orvi::ShowClock& PlayClock() const { return Clock; }
-  orvi::FileDialogPair ShowDialogs() { return {OpenDialogShou, SaveDialogShou}; }
-  orvi::FileDialogPair CoderDialogs() override { return {OpenDialogCoder, SaveDialogCoder}; }
   // Whether Ctrl is taken as held.
   bool CtrlLatched() const { return CtrlHeld; }
 
@@ -254,12 +252,11 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
 
   orvi::ShowClock Clock;
 
-  // The show's dialogs: the Save dialog's file name is the name held for saving, the Open
-  // dialog's the loader's input. The recoding table's pair is remembered in the settings file.
+  // The show's dialogs; the names they show and give are the show document's.
   vcl::OpenDialog OpenDialogShou;
   vcl::SaveDialog SaveDialogShou;
-  vcl::OpenDialog OpenDialogCoder;
-  vcl::SaveDialog SaveDialogCoder;
+  // The Open dialog, proposing the open name; when confirmed, the choice is the open name.
+  bool ChooseShowToOpen();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -331,10 +328,6 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   // The start-up has loaded or created the show: until then a signal writes no file, so a
   // show left in the autosave file by the last session stays there.
   bool showReady_ = false;
-  // The show as its own file holds it (after a load, the empty show or a save, each with the
-  // page refresh that follows); none for a show brought back from the autosave file.
-  std::optional<orvi::ShowImage> savedImage_;
-  void KeepSavedImage() { savedImage_ = orvi::ImageAsWritten(st_.data); }
   // The signal path's autosave: the show as it stands to the autosave file, and the kept-show mark
   // when it has changes its own file lacks.
   void KeepShowForNextStart();

@@ -194,11 +194,11 @@ QString WithDefaultExt(const QString& path, const QString& defaultExt) {
 
 // ---- Dialog state -----------------------------------------------------------------------
 
-FileRequest FileDialog::Request() const {
+FileRequest FileDialog::Request(const QString& fileName) const {
   FileRequest r;
   r.title = Title;
   r.filter = Filter;
-  r.fileName = FileName;
+  r.fileName = fileName;
   r.initialDir = InitialDir;
   r.defaultExt = DefaultExt;
   r.overwritePrompt = OverwritePrompt;
@@ -207,8 +207,8 @@ FileRequest FileDialog::Request() const {
 }
 
 template <class Show>
-std::optional<QString> FileDialog::Choose(QWidget* parent, Show show) {
-  FileRequest request = Request();
+std::optional<QString> FileDialog::Choose(QWidget* parent, const QString& fileName, Show show) const {
+  FileRequest request = Request(fileName);
   while (true) {
     std::optional<QString> chosen = show(request);
     if (!chosen || !PathMustExist) return chosen;
@@ -219,20 +219,18 @@ std::optional<QString> FileDialog::Choose(QWidget* parent, Show show) {
   }
 }
 
-bool OpenDialog::Execute(QWidget* parent) {
-  std::optional<QString> chosen =
-      Choose(parent, [parent](const FileRequest& r) { return UseDialogs().OpenFile(parent, r); });
-  if (!chosen) return false;
-  FileName = QFileInfo::exists(*chosen) ? *chosen : WithDefaultExt(*chosen, DefaultExt);
-  return true;
+std::optional<QString> OpenDialog::Execute(const QString& fileName, QWidget* parent) const {
+  const std::optional<QString> chosen =
+      Choose(parent, fileName, [parent](const FileRequest& r) { return UseDialogs().OpenFile(parent, r); });
+  if (!chosen) return std::nullopt;
+  return QFileInfo::exists(*chosen) ? *chosen : WithDefaultExt(*chosen, DefaultExt);
 }
 
-bool SaveDialog::Execute(QWidget* parent) {
-  std::optional<QString> chosen =
-      Choose(parent, [parent](const FileRequest& r) { return UseDialogs().SaveFile(parent, r); });
-  if (!chosen) return false;
-  FileName = WithDefaultExt(*chosen, DefaultExt);
-  return true;
+std::optional<QString> SaveDialog::Execute(const QString& fileName, QWidget* parent) const {
+  const std::optional<QString> chosen =
+      Choose(parent, fileName, [parent](const FileRequest& r) { return UseDialogs().SaveFile(parent, r); });
+  if (!chosen) return std::nullopt;
+  return WithDefaultExt(*chosen, DefaultExt);
 }
 
 }  // namespace vcl

@@ -121,10 +121,9 @@ QString QtFilterFromVcl(const QString& vclFilter);
 // `path` with ".ext" appended when its file name has no extension (an empty ext changes nothing).
 QString WithDefaultExt(const QString& path, const QString& defaultExt);
 
-// The state of an open or save dialog of a window. FileName persists between calls: it is what
-// the dialog shows first and what the last confirmed dialog chose.
+// The set-up of an open or save dialog of a window. The file name is the caller's: Execute shows
+// the name it is given first and returns the one confirmed.
 struct FileDialog {
-  QString FileName;
   QString Filter;
   QString DefaultExt;
   QString Title;
@@ -132,30 +131,28 @@ struct FileDialog {
   bool OverwritePrompt = false;
   bool FileMustExist = false;
   // The chosen file's folder has to exist: a path into a missing folder is refused with a
-  // warning naming the folder and the dialog is shown again; FileName changes only on a path
-  // whose folder exists.
+  // warning naming the folder and the dialog is shown again with that path.
   bool PathMustExist = false;
 
-  FileRequest Request() const;
+  FileRequest Request(const QString& fileName) const;
 
  protected:
   // Runs `show` until it gives Cancel or a path the dialog's own checks accept.
   template <class Show>
-  std::optional<QString> Choose(QWidget* parent, Show show);
+  std::optional<QString> Choose(QWidget* parent, const QString& fileName, Show show) const;
 };
 
 class OpenDialog : public FileDialog {
  public:
-  // True when confirmed; FileName then holds the chosen path (with DefaultExt when the name
-  // as chosen does not exist and has no extension). Cancel leaves FileName as it was.
-  bool Execute(QWidget* parent = nullptr);
+  // The chosen path (with DefaultExt when the name as chosen does not exist and has no
+  // extension); nullopt on Cancel.
+  std::optional<QString> Execute(const QString& fileName, QWidget* parent = nullptr) const;
 };
 
 class SaveDialog : public FileDialog {
  public:
-  // True when confirmed; FileName then holds the chosen path, DefaultExt added when it has no
-  // extension. Cancel leaves FileName as it was.
-  bool Execute(QWidget* parent = nullptr);
+  // The chosen path, DefaultExt added when it has no extension; nullopt on Cancel.
+  std::optional<QString> Execute(const QString& fileName, QWidget* parent = nullptr) const;
 };
 
 }  // namespace vcl

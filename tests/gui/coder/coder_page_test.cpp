@@ -65,10 +65,8 @@ TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefau
     EXPECT_FALSE(StatusPanel0(f)->text().startsWith("empty")) << remembered;  // replaced by the first text
     EXPECT_TRUE(StatusPanel0(f)->text().endsWith(NoCoderFileStatus)) << remembered;
     EXPECT_EQ(ReadAll(DefaultFile()), IdentityBytes()) << remembered;
-    EXPECT_EQ(OpenDialogCoder(f).FileName, DefaultCoderFilePath);
-    EXPECT_EQ(SaveDialogCoder(f).FileName, DefaultCoderFilePath);
-    EXPECT_EQ(OpenDialogCoder(f).Filter, CoderFileFilter);
-    EXPECT_EQ(SaveDialogCoder(f).DefaultExt, CoderFileDefaultExt);
+    EXPECT_EQ(CoderOpenName(f), DefaultCoderFilePath);
+    EXPECT_EQ(CoderSaveName(f), DefaultCoderFilePath);
     const CoderPage& page = *Coder(f);
     EXPECT_EQ(PageControlInput(f)->widget(6), Coder(f));
     EXPECT_EQ(Coder(f)->objectName(), "TabSheetCoder");
@@ -81,6 +79,13 @@ TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefau
       EXPECT_EQ(Bar(page, k)->pageStep(), 12);
     }
     EXPECT_EQ(f.State().CoderTab, IdentityTable());
+    // Both table dialogs offer the table files and add their extension.
+    for (vcl::SpeedButton* b : {page.SpeedButtonOpenCoderTab, page.SpeedButtonSaveCoderTab}) {
+      dialogs.AnswerFile(std::nullopt);
+      Click(b);
+      EXPECT_EQ(dialogs.Calls().back().request.filter, CoderFileFilter);
+      EXPECT_EQ(dialogs.Calls().back().request.defaultExt, CoderFileDefaultExt);
+    }
     form.reset();
   }
 }
@@ -98,7 +103,7 @@ TEST_F(CoderPageTest, StartUpLoadsTheRememberedTableAndLimitsOnlyTheRowsThatMove
   EXPECT_EQ(Row(*Coder(f), 3), "Канал 40 выводится в канал 3");
   EXPECT_EQ(Row(*Coder(f), 5), "Канал 1 выводится в канал 5");
   EXPECT_EQ(Coder(f)->LabelCoder->text(), "mine.ovc");
-  EXPECT_EQ(SaveDialogCoder(f).FileName, "C:\\DAWNEX\\ORVELINA\\mine.ovc");
+  EXPECT_EQ(CoderSaveName(f), "C:\\DAWNEX\\ORVELINA\\mine.ovc");
   EXPECT_FALSE(StatusPanel0(f)->text().contains(NoCoderFileStatus));
   EXPECT_FALSE(fs::exists(DefaultFile()));
   EXPECT_EQ(ReadAll(mine).size(), CoderFileBytes);  // loading writes nothing
@@ -254,7 +259,7 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   dialogs.AnswerFile(std::nullopt);  // Cancel changes nothing
   Click(page.SpeedButtonOpenCoderTab);
   EXPECT_EQ(f.State().CoderTab[7], 70);
-  EXPECT_EQ(OpenDialogCoder(f).FileName, Q(b));
+  EXPECT_EQ(CoderOpenName(f), Q(b));
 
   dialogs.AnswerFile(Q(a));
   Click(page.SpeedButtonOpenCoderTab);
@@ -263,7 +268,7 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   EXPECT_EQ(f.State().CoderTab[7], 7);
   EXPECT_EQ(f.State().CoderTab[200], 0x1234);  // not on view: as the file has it
   EXPECT_EQ(Row(page, 2), "Канал 22 выводится в канал 2");
-  EXPECT_EQ(SaveDialogCoder(f).FileName, Q(b));
+  EXPECT_EQ(CoderSaveName(f), Q(b));
   EXPECT_EQ(page.LabelCoder->text(), "B.ovc");
 
   // Save offers B's name; Cancel writes nothing.
@@ -286,7 +291,7 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   dialogs.AnswerFile(Q(c));
   Click(Coder(g)->SpeedButtonSaveCoderTab);
   EXPECT_EQ(ReadAll(c).size(), CoderFileBytes);
-  EXPECT_EQ(OpenDialogCoder(g).FileName, Q(c));
+  EXPECT_EQ(CoderOpenName(g), Q(c));
   EXPECT_EQ(Coder(g)->LabelCoder->text(), "B.ovc");
   dialogs.AnswerFile(std::nullopt);
   ASSERT_TRUE(g.close());
@@ -315,7 +320,7 @@ TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
   };
   for (const Case& c : cases) {
     dialogs.Clear();
-    const QString openBefore = OpenDialogCoder(f).FileName;
+    const QString openBefore = CoderOpenName(f);
     dialogs.AnswerFile(Q(c.path));
     Click(c.save ? page.SpeedButtonSaveCoderTab : page.SpeedButtonOpenCoderTab);
     ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u) << c.path;
@@ -323,8 +328,8 @@ TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
     EXPECT_EQ(f.State().CoderTab, before) << c.path;
     EXPECT_EQ(Row(page, 1), rowBefore) << c.path;
     // A failed save leaves the name the settings file will remember on the last table written.
-    EXPECT_EQ(SaveDialogCoder(f).FileName, DefaultCoderFilePath) << c.path;
-    EXPECT_EQ(OpenDialogCoder(f).FileName, c.save ? openBefore : Q(c.path)) << c.path;
+    EXPECT_EQ(CoderSaveName(f), DefaultCoderFilePath) << c.path;
+    EXPECT_EQ(CoderOpenName(f), c.save ? openBefore : Q(c.path)) << c.path;
   }
   EXPECT_EQ(ReadAll(locked), IdentityBytes());
   EXPECT_FALSE(fs::exists(drive_ / "no"));

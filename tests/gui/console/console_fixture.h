@@ -120,10 +120,12 @@ inline TStaticForm* StaticForm(TBaseForm& f) { return &f.StaticWindow(); }
 inline THandScanForm* HandScanForm(TBaseForm& f) { return &f.HandScanWindow(); }
 inline const orvi::ShowClock& Clock(const TBaseForm& f) { return f.PlayClock(); }
 inline bool CtrlHeld(const TBaseForm& f) { return f.CtrlLatched(); }
-inline vcl::OpenDialog& OpenDialogShou(TBaseForm& f) { return f.ShowDialogs().open; }
-inline vcl::SaveDialog& SaveDialogShou(TBaseForm& f) { return f.ShowDialogs().save; }
-inline vcl::OpenDialog& OpenDialogCoder(TBaseForm& f) { return f.CoderDialogs().open; }
-inline vcl::SaveDialog& SaveDialogCoder(TBaseForm& f) { return f.CoderDialogs().save; }
+// The file names the console holds: the show's held name (what Save writes to) and open name
+// (the loader's input), and the recoding table's open and save names.
+inline QString HeldShowName(TBaseForm& f) { return QString::fromStdString(f.State().Document.HeldName()); }
+inline QString OpenShowName(TBaseForm& f) { return QString::fromStdString(f.State().Document.OpenName()); }
+inline QString CoderOpenName(TBaseForm& f) { return QString::fromStdString(f.State().CoderFiles.open); }
+inline QString CoderSaveName(TBaseForm& f) { return QString::fromStdString(f.State().CoderFiles.save); }
 inline vcl::VclTimer& TimerStatus(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::Status); }
 inline vcl::VclTimer& TimerDataDmxToDsp(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::DataDmxToDsp); }
 inline vcl::VclTimer& TimerShouClock(TBaseForm& f) { return f.Timer(TBaseForm::FormTimer::ShouClock); }

@@ -50,7 +50,7 @@ TEST_F(FileCommands, OpenLoadsTheShowHoldsItsNameAndAPlainSaveWritesThereWithThe
   dialogs.AnswerFile(Q(show));
   f.OpenItemClick();
   EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + Q(show));
-  EXPECT_EQ(SaveDialogShou(f).FileName, Q(show));
+  EXPECT_EQ(HeldShowName(f), Q(show));
   EXPECT_TRUE(f.State().data.HasFileName);
   EXPECT_EQ(ScrollBarTemp(f)->value(), 10);  // a loaded tempo of 0 runs at 100 ms
   EXPECT_EQ(TimerSeqveser(f).Interval(), 100);
@@ -99,7 +99,7 @@ TEST_F(FileCommands, OpenFailuresLeaveTheShowTheNameAndTheCaption) {
   ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
   EXPECT_TRUE(f.State().ShowMemory() == before);
   EXPECT_EQ(f.windowTitle(), caption);
-  EXPECT_EQ(SaveDialogShou(f).FileName, "Unit_001");
+  EXPECT_EQ(HeldShowName(f), "Unit_001");
   EXPECT_FALSE(f.State().data.HasFileName);
   // So a plain Save still asks.
   dialogs.Clear();
@@ -113,7 +113,7 @@ TEST_F(FileCommands, SaveAsWritesUnderTheChosenNameAndShiftsTheColourWhenTicked)
   dialogs.AnswerFile(Q(target));
   f.SaveAsItemClick();
   const QString written = Q(target) + ".orv";  // the default extension
-  EXPECT_EQ(SaveDialogShou(f).FileName, written);
+  EXPECT_EQ(HeldShowName(f), written);
   EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + written);
   EXPECT_TRUE(f.State().data.HasFileName);
   EXPECT_TRUE(SameShow(f.State().ShowMemory(), ReadAll(written.toStdString())));
@@ -142,7 +142,7 @@ TEST_F(FileCommands, AFailedSaveAsShowsTheChosenNameAndKeepsTheFlag) {
   EXPECT_FALSE(vcl::Guard(&f, [&] { f.SaveFileAs(); }));
   ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u);
   EXPECT_TRUE(dialogs.Texts(Kind::Error)[0].contains("taken.orv"));
-  EXPECT_EQ(SaveDialogShou(f).FileName, Q(dir_ / "taken.orv"));
+  EXPECT_EQ(HeldShowName(f), Q(dir_ / "taken.orv"));
   EXPECT_FALSE(f.State().data.HasFileName);
   EXPECT_TRUE(fs::is_directory(dir_ / "taken.orv"));
 }
@@ -162,7 +162,7 @@ TEST_F(FileCommands, TheShowDialogsRefuseAMissingFolderBeforeAnythingChanges) {
   ASSERT_EQ(dialogs.Texts(Kind::SaveFile).size(), 2u);
   EXPECT_EQ(dialogs.Calls().back().request.fileName, missing);  // shown again with the typed name
   EXPECT_EQ(f.windowTitle(), title);
-  EXPECT_EQ(SaveDialogShou(f).FileName, "Unit_001");
+  EXPECT_EQ(HeldShowName(f), "Unit_001");
   EXPECT_FALSE(f.State().data.HasFileName);
   EXPECT_FALSE(fs::exists(dir_ / "nofolder"));
   // A real folder then saves as usual.
@@ -170,7 +170,7 @@ TEST_F(FileCommands, TheShowDialogsRefuseAMissingFolderBeforeAnythingChanges) {
   dialogs.AnswerFile(missing);
   dialogs.AnswerFile(Q(dir_ / "x.orv"));
   f.SaveAsItemClick();
-  EXPECT_EQ(SaveDialogShou(f).FileName, Q(dir_ / "x.orv"));
+  EXPECT_EQ(HeldShowName(f), Q(dir_ / "x.orv"));
   EXPECT_TRUE(f.State().data.HasFileName);
   EXPECT_EQ(ReadAll(dir_ / "x.orv").size(), std::size_t(ShowFileSize));
   // Open: the same check; nothing is reported as not found.
@@ -179,7 +179,7 @@ TEST_F(FileCommands, TheShowDialogsRefuseAMissingFolderBeforeAnythingChanges) {
   f.OpenItemClick();
   EXPECT_EQ(dialogs.Texts(Kind::Warning).size(), 1u);
   EXPECT_FALSE(StatusPanel0(f)->text().contains(ShowNotFoundStatus));
-  EXPECT_EQ(OpenDialogShou(f).FileName, "");
+  EXPECT_EQ(OpenShowName(f), "");
 }
 
 TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldName) {
@@ -201,7 +201,7 @@ TEST_F(FileCommands, NewAsksOffersTheSaveDialogAndClearsTheShowKeepingTheHeldNam
   EXPECT_EQ(dialogs.Calls().back().request.fileName, Q(show));  // proposes the held name
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
   EXPECT_FALSE(f.State().data.HasFileName);
-  EXPECT_EQ(SaveDialogShou(f).FileName, Q(show));
+  EXPECT_EQ(HeldShowName(f), Q(show));
   EXPECT_EQ(f.windowTitle(), QString::fromStdString(f.State().CaptionPrefix) + Q(show));
   // A plain Save now asks again.
   dialogs.Clear();
@@ -248,10 +248,10 @@ TEST_F(FileCommands, StartUpReadsTheSettingsPaintsTheSlotsAndReopensTheLastShow)
   const ShowImage& m = f.State().ShowMemory();
   EXPECT_EQ(std::memcmp(m.data(), file.data(), FadeStepsOfs), 0);
   EXPECT_EQ(std::memcmp(m.data() + StaticPicturesOfs, file.data() + StaticPicturesOfs, ShowFileSize - StaticPicturesOfs), 0);
-  EXPECT_EQ(SaveDialogShou(f).FileName, Q(show));
+  EXPECT_EQ(HeldShowName(f), Q(show));
   EXPECT_EQ(f.windowTitle(), " Initalization " + Q(show));
-  EXPECT_EQ(OpenDialogCoder(f).FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
-  EXPECT_EQ(SaveDialogCoder(f).FileName, "C:\\Dawnex\\Orvelina\\my.ovc");
+  EXPECT_EQ(CoderOpenName(f), "C:\\Dawnex\\Orvelina\\my.ovc");
+  EXPECT_EQ(CoderSaveName(f), "C:\\Dawnex\\Orvelina\\my.ovc");
   EXPECT_EQ(f.State().Konveyr.Files[0], "C:\\Shows\\abcdefghij.orv");
   struct Slot { int n; const char* caption; bool assigned; };
   const Slot cases[] = {{1, "Q=abcdefgh", true}, {2, "W пусто", false}, {3, "E=show", true},
@@ -269,14 +269,14 @@ TEST_F(FileCommands, ARememberedShowThatIsGoneOnlyReportsAndTheHeldNameStays) {
   std::ofstream(Ini()) << "[LastFile]\nPath=C:\\Shows\\gone.orv\n";
   TBaseForm& f = Start();
   EXPECT_TRUE(StatusPanel0(f)->text().startsWith("Файл ШОУ не найден Файл -Color-"));
-  EXPECT_EQ(SaveDialogShou(f).FileName, "Unit_001");
+  EXPECT_EQ(HeldShowName(f), "Unit_001");
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 1);
 }
 
 TEST_F(FileCommands, ShutDownOffersTheSaveDialogThenWritesTheSettings) {
   TBaseForm& f = Start();
   f.State().Konveyr.Files[1] = "C:\\Shows\\two.orv";
-  SaveDialogCoder(f).FileName = "C:\\Dawnex\\Orvelina\\Orvi43.ovc";
+  f.State().CoderFiles.save = "C:\\Dawnex\\Orvelina\\Orvi43.ovc";
   dialogs.AnswerFile(std::nullopt);  // Cancel still writes the settings
   EXPECT_TRUE(f.close());
   EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
@@ -294,7 +294,7 @@ TEST_F(FileCommands, ShutDownOffersTheSaveDialogThenWritesTheSettings) {
   EXPECT_TRUE(g.close());
   form.reset();
   TBaseForm& h = Start();
-  EXPECT_EQ(SaveDialogShou(h).FileName, Q(dir_ / "exit.orv"));
+  EXPECT_EQ(HeldShowName(h), Q(dir_ / "exit.orv"));
   EXPECT_EQ(h.State().Cell(HdrLastScenePos), 3);
   EXPECT_EQ(h.State().Konveyr.Files[1], "C:\\Shows\\two.orv");
 }

@@ -198,7 +198,7 @@ TEST_F(StartUp, WithNoTableRememberedAnExistingDefaultTableIsLoadedNotOverwritte
   TBaseForm& f = Start();
   EXPECT_EQ(f.State().CoderTab[1], 255);
   EXPECT_EQ(f.State().CoderTab[255], 1);
-  EXPECT_EQ(SaveDialogCoder(f).FileName, QString(DefaultCoderFilePath));
+  EXPECT_EQ(CoderSaveName(f), QString(DefaultCoderFilePath));
   EXPECT_EQ(Coder(f)->LabelCoder->text(), "Orvi43.ovc");
   EXPECT_TRUE(dialogs.Texts(Kind::Error).empty());
   EXPECT_TRUE(ReadAll(Folder() / "Orvi43.ovc") == ReversingTable());
@@ -269,7 +269,7 @@ TEST_F(KeptShows, AShowASignalKeptComesBackUnderItsOwnNameWithoutAskingUntilItIs
   TBaseForm& g = Start();
   EXPECT_TRUE(dialogs.Calls().empty());
   EXPECT_EQ(g.State().ShowMemory()[Level()], 33);
-  EXPECT_EQ(SaveDialogShou(g).FileName.toStdString(), own_.string());
+  EXPECT_EQ(HeldShowName(g).toStdString(), own_.string());
   EXPECT_TRUE(g.State().data.HasFileName);
   EXPECT_TRUE(g.windowTitle().endsWith(QString::fromStdString(own_.string())));
   EXPECT_TRUE(StatusPanel0(g)->text().startsWith(KeptShowStatus))
@@ -365,7 +365,7 @@ TEST_F(KeptShows, OnlyASignalWithChangesNotInTheOwnFileKeepsTheShow) {
     TBaseForm& next = Start();
     EXPECT_EQ(Kept(next), c.kept);
     EXPECT_EQ(next.State().ShowMemory()[Level()], c.level);
-    EXPECT_EQ(SaveDialogShou(next).FileName.toStdString(), own_.string());
+    EXPECT_EQ(HeldShowName(next).toStdString(), own_.string());
     form.reset();
   }
 }
@@ -380,7 +380,7 @@ TEST_F(KeptShows, AKeptShowWithoutAFileNameComesBackWithoutOneAndSaveAsks) {
   EXPECT_TRUE(Kept(g));
   EXPECT_EQ(g.State().ShowMemory()[Level()], 33);
   EXPECT_FALSE(g.State().data.HasFileName);
-  EXPECT_EQ(SaveDialogShou(g).FileName, "Unit_001");
+  EXPECT_EQ(HeldShowName(g), "Unit_001");
   g.SaveFile();
   EXPECT_EQ(dialogs.Texts(Kind::SaveFile).size(), 1u);
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -125,27 +126,35 @@ TEST_F(WithScriptedDialogs, UnansweredQuestionsCountAsNoAndCancel) {
   EXPECT_EQ(dialogs.Calls()[1].boxKind, vcl::BoxKind::Warning);
 }
 
-TEST_F(WithScriptedDialogs, SaveDialogKeepsItsFileNameBetweenCalls) {
+TEST_F(WithScriptedDialogs, FileDialogsShowTheGivenNameAndGiveTheConfirmedOne) {
   vcl::SaveDialog save;
-  save.FileName = "Unit_001";
   save.Filter = "Файлы DMX Orvelina  (*.orv)|*.orv";
   save.DefaultExt = "*.orv";
   dialogs.AnswerFile(std::nullopt);
-  EXPECT_FALSE(save.Execute());
-  EXPECT_EQ(save.FileName, "Unit_001");
-
+  EXPECT_FALSE(save.Execute("Unit_001"));
   dialogs.AnswerFile("/shows/concert");
-  EXPECT_TRUE(save.Execute());
-  EXPECT_EQ(save.FileName, "/shows/concert.orv");
-  dialogs.AnswerFile(std::nullopt);
-  save.Execute();
+  EXPECT_EQ(save.Execute("Unit_001"), "/shows/concert.orv");
+
+  // Open adds the extension only to a name that does not exist as chosen.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString bare = dir.filePath("bare");
+  QFile(bare).open(QIODevice::WriteOnly);
+  vcl::OpenDialog open;
+  open.DefaultExt = save.DefaultExt;
+  dialogs.AnswerFile(bare);
+  EXPECT_EQ(open.Execute("/shows/concert.orv"), bare);
+  dialogs.AnswerFile(dir.filePath("missing"));
+  EXPECT_EQ(open.Execute(bare), dir.filePath("missing.orv"));
 
   const auto& calls = dialogs.Calls();
-  ASSERT_EQ(calls.size(), 3u);
+  ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].request.fileName, "Unit_001");
+  EXPECT_EQ(calls[1].request.filter, save.Filter);
+  EXPECT_EQ(calls[1].kind, Kind::SaveFile);
   EXPECT_EQ(calls[2].request.fileName, "/shows/concert.orv");
-  EXPECT_EQ(calls[2].request.filter, save.Filter);
-  EXPECT_EQ(calls[2].kind, Kind::SaveFile);
+  EXPECT_EQ(calls[3].kind, Kind::OpenFile);
+  EXPECT_EQ(calls[3].request.fileName, bare);
 }
 
 TEST(FileFilters, VclFormToQt) {
