@@ -6,6 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <cstdint>
+
+#include "output/UsbLink.h"
 
 namespace orvi {
 
@@ -15,15 +18,22 @@ class OptionsPage : public QWidget {
  public:
   explicit OptionsPage(QWidget* parent = nullptr);
 
+  // The interface's texts: how many devices there are, the description and serial of the one used.
+  void ShowDeviceTexts(const UsbLink::DeviceTexts& texts);
+  // The current drive's free space and size, in decimal megabytes.
+  void ShowDiskSpace(std::int64_t freeBytes, std::int64_t totalBytes);
+
+  QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
+  QCheckBox* CheckBoxColorAvto = nullptr;     // "Менять цвет автоматически" (after each Save as)
+  QLabel* LabelKeySp = nullptr;               // the code of the last key the keyboard map saw
+  QGroupBox* GroupBoxColor = nullptr;         // "Цвет формы"; the window-colour controls go on top
+
+ private:
   QLabel* LabelKolvoUSB = nullptr;
   QLabel* LabelTipFtdi = nullptr;
   QLabel* LabelUSBnomber = nullptr;
   QLabel* LabelDiskSize = nullptr;
   QLabel* LabelDiskFree = nullptr;
-  QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
-  QCheckBox* CheckBoxColorAvto = nullptr;     // "Менять цвет автоматически" (after each Save as)
-  QLabel* LabelKeySp = nullptr;               // the code of the last key the keyboard map saw
-  QGroupBox* GroupBoxColor = nullptr;         // "Цвет формы"; the window-colour controls go on top
 };
 
 }  // namespace orvi

@@ -444,10 +444,7 @@ void TBaseForm::FormCreate() {
   // 1-2. The link and its device texts.
   link_.InitUsbDevise();
   TimerPolling.SetEnabled(true);
-  const UsbLink::DeviceTexts texts = link_.Texts();
-  Options->LabelKolvoUSB->setText(QString::fromStdString(texts.UsbCountText));
-  Options->LabelTipFtdi->setText(QString::fromStdString(texts.UsbDescText));
-  Options->LabelUSBnomber->setText(QString::fromStdString(texts.UsbSerialText));
+  Options->ShowDeviceTexts(link_.Texts());
   // 3-6. Name colours, the identity recoding table, no channel names, automat tempi.
   st_.NameColorR.fill(230);
   st_.NameColorG.fill(238);
@@ -461,8 +458,7 @@ void TBaseForm::FormCreate() {
   ReturnName();
   // 8. Disk space of the current drive, in decimal megabytes.
   const sysutils::DiskSpace disk = sysutils::QueryDiskSpace(winpath::DriveC());
-  Options->LabelDiskFree->setText("Свободно на диске" + QString::number(disk.free / 1000000) + " Mb");
-  Options->LabelDiskSize->setText("Размер диска  " + QString::number(disk.total / 1000000) + " Mb");
+  Options->ShowDiskSpace(disk.free, disk.total);
   // 9-10. The empty show, then the output tick.
   ClearAll();
   PublishTickInputs();
@@ -481,7 +477,7 @@ void TBaseForm::FormCreate() {
   vcl::Guard(this, [this] { UpdateColorEditAll(); });
   vcl::Guard(this, [this] { LoadCoderTable(); });
   vcl::Guard(this, [this] { UpDateDmxCoder(); });
-  Coder->LabelCoder->setText(QString::fromStdString(winpath::FileNamePart(SaveDialogCoder.FileName.toStdString())));
+  Coder->ShowTableName(QString::fromStdString(winpath::FileNamePart(SaveDialogCoder.FileName.toStdString())));
 }
 
 void TBaseForm::LoadCoderTable() {
