@@ -110,6 +110,8 @@ CoderPage::CoderPage(PageHost& host, ConsoleState& state, QWidget* parent)
   page->addWidget(new vcl::Label("Таблица перекодировок каналов  строки DMX512. на выходе программы", this));
 }
 
+void CoderPage::ShowTableName(const QString& name) { LabelCoder->setText(name); }
+
 void CoderPage::SetRowLabel(int k, int value) {
   RowLabels[static_cast<std::size_t>(k - 1)]->setText(
       QString::fromStdString(CoderRowLabel(value, ScrollBarCoderPos->value() + k)));

@@ -34,6 +34,8 @@ class CoderPage : public QWidget {
   void SpeedButtonLarge(int step);
   void SpeedButtonOpenCoderTabClick();
   void SpeedButtonSaveCoderTabClick();
+  // The label under the rows names the table's file.
+  void ShowTableName(const QString& name);
 
   std::array<QLabel*, RowCount> RowLabels{};      // Labelcoder01 .. Labelcoder30
   std::array<QScrollBar*, RowCount> RowBars{};    // ScrollBarCoder01 .. ScrollBarCoder30
@@ -42,9 +44,10 @@ class CoderPage : public QWidget {
   vcl::SpeedButton* SpeedButtonSaveCoderTab = nullptr;
   std::array<vcl::SpeedButton*, 6> StepButtons{};  // SpeedButtonCoderCh3, 4, 6, 8, 12, 16
   vcl::SpeedButton* SpeedButtonResetCoder = nullptr;
-  QLabel* LabelCoder = nullptr;
 
  private:
+  QLabel* LabelCoder = nullptr;
+
   void SetRowLabel(int k, int value);
 
   PageHost& host_;

@@ -52,4 +52,15 @@ OptionsPage::OptionsPage(ConsoleState& state, QWidget* parent) : QWidget(parent)
 
 void OptionsPage::ShowKeyCode(int code) { LabelKeySp->setText("NomberKey is " + QString::number(code)); }
 
+void OptionsPage::ShowDeviceTexts(const UsbLink::DeviceTexts& texts) {
+  LabelKolvoUSB->setText(QString::fromStdString(texts.UsbCountText));
+  LabelTipFtdi->setText(QString::fromStdString(texts.UsbDescText));
+  LabelUSBnomber->setText(QString::fromStdString(texts.UsbSerialText));
+}
+
+void OptionsPage::ShowDiskSpace(std::int64_t freeBytes, std::int64_t totalBytes) {
+  LabelDiskFree->setText("Свободно на диске" + QString::number(freeBytes / 1000000) + " Mb");
+  LabelDiskSize->setText("Размер диска  " + QString::number(totalBytes / 1000000) + " Mb");
+}
+
 }  // namespace orvi

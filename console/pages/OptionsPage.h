@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <cstdint>
 
+#include "output/UsbLink.h"
 #include "show/ConsoleState.h"
 
 namespace orvi {
@@ -23,14 +25,17 @@ class OptionsPage : public QWidget {
   void ShowKeyCode(int code);
   // The window-colour controls at the top of "Цвет формы".
   WindowColorGroup& WindowColour() const { return *windowColour_; }
+  // The interface's texts: how many devices there are, the description and serial of the one used.
+  void ShowDeviceTexts(const UsbLink::DeviceTexts& texts);
+  // The current drive's free space and size, in decimal megabytes.
+  void ShowDiskSpace(std::int64_t freeBytes, std::int64_t totalBytes);
 
+ private:
   QLabel* LabelKolvoUSB = nullptr;
   QLabel* LabelTipFtdi = nullptr;
   QLabel* LabelUSBnomber = nullptr;
   QLabel* LabelDiskSize = nullptr;
   QLabel* LabelDiskFree = nullptr;
-
- private:
   QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
   QCheckBox* CheckBoxColorAvto = nullptr;     // "Менять цвет автоматически" (after each Save as)
   QLabel* LabelKeySp = nullptr;

@@ -241,48 +241,53 @@ void TBaseForm::ConnectSequencer() {
 
 // ---- start-up and shut-down ---------------------------------------------------------------
 
-void TBaseForm::FormCreate() {
-  // 1-2. The link and its device texts.
-  link_.InitUsbDevise();
-  TimerPolling.SetEnabled(true);
-  const UsbLink::DeviceTexts texts = link_.Texts();
-  Options->LabelKolvoUSB->setText(QString::fromStdString(texts.UsbCountText));
-  Options->LabelTipFtdi->setText(QString::fromStdString(texts.UsbDescText));
-  Options->LabelUSBnomber->setText(QString::fromStdString(texts.UsbSerialText));
-  // 3-6. Name colours, the identity recoding table, no channel names, automat tempi.
-  st_.NameColorR.fill(230);
-  st_.NameColorG.fill(238);
-  st_.NameColorB.fill(245);
-  for (int k = 1; k <= 512; ++k) st_.CoderTab[k] = static_cast<std::uint16_t>(k);
-  std::fill(st_.ShowMemory().begin() + ChannelNamesOfs, st_.ShowMemory().begin() + StaticPicturesOfs,
-            std::uint8_t{0});
-  st_.Cell(HdrAvt1TempoPos) = 50;
-  st_.Cell(HdrAvt2TempoPos) = 50;
-  // 7. Name boxes.
-  ReturnName();
-  // 8. Disk space of the current drive, in decimal megabytes.
-  const sysutils::DiskSpace disk = sysutils::QueryDiskSpace(winpath::DriveC());
-  Options->LabelDiskFree->setText("Свободно на диске" + QString::number(disk.free / 1000000) + " Mb");
-  Options->LabelDiskSize->setText("Размер диска  " + QString::number(disk.total / 1000000) + " Mb");
-  // 9-10. The empty show, then the output tick.
-  ClearAll();
-  PublishTickInputs();
-  engine_.Start();
-  // 11-18. Each file step shows its own failure (the message names the file) and the steps after
-  // it still run, so one bad file never keeps the others from loading; the window opens anyway.
-  vcl::Guard(this, [this] { ReadIniFile(); });
-  // A show a signal kept comes back in place of the reopen; when it cannot, the reopen runs.
-  bool recovered = false;
-  vcl::Guard(this, [&] { recovered = RecoverKeptShow(); });
-  if (!recovered) vcl::Guard(this, [this] { ReopenLastShow(); });
-  vcl::Guard(this, [this] { ReturnPageControlAll(); });
-  MarkShowReady(recovered);
-  OutStatus(QString::fromStdString(link_.InterfaceStatusText()));
-  vcl::Guard(this, [this] { LoadColorEdit(); });
-  vcl::Guard(this, [this] { UpdateColorEditAll(); });
-  vcl::Guard(this, [this] { LoadCoderTable(); });
-  vcl::Guard(this, [this] { UpDateDmxCoder(); });
-  Coder->LabelCoder->setText(QString::fromStdString(winpath::FileNamePart(st_.CoderFiles.save)));
+void TBaseForm::FormCreate() { session_.StartUp(); }
+
+// What each start-up and shut-down step does here; the order and the rules are the session's.
+SessionActions TBaseForm::StepActions() {
+  SessionActions a;
+  a.openInterface = [this] {
+    link_.InitUsbDevise();
+    TimerPolling.SetEnabled(true);
+    Options->ShowDeviceTexts(link_.Texts());
+  };
+  a.showChannelNames = [this] { ReturnName(); };
+  a.showDiskSpace = [this] {
+    const sysutils::DiskSpace disk = sysutils::QueryDiskSpace(winpath::DriveC());
+    Options->ShowDiskSpace(disk.free, disk.total);
+  };
+  a.clearShow = [this] { ClearAll(); };
+  a.startOutput = [this] {
+    PublishTickInputs();
+    engine_.Start();
+  };
+  a.readSettings = [this] { ReadIniFile(); };
+  a.recoverKeptShow = [this] { return RecoverKeptShow(); };
+  a.reopenLastShow = [this] { ReopenLastShow(); };
+  a.refreshPages = [this] { ReturnPageControlAll(); };
+  a.markShowReady = [this](bool recovered) { MarkShowReady(recovered); };
+  a.showInterfaceStatus = [this] { OutStatus(QString::fromStdString(link_.InterfaceStatusText())); };
+  a.loadColourFile = [this] { LoadColorEdit(); };
+  a.showNameColours = [this] { UpdateColorEditAll(); };
+  a.loadCoderTable = [this] { LoadCoderTable(); };
+  a.showCoderTable = [this] { UpDateDmxCoder(); };
+  a.showCoderTableName = [this] {
+    Coder->ShowTableName(QString::fromStdString(winpath::FileNamePart(st_.CoderFiles.save)));
+  };
+  a.endStaticEditing = [this] { EndStaticEditing(); };
+  a.saveColourFile = [this] { SaveColorEdit(); };
+  a.stopOutput = [this] { engine_.Stop(); };
+  a.closeInterface = [this] {
+    link_.CloseUsbDevise();
+    TimerPolling.SetEnabled(false);
+  };
+  a.offerSave = [this] { SaveFileAsAtExit(); };
+  a.keepShow = [this] { KeepShowForNextStart(); };
+  a.writeSettings = [this] { WriteIniFile(); };
+  a.colourFileLoaded = [this] { return colorFileLoaded_; };
+  a.showReady = [this] { return showReady_; };
+  a.settingsRead = [this] { return settingsRead_; };
+  return a;
 }
 
 void TBaseForm::LoadCoderTable() {
@@ -333,34 +338,7 @@ void TBaseForm::itemColSplitClick() {
   ReturnPageControlAll();
 }
 
-bool TBaseForm::FormClose() {
-  if (closed_) return true;
-  EndStaticEditing();  // the operator's show comes back before anything is saved
-  // Each step runs unless it failed on an earlier close: a failure shows its message and keeps
-  // the window open once, and the next close goes past it.
-  const std::array<std::function<void()>, CloseStepCount> steps = {
-      // A colour file that failed to load is left as it is, not overwritten with these planes.
-      [this] {
-        if (colorFileLoaded_) SaveColorEdit();
-      },
-      [this] { engine_.Stop(); },
-      [this] {
-        link_.CloseUsbDevise();
-        TimerPolling.SetEnabled(false);
-      },
-      [this] { SaveFileAsAtExit(); },
-      [this] { WriteIniFile(); },
-  };
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (closeStepFailed_[i]) continue;
-    if (!vcl::Guard(this, steps[i])) {
-      closeStepFailed_[i] = true;
-      return false;
-    }
-  }
-  closed_ = true;
-  return true;
-}
+bool TBaseForm::FormClose() { return session_.Close(); }
 
 void TBaseForm::closeEvent(QCloseEvent* event) {
   if (FormClose()) {
@@ -371,29 +349,7 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TBaseForm::ShutDownOnSignal() noexcept {
-  // Only the steps that need no answer: nobody is there to answer a dialog. A failure goes to
-  // the log and the next step still runs.
-  const auto step = [](const char* what, const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      qWarning("%s: %s", what, e.what());
-    } catch (...) {
-      qWarning("%s failed", what);
-    }
-  };
-  step("stopping the output", [this] { engine_.Stop(); });
-  step("closing the interface", [this] {
-    link_.CloseUsbDevise();
-    TimerPolling.SetEnabled(false);
-  });
-  // Before the start-up has the show, memory holds no show of the operator's: the autosave file
-  // (perhaps a show kept by the last session) and the settings stay as they are.
-  if (!showReady_) return;
-  step("autosave", [this] { KeepShowForNextStart(); });
-  if (settingsRead_) step("settings", [this] { WriteIniFile(); });
-}
+void TBaseForm::ShutDownOnSignal() noexcept { session_.Signal(); }
 
 void TBaseForm::KeepShowForNextStart() { st_.Document.KeepForNextStart(st_.data); }
 

@@ -31,6 +31,7 @@
 #include "vcl/vcl_keys.h"
 #include "vcl/vcl_speedbutton.h"
 #include "vcl/vcl_timer.h"
+#include "window/SessionSteps.h"
 
 namespace orvi {
 class AvtomatPage;
@@ -317,10 +318,9 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   orvi::OutputEngine engine_{link_};
   std::unique_ptr<QSocketNotifier> blinkNotifier_;
   QMetaObject::Connection publishHook_;
-  // Shut-down steps that failed once; the next close skips them so the operator can leave.
-  static constexpr std::size_t CloseStepCount = 5;
-  std::array<bool, CloseStepCount> closeStepFailed_{};
-  bool closed_ = false;
+  // The start-up's and the shut-down's steps, run by FormCreate, FormClose and ShutDownOnSignal.
+  orvi::SessionActions StepActions();
+  orvi::Session session_{this, st_, StepActions()};
   // The start-up loaded or created the colour file, so the exit may write it back.
   bool colorFileLoaded_ = false;
   // The settings file was read (its values are in memory), so writing it loses nothing.

@@ -71,7 +71,7 @@ TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefau
     EXPECT_EQ(PageControlInput(f)->widget(6), Coder(f));
     EXPECT_EQ(Coder(f)->objectName(), "TabSheetCoder");
     EXPECT_EQ(PageControlInput(f)->tabText(6), "DMX coder");
-    EXPECT_EQ(page.LabelCoder->text(), "Orvi43.ovc");
+    EXPECT_EQ(Named<QLabel>(f, "LabelCoder")->text(), "Orvi43.ovc");
     EXPECT_EQ(page.ScrollBarCoderPos->value(), 0);
     for (int k : {1, 9, 30}) {
       EXPECT_EQ(Row(page, k), QString("Канал %1 выводится в канал %1").arg(k));
@@ -102,7 +102,7 @@ TEST_F(CoderPageTest, StartUpLoadsTheRememberedTableAndLimitsOnlyTheRowsThatMove
   for (int k = 256; k <= 512; ++k) ASSERT_EQ(t[static_cast<std::size_t>(k)], k);
   EXPECT_EQ(Row(*Coder(f), 3), "Канал 40 выводится в канал 3");
   EXPECT_EQ(Row(*Coder(f), 5), "Канал 1 выводится в канал 5");
-  EXPECT_EQ(Coder(f)->LabelCoder->text(), "mine.ovc");
+  EXPECT_EQ(Named<QLabel>(f, "LabelCoder")->text(), "mine.ovc");
   EXPECT_EQ(CoderSaveName(f), "C:\\DAWNEX\\ORVELINA\\mine.ovc");
   EXPECT_FALSE(StatusPanel0(f)->text().contains(NoCoderFileStatus));
   EXPECT_FALSE(fs::exists(DefaultFile()));
@@ -127,7 +127,7 @@ TEST_F(CoderPageTest, AStartUpTableErrorKeepsTheIdentityNamesTheFilesAndTheLater
       EXPECT_TRUE(errors[i].contains(c.named[i])) << c.what << ": " << errors[i].toStdString();
     EXPECT_EQ(f.State().CoderTab, IdentityTable()) << c.what;  // no half-loaded table
     // The page and its label were still filled after the failing step.
-    EXPECT_EQ(Coder(f)->LabelCoder->text(), c.label) << c.what;
+    EXPECT_EQ(Named<QLabel>(f, "LabelCoder")->text(), c.label) << c.what;
     EXPECT_EQ(Row(*Coder(f), 1), "Канал 1 выводится в канал 1") << c.what;
     if (!c.removeFolder) {
       EXPECT_EQ(ReadAll(Folder() / "short.ovc").size(), 300u);
@@ -269,7 +269,7 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   EXPECT_EQ(f.State().CoderTab[200], 0x1234);  // not on view: as the file has it
   EXPECT_EQ(Row(page, 2), "Канал 22 выводится в канал 2");
   EXPECT_EQ(CoderSaveName(f), Q(b));
-  EXPECT_EQ(page.LabelCoder->text(), "B.ovc");
+  EXPECT_EQ(Named<QLabel>(f, "LabelCoder")->text(), "B.ovc");
 
   // Save offers B's name; Cancel writes nothing.
   dialogs.AnswerFile(std::nullopt);
@@ -292,13 +292,13 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   Click(Coder(g)->SpeedButtonSaveCoderTab);
   EXPECT_EQ(ReadAll(c).size(), CoderFileBytes);
   EXPECT_EQ(CoderOpenName(g), Q(c));
-  EXPECT_EQ(Coder(g)->LabelCoder->text(), "B.ovc");
+  EXPECT_EQ(Named<QLabel>(g, "LabelCoder")->text(), "B.ovc");
   dialogs.AnswerFile(std::nullopt);
   ASSERT_TRUE(g.close());
   form.reset();
   TBaseForm& h = Start();
   EXPECT_EQ(h.State().CoderTab[9], 99);
-  EXPECT_EQ(Coder(h)->LabelCoder->text(), "C.ovc");
+  EXPECT_EQ(Named<QLabel>(h, "LabelCoder")->text(), "C.ovc");
 }
 
 TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {

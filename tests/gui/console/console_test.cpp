@@ -22,12 +22,12 @@ TEST_F(Console, StartUpShowsTheEmptyShowAndTheLinkTexts) {
   for (const Case& c : cases) {
     Devices(c.devices);
     TBaseForm& f = Start();
-    EXPECT_EQ(Options(f)->LabelKolvoUSB->text(), c.count);
-    EXPECT_EQ(Options(f)->LabelTipFtdi->text(), c.desc);
-    EXPECT_EQ(Options(f)->LabelUSBnomber->text(), c.serial);
-    EXPECT_TRUE(Options(f)->LabelDiskFree->text().startsWith("Свободно на диске"));
-    EXPECT_TRUE(Options(f)->LabelDiskFree->text().endsWith(" Mb"));
-    EXPECT_TRUE(Options(f)->LabelDiskSize->text().startsWith("Размер диска  "));
+    EXPECT_EQ(Named<QLabel>(f, "LabelKolvoUSB")->text(), c.count);
+    EXPECT_EQ(Named<QLabel>(f, "LabelTipFtdi")->text(), c.desc);
+    EXPECT_EQ(Named<QLabel>(f, "LabelUSBnomber")->text(), c.serial);
+    EXPECT_TRUE(Named<QLabel>(f, "LabelDiskFree")->text().startsWith("Свободно на диске"));
+    EXPECT_TRUE(Named<QLabel>(f, "LabelDiskFree")->text().endsWith(" Mb"));
+    EXPECT_TRUE(Named<QLabel>(f, "LabelDiskSize")->text().startsWith("Размер диска  "));
     // The first start creates the missing colour file; the later ones find it.
     EXPECT_EQ(StatusPanel0(f)->text(), &c == cases ? "Файл -Color- не найден  Нет файла кодера" : "Нет файла кодера");
     EXPECT_EQ(f.windowTitle(), " Initalization Unit_001");

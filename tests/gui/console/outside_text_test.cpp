@@ -86,9 +86,9 @@ TEST_F(OutsideText, MarkupFromTheInterfaceTheShowAndTheSettingsIsShownAsItStands
     std::string raw;  // the outside text the label shows as it stands; "" for a channel name
   };
   const Shown shown[] = {
-      {Options(f)->LabelTipFtdi, fifoRel},
-      {Options(f)->LabelUSBnomber, zeroAbs},
-      {Coder(f)->LabelCoder, fifoRel + ".ovc"},
+      {Named<QLabel>(f, "LabelTipFtdi"), fifoRel},
+      {Named<QLabel>(f, "LabelUSBnomber"), zeroAbs},
+      {Named<QLabel>(f, "LabelCoder"), fifoRel + ".ovc"},
       {Named<QLabel>(f, "LabelNameChanel"), ""},
       {Named<QLabel>(f, "LabelSeq1ChName"), ""},
       {Named<QLabel>(f, "LabelXYareaFirrtName1"), ""},

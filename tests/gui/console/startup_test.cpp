@@ -87,7 +87,7 @@ class StartUp : public Console {
     EXPECT_TRUE(errors[0].contains(c.why)) << c.what << ": " << errors[0].toStdString();
     EXPECT_FALSE(errors[0].contains("basic_filebuf")) << c.what;
     // The later steps ran: the name boxes were coloured, the table page and its label filled.
-    EXPECT_FALSE(Coder(f)->LabelCoder->text() == "Имя Кодера") << c.what;
+    EXPECT_FALSE(Named<QLabel>(f, "LabelCoder")->text() == "Имя Кодера") << c.what;
 
     // Channels 1..5 at 11..15 and 251..255 at 205..201: the table decides what slots 1..5 send.
     ShowImage& m = f.State().ShowMemory();
@@ -199,7 +199,7 @@ TEST_F(StartUp, WithNoTableRememberedAnExistingDefaultTableIsLoadedNotOverwritte
   EXPECT_EQ(f.State().CoderTab[1], 255);
   EXPECT_EQ(f.State().CoderTab[255], 1);
   EXPECT_EQ(CoderSaveName(f), QString(DefaultCoderFilePath));
-  EXPECT_EQ(Coder(f)->LabelCoder->text(), "Orvi43.ovc");
+  EXPECT_EQ(Named<QLabel>(f, "LabelCoder")->text(), "Orvi43.ovc");
   EXPECT_TRUE(dialogs.Texts(Kind::Error).empty());
   EXPECT_TRUE(ReadAll(Folder() / "Orvi43.ovc") == ReversingTable());
 }
