@@ -100,12 +100,7 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   timer(TimerColorLentaTempa, 100, &TBaseForm::TimerColorLentaTempaTimer, true);
   timer(TimerAvtoSave, AutosaveIntervalMs, &TBaseForm::TimerAvtoSaveTimer, true);
 
-  for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&OpenDialogShou, &SaveDialogShou}) {
-    d->Filter = ShowFileFilter;
-    d->DefaultExt = ShowFileDefaultExt;
-    d->PathMustExist = true;
-  }
-  SaveDialogShou.OverwritePrompt = true;
+  files_ = std::make_unique<ShowFiles>(st_, *Konveyr, *this, this);
 
   // The blackout blink: the tick posts, this thread applies.
   if (engine_.BlinkEventFd() >= 0) {
@@ -290,18 +285,6 @@ SessionActions TBaseForm::StepActions() {
   return a;
 }
 
-void TBaseForm::LoadCoderTable() {
-  CoderFileNames& names = st_.CoderFiles;
-  if (CoderFileExists(names.save)) {
-    LoadCoderFile(st_.CoderTab, names.open);
-    return;
-  }
-  SetCoderIdentity(st_.CoderTab);
-  OutStatus(NoCoderFileStatus);
-  names = {DefaultCoderFilePath, DefaultCoderFilePath};
-  LoadOrCreateDefaultCoderFile(st_.CoderTab);
-}
-
 void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
 
 // ---- display planes -----------------------------------------------------------------------
@@ -350,14 +333,6 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
 }
 
 void TBaseForm::ShutDownOnSignal() noexcept { session_.Signal(); }
-
-void TBaseForm::KeepShowForNextStart() { st_.Document.KeepForNextStart(st_.data); }
-
-void TBaseForm::MarkShowReady(bool recovered) {
-  showReady_ = true;
-  if (recovered) st_.Document.MarkUnsaved();  // its own file lacks what it kept
-  else st_.Document.MarkSaved(st_.data);
-}
 
 void TBaseForm::ExitItemClick() { close(); }
 
@@ -589,106 +564,7 @@ void TBaseForm::SpeedButtonScenHandClick() { Sequencer->SpeedButtonScenHandClick
 
 // ---- show file, new show, autosave --------------------------------------------------------
 
-bool TBaseForm::BlocOpenFile() {
-  EndStaticEditing();
-  const std::string name = st_.Document.OpenName();
-  const bool loaded = st_.Document.Open(st_.data, name) == LoadResult::Loaded;
-  if (!loaded) OutStatus(ShowNotFoundStatus);
-  else SetCaptionName(QString::fromStdString(name));
-  DisableRestoreButtons();
-  return loaded;
-}
-
-bool TBaseForm::RecoverKeptShow() {
-  if (!st_.Document.RecoverKept(st_.data)) return false;
-  SetCaptionName(QString::fromStdString(st_.Document.HeldName()));
-  DisableRestoreButtons();
-  OutStatus(KeptShowStatus);
-  // The start-up's texts give way to the clock's within a second, often before the window is
-  // even painted; this one stays for the whole status burst, so the operator sees it.
-  keptShowNote_ = KeptShowStatus;
-  return true;
-}
-
-bool TBaseForm::ChooseShowToOpen() {
-  const std::optional<QString> chosen = OpenDialogShou.Execute(QString::fromStdString(st_.Document.OpenName()), this);
-  if (chosen) st_.Document.SetOpenName(chosen->toStdString());
-  return chosen.has_value();
-}
-
-void TBaseForm::OpenItemClick() {
-  if (!ChooseShowToOpen()) return;
-  const bool loaded = BlocOpenFile();
-  TempStatus();
-  Grafik->SetZoomPosition(GraphZoomPositionAfterOpen(st_.ShowMemory()));
-  ReturnPageControlAll();
-  if (loaded) st_.Document.MarkSaved(st_.data);  // the refresh brings the shown names and steps into their forms
-}
-
-void TBaseForm::SaveFileAs() {
-  const std::optional<QString> chosen = SaveDialogShou.Execute(QString::fromStdString(st_.Document.HeldName()), this);
-  if (!chosen) return;
-  SetCaptionName(*chosen);
-  st_.Document.SaveAs(st_.data, chosen->toStdString());
-}
-
-void TBaseForm::SaveAsItemClick() {
-  SaveFileAs();
-  if (!st_.Controls.ColorAuto) return;
-  AutoColorChange(st_.ShowMemory());
-  SetColorAll();
-}
-
-void TBaseForm::SaveFile() {
-  if (!st_.data.HasFileName) {
-    SaveFileAs();
-    return;
-  }
-  SetCaptionName(QString::fromStdString(st_.Document.HeldName()));
-  st_.Document.Save(st_.data);
-}
-
-void TBaseForm::NewItemClick() {
-  if (vcl::UseDialogs().AskYesNo(this, "Создать новое ШОУ?") != vcl::Answer::Yes) return;
-  SaveFileAs();
-  ClearAll();
-  SetCaptionName(NoFileNameCaption);
-  ReturnPageControlAll();
-  st_.Document.MarkSaved(st_.data);  // the empty show has nothing to lose
-}
-
-void TBaseForm::TimerAvtoSaveTimer() {
-  const std::string status = st_.Document.AutosaveStatus();
-  if (!status.empty()) OutStatus(QString::fromStdString(status));
-  WriteAutosaveFile();
-}
-
-void TBaseForm::WriteAutosaveFile() { ShowDocument::WriteAutosave(st_.data); }
-
-// ---- settings file ------------------------------------------------------------------------
-
-void TBaseForm::ReadIniFile() {
-  settingsRead_ = true;
-  const SettingsValues values = orvi::ReadIniFile();
-  st_.Konveyr.Files = values.KonveyrFiles;
-  st_.Document.SetOpenName(values.LastShowPath);
-  st_.CoderFiles = {values.CoderPath, values.CoderPath};
-  for (int n = 1; n <= KonveyrSlotCount; ++n) Konveyr->PaintStartSlot(n, st_.Konveyr.File(n));
-  // A settings file that stands there but cannot be read reads as empty, and says so.
-  if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
-}
-
-void TBaseForm::ReopenLastShow() {
-  if (!st_.Document.OpenName().empty()) BlocOpenFile();
-}
-
-void TBaseForm::WriteIniFile() {
-  SettingsValues values;
-  values.KonveyrFiles = st_.Konveyr.Files;
-  values.LastShowPath = st_.Document.HeldName();
-  values.CoderPath = st_.CoderFiles.save;
-  orvi::WriteIniFile(values);
-}
+void TBaseForm::ZoomGraph(int position) { Grafik->SetZoomPosition(position); }
 
 // ---- link poll, monitor, wheel ------------------------------------------------------------
 
@@ -816,52 +692,10 @@ void TBaseForm::SetPicture(int picture, bool on) {
 
 // ---- show conveyor ------------------------------------------------------------------------
 
-QString TBaseForm::ConvertorFileName() const {
-  return QString::fromStdString(ShortFileName(st_.Document.OpenName(), 7));
-}
-
-void TBaseForm::KonveyrSlotAssign(int slot) {
-  if (!ChooseShowToOpen()) return;
-  st_.Konveyr.Files[static_cast<std::size_t>(slot - 1)] = st_.Document.OpenName();
-  Konveyr->PaintSlot(slot, true,
-                     QString::fromStdString(KonveyrAssignedCaption(slot, st_.Document.OpenName())));
-}
-
-void TBaseForm::KonveyrSlotJob(int slot) {
-  const bool load = st_.Konveyr.Pick(slot);
-  Konveyr->ShowSelection();
-  if (!load) return;
-  st_.Document.SetOpenName(st_.Konveyr.File(slot));
-  ManualLoad();
-}
-
-void TBaseForm::ManualLoad() {
-  const bool loaded = BlocOpenFile();
-  st_.Cell(HdrCurScenePos) = 0;
-  Konveyr->ShowLoaded(ConvertorFileName());
-  ReturnPageControlAll();
-  if (loaded) st_.Document.MarkSaved(st_.data);
-}
-
-void TBaseForm::KonveyrJob() {
-  const KonveyrChoice choice = st_.Konveyr.Next();
-  if (choice.slot > 0) {
-    st_.Document.SetOpenName(st_.Konveyr.File(choice.slot));
-    BlocOpenFile();  // an error ends the step here: position and label stay for the next try
-  }
-  st_.Cell(HdrCurScenePos) = 0;
-  if (choice.slot > 0) Konveyr->ShowLoaded(QString::number(choice.slot) + " " + ConvertorFileName());
-  st_.Konveyr.Take(choice);
-}
-
 void TBaseForm::SpeedButtonKonvSpisBeginClick() { Konveyr->RunFromFirst(); }
 void TBaseForm::SpeedButtonKonvSpisClick() { Konveyr->Run(); }
 void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
 void TBaseForm::SpeedButtonKonvNewClick() { Konveyr->ClearSlots(); }
-
-bool TBaseForm::ConfirmWarning(const QString& question) {
-  return vcl::UseDialogs().AskYesNo(this, question, vcl::BoxKind::Warning) == vcl::Answer::Yes;
-}
 
 void TBaseForm::HotKeysOff() {
   st_.Konveyr.KeysOn = false;

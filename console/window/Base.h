@@ -32,6 +32,7 @@
 #include "vcl/vcl_speedbutton.h"
 #include "vcl/vcl_timer.h"
 #include "window/SessionSteps.h"
+#include "window/ShowFiles.h"
 
 namespace orvi {
 class AvtomatPage;
@@ -54,7 +55,7 @@ class SequencerPage;
 class TStaticForm;
 class THandScanForm;
 
-class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::KonveyrHost {
+class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::KonveyrHost, public orvi::ShowFilesHost {
   Q_OBJECT
 
  public:
@@ -124,18 +125,13 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   void AvtoDobScenaItemClick();
 
   // Show file commands and the autosave.
-  // True when the file was loaded (false: not found, only the status says so).
-  bool BlocOpenFile();
-  void SaveFileAs();
-  void SaveFile();
-  void NewItemClick();
-  void OpenItemClick();
+  void SaveFileAs() { files_->SaveFileAs(); }
+  void SaveFile() { files_->SaveFile(); }
+  void NewItemClick() { files_->NewItemClick(); }
+  void OpenItemClick() { files_->OpenItemClick(); }
   void SaveItemClick() { SaveFile(); }
-  void SaveAsItemClick();
-  void TimerAvtoSaveTimer();
-  // The autosave's write: the show image to the autosave file. The 180 s autosave and the signal
-  // shut-down both write through it.
-  void WriteAutosaveFile();
+  void SaveAsItemClick() { files_->SaveAsItemClick(); }
+  void TimerAvtoSaveTimer() { files_->TimerAvtoSaveTimer(); }
 
   // Link poll, level monitor, mouse wheel.
   void TimerPollingTimer();
@@ -157,11 +153,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
 
   // Show conveyor: slot actions (manual mode loads the slot's show), assignment by a right press,
   // the step at each wrap of a run mode, the mode buttons and the clear.
-  void KonveyrSlotJob(int slot);
-  void KonveyrSlotAssign(int slot);
-  void ManualLoad();
-  void KonveyrJob();
-  QString ConvertorFileName() const;
+  void KonveyrSlotJob(int slot) { files_->KonveyrSlotJob(slot); }
+  void KonveyrJob() { files_->KonveyrJob(); }
   void SpeedButtonKonvSpisBeginClick();
   void SpeedButtonKonvSpisClick();
   void SpeedButtonKonvHandClick();
@@ -176,16 +169,19 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   void SetCaptionName(const QString& name);
 
   // Settings file: read once at start-up, written once as the last step of the shut-down.
-  void ReadIniFile();
-  void WriteIniFile();
+  void ReadIniFile() {
+    settingsRead_ = true;
+    files_->ReadIniFile();
+  }
+  void WriteIniFile() { files_->WriteIniFile(); }
   // The name boxes of the visible channels (start-up step and fader-page refresh).
   void ReturnName();
   void ClearNameChannelItemClick();
   // Start-up: reopens the show the settings file named, when it named one.
-  void ReopenLastShow();
+  void ReopenLastShow() { files_->ReopenLastShow(); }
   // Start-up, in place of the reopen: brings back the show a signal kept in the autosave file,
   // with its held name, and says so. False when no show was kept.
-  bool RecoverKeptShow();
+  bool RecoverKeptShow() { return files_->RecoverKeptShow(); }
   // Shut-down: the Save dialog is always offered.
   void SaveFileAsAtExit() { SaveFileAs(); }
 
@@ -194,7 +190,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   void LoadColorEdit();
   void UpdateColorEditAll();
   // Start-up: the remembered recoding table, or the identity written to the default file.
-  void LoadCoderTable();
+  void LoadCoderTable() { files_->LoadCoderTable(); }
   // The page "DMX coder" shows the table.
   void UpDateDmxCoder();
   // Shut-down: the colour file.
@@ -253,11 +249,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
 
   orvi::ShowClock Clock;
 
-  // The show's dialogs; the names they show and give are the show document's.
-  vcl::OpenDialog OpenDialogShou;
-  vcl::SaveDialog SaveDialogShou;
-  // The Open dialog, proposing the open name; when confirmed, the choice is the open name.
-  bool ChooseShowToOpen();
+  // The show file commands; made once the conveyor panel stands.
+  std::unique_ptr<orvi::ShowFiles> files_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -296,11 +289,21 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
 
   // KonveyrHost.
   void PickSlot(int slot) override { KonveyrSlotJob(slot); }
-  void AssignSlot(int slot) override { KonveyrSlotAssign(slot); }
+  void AssignSlot(int slot) override { files_->KonveyrSlotAssign(slot); }
   void LoadNextShow() override { KonveyrJob(); }
   void Play() override { ModePlay(); }
   void Stop() override { ModeStop(); }
-  bool ConfirmWarning(const QString& question) override;
+  bool ConfirmWarning(const QString& question) override { return files_->ConfirmWarning(question); }
+
+  // ShowFilesHost; its Status and Refresh are the PageHost ones above.
+  void ShowCaption(const QString& name) override { SetCaptionName(name); }
+  void KeepStatusNote(const QString& text) override { keptShowNote_ = text; }
+  void ClearShow() override { ClearAll(); }
+  void EndEditing() override { EndStaticEditing(); }
+  void ForgetUndo() override { DisableRestoreButtons(); }
+  void ShowTempo() override { TempStatus(); }
+  void ZoomGraph(int position) override;
+  void ShowWindowColours() override { SetColorAll(); }
 
   void BuildWindow();
   void BuildMenusAndTools();
@@ -330,9 +333,12 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   bool showReady_ = false;
   // The signal path's autosave: the show as it stands to the autosave file, and the kept-show mark
   // when it has changes its own file lacks.
-  void KeepShowForNextStart();
+  void KeepShowForNextStart() { files_->KeepShowForNextStart(); }
   // The start-up has the show; `recovered`: it came back from the autosave file.
-  void MarkShowReady(bool recovered);
+  void MarkShowReady(bool recovered) {
+    showReady_ = true;
+    files_->MarkShowReady(recovered);
+  }
   // The status text of a show brought back at start-up, kept after each clock second's text
   // until the status line is next cleared.
   QString keptShowNote_;
