@@ -301,25 +301,7 @@ void TBaseForm::UpdateColorEditAll() { ColorEdit->UpdateColorEditAll(); }
 
 void TBaseForm::Edit1DblClick(int k) { ColorEdit->UpdateScrollRGBtxt(k); }
 
-void TBaseForm::itemColorClick() {
-  if (vcl::UseDialogs().AskYesNo(this, "Очистить цвета имен каналов?") != vcl::Answer::Yes) return;
-  ClearNameColors(st_);
-  ReturnPageControlAll();
-}
-
-void TBaseForm::itemGrafHintClick() {
-  if (vcl::UseDialogs().AskYesNo(this, "Очистить графическую подсказку каналов?") != vcl::Answer::Yes) return;
-  ClearHintImages(st_);
-  ReturnPageControlAll();
-}
-
-void TBaseForm::itemColSplitClick() {
-  if (vcl::UseDialogs().AskYesNo(this, "Очистить цветовые границы каналов?") != vcl::Answer::Yes) return;
-  const QColor colour = WindowColor->Colour();
-  ClearSplitColors(st_, static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                   static_cast<std::uint8_t>(colour.blue()));
-  ReturnPageControlAll();
-}
+QColor TBaseForm::WindowColour() const { return WindowColor->Colour(); }
 
 bool TBaseForm::FormClose() { return session_.Close(); }
 
@@ -438,128 +420,23 @@ void TBaseForm::PageControlInputChange() { ReturnPageControlAll(); }
 
 void TBaseForm::SetColorAll() { WindowColor->SetColorAll(); }
 
-void TBaseForm::TempStatus() {
-  const TempoSetting tempo = orvi::TempStatus(st_.ShowMemory());
-  TimerSeqveser.SetInterval(tempo.IntervalMs);  // the same interval does not restart the period
-  Sequencer->ShowTempo(QString::fromStdString(tempo.Label));
-}
-
-void TBaseForm::ScrollBarStepChange(bool byOperator) {
-  // While playing the refresh only puts the bar back on the playing scene.
-  if (!st_.data.PlayMode) {
-    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(Sequencer->Scene());
-    if (byOperator && st_.Controls.AutoAdd && AutoAddScene(st_.ShowMemory()))
-      Sequencer->ShowAddedScene(st_.Cell(HdrLastScenePos));
-  }
-  ReturnPageControlAll();
-}
-
-void TBaseForm::ScrollBarTempChange() {
-  st_.Cell(HdrTempoPos) = static_cast<std::uint8_t>(Sequencer->TempoPosition());
-  TempStatus();
-}
-
-// ---- transport, sequencer, show clock -----------------------------------------------------
+// ---- what the scene commands need of the window -------------------------------------------
 
 void TBaseForm::SetSceneEditingEnabled(bool enabled) {
   Sequencer->SetSceneEditing(enabled);
   Menus->SetSceneMenuEnabled(enabled);
 }
 
-// ---- scene list ---------------------------------------------------------------------------
-
-void TBaseForm::SceneListEdit(const std::function<void()>& edit) {
-  if (st_.data.PlayMode) return;
-  ToMemoryUndo();
-  edit();
-  ReturnPageControlAll();
-}
-
-void TBaseForm::CopyPredScenaClick() { SceneListEdit([this] { CopyPredScena(st_.ShowMemory()); }); }
-void TBaseForm::ClearScenaItemClick() { SceneListEdit([this] { ClearScena(st_.ShowMemory()); }); }
-void TBaseForm::InsertScenaItemClick() { SceneListEdit([this] { InsertNewScena(st_.ShowMemory()); }); }
-
-void TBaseForm::DeleteScenaItemClick() {
-  SceneListEdit([this] {
-    DeleteScena(st_.ShowMemory());
-    ReturnPageControlAll();
-  });
-}
-
-void TBaseForm::PasteFromBufferItemClick() { SceneListEdit([this] { LoadFromPaste(st_.data); }); }
-
-void TBaseForm::SpeedButtonNewScenaPasteClick() {
-  SceneListEdit([this] {
-    InsertNewScena(st_.ShowMemory());
-    LoadFromPaste(st_.data);
-  });
-}
-
-void TBaseForm::CopyToBufferItemClick() {
-  if (st_.data.PlayMode) return;
-  Sequencer->SetPasteTips(st_.Cell(HdrCurScenePos) + 1);
-  Menus->SetPasteEnabled(true);
-  SaveToPaste(st_.data);
-  OutStatus(" Записать в буфер ");
-  ReturnPageControlAll();
-}
-
-void TBaseForm::AvtoDobScenaItemClick() {
-  Menus->SetAutoAdd(!st_.Controls.AutoAdd);
-  OutStatus(AutoAddStatus);
-}
-
-void TBaseForm::ModePlay() {
-  st_.data.PlayMode = true;
-  Clock.Reset();
-  Sequencer->SetPlaying(true);
-  SetSceneEditingEnabled(false);
-}
-
-void TBaseForm::ModeStop() {
-  st_.data.PlayMode = false;
-  Clock.Reset();
-  Sequencer->SetPlaying(false);
-  SetSceneEditingEnabled(true);
-}
-
-void TBaseForm::SpeedButtonPlayClick() { ModePlay(); }
-
-void TBaseForm::SpeedButtonPlayDblClick() {
-  ModePlay();
-  st_.Cell(HdrCurScenePos) = 0;
-}
-
-void TBaseForm::SpeedButtonStopClick() { ModeStop(); }
-
-void TBaseForm::TimerShouClockTimer() {
-  const ClockSecondTexts texts = ShowClockTexts(st_.Controls.Demo,
-                                                link_.Opened(), link_.InterfaceStatusText());
-  st_.CaptionPrefix = texts.CaptionPrefix;
-  StatusPanel0->setText(QString::fromStdString(texts.StatusPanel) + keptShowNote_);
-  Clock.CountSecond();
-  const bool playing = st_.data.PlayMode;
-  Sequencer->ShowClock(playing, QString::fromStdString(ShowClockLabel(Clock, playing)));
-}
-
-void TBaseForm::TimerSeqveserTimer() {
-  TimerColorLentaTempa.SetEnabled(true);
-  Sequencer->SetLamp(st_.Controls.Output == OutputMode::Macros ? QColor(255, 0, 0)
-                     : st_.Controls.BlackOut                    ? QColor(0, 0, 0)
-                                                                : QColor(0, 255, 0));
-  if (!st_.data.PlayMode) return;
-  const SceneAdvance step = AdvanceScene(st_.ShowMemory());
-  // At the wrap a run mode of the conveyor loads its next show, which plays from scene 0.
-  if (step.Wrapped && st_.Konveyr.LoadsAtWrap()) KonveyrJob();
-  ComputeAutoStep(step.Previous, st_.ShowMemory(), TimerSeqveser.Interval(), st_.AutoStep);
-  ReturnPageControlAll();
-}
-
-void TBaseForm::TimerColorLentaTempaTimer() {
-  TimerColorLentaTempa.SetEnabled(false);
-  Sequencer->SetLamp(palette().color(QPalette::Button));
-}
-
+void TBaseForm::SetPlaying(bool playing) { Sequencer->SetPlaying(playing); }
+void TBaseForm::ShowPlayTime(bool playing, const QString& text) { Sequencer->ShowClock(playing, text); }
+void TBaseForm::SetLamp(const QColor& colour) { Sequencer->SetLamp(colour); }
+int TBaseForm::SceneOnBar() const { return Sequencer->Scene(); }
+void TBaseForm::ShowAddedScene(int last) { Sequencer->ShowAddedScene(last); }
+int TBaseForm::TempoOnBar() const { return Sequencer->TempoPosition(); }
+void TBaseForm::ShowTempo(const QString& label) { Sequencer->ShowTempo(label); }
+void TBaseForm::SetPasteTips(int scene) { Sequencer->SetPasteTips(scene); }
+void TBaseForm::SetPasteEnabled(bool enabled) { Menus->SetPasteEnabled(enabled); }
+void TBaseForm::SetAutoAdd(bool on) { Menus->SetAutoAdd(on); }
 void TBaseForm::SpeedButtonScenHandClick() { Sequencer->SpeedButtonScenHandClick(); }
 
 // ---- show file, new show, autosave --------------------------------------------------------
@@ -601,11 +478,6 @@ void TBaseForm::wheelEvent(QWheelEvent* event) {
 }
 
 void TBaseForm::ReturnName() { Faders->ReturnName(); }
-
-void TBaseForm::ClearNameChannelItemClick() {
-  if (vcl::UseDialogs().AskYesNo(this, "Очистить имена каналов?") == vcl::Answer::Yes) ClearNames(st_.ShowMemory());
-  ReturnName();
-}
 
 void TBaseForm::PublishTickInputs() {
   std::array<AutomatOutput, 2> automats{};

@@ -26,6 +26,7 @@
 #include "pages/KonveyrHost.h"
 #include "pages/PageHost.h"
 #include "pages/RestorePairs.h"
+#include "window/SceneCommands.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_keys.h"
@@ -55,7 +56,11 @@ class SequencerPage;
 class TStaticForm;
 class THandScanForm;
 
-class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::KonveyrHost, public orvi::ShowFilesHost {
+class TBaseForm : public QMainWindow,
+                  public orvi::PageHost,
+                  public orvi::KonveyrHost,
+                  public orvi::ShowFilesHost,
+                  public orvi::SceneHost {
   Q_OBJECT
 
  public:
@@ -96,33 +101,33 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   void ReturnDataSystem();
   void PageControlInputChange();
   void SetColorAll();
-  void TempStatus();
+  void TempStatus() { scenes_.ShowTempo(); }
 
   // Scene and tempo bars of the sequencer page.
   // The scene bar moved; `byOperator`: by the operator's own move, which may add a scene.
-  void ScrollBarStepChange(bool byOperator);
-  void ScrollBarTempChange();
+  void ScrollBarStepChange(bool byOperator) { scenes_.SceneBarMoved(byOperator); }
+  void ScrollBarTempChange() { scenes_.TempoBarMoved(); }
 
   // Transport, sequencer and show clock.
-  void ModePlay();
-  void ModeStop();
-  void SpeedButtonPlayClick();
-  void SpeedButtonPlayDblClick();
-  void SpeedButtonStopClick();
-  void TimerShouClockTimer();
-  void TimerSeqveserTimer();
-  void TimerColorLentaTempaTimer();
+  void ModePlay() { scenes_.Play(); }
+  void ModeStop() { scenes_.Stop(); }
+  void SpeedButtonPlayClick() { scenes_.Play(); }
+  void SpeedButtonPlayDblClick() { scenes_.PlayFromFirst(); }
+  void SpeedButtonStopClick() { scenes_.Stop(); }
+  void TimerShouClockTimer() { scenes_.ClockSecond(); }
+  void TimerSeqveserTimer() { scenes_.SequencerStep(); }
+  void TimerColorLentaTempaTimer() { scenes_.LampOff(); }
   void SpeedButtonScenHandClick();
 
   // Scene list: each edit is refused while playing and takes the undo copy first.
-  void CopyPredScenaClick();
-  void ClearScenaItemClick();
-  void InsertScenaItemClick();
-  void DeleteScenaItemClick();
-  void CopyToBufferItemClick();
-  void PasteFromBufferItemClick();
-  void SpeedButtonNewScenaPasteClick();
-  void AvtoDobScenaItemClick();
+  void CopyPredScenaClick() { scenes_.CopyPrevious(); }
+  void ClearScenaItemClick() { scenes_.Clear(); }
+  void InsertScenaItemClick() { scenes_.Insert(); }
+  void DeleteScenaItemClick() { scenes_.Delete(); }
+  void CopyToBufferItemClick() { scenes_.CopyToBuffer(); }
+  void PasteFromBufferItemClick() { scenes_.Paste(); }
+  void SpeedButtonNewScenaPasteClick() { scenes_.InsertPaste(); }
+  void AvtoDobScenaItemClick() { scenes_.ToggleAutoAdd(); }
 
   // Show file commands and the autosave.
   void SaveFileAs() { files_->SaveFileAs(); }
@@ -176,7 +181,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   void WriteIniFile() { files_->WriteIniFile(); }
   // The name boxes of the visible channels (start-up step and fader-page refresh).
   void ReturnName();
-  void ClearNameChannelItemClick();
+  void ClearNameChannelItemClick() { scenes_.ClearChannelNames(); }
   // Start-up: reopens the show the settings file named, when it named one.
   void ReopenLastShow() { files_->ReopenLastShow(); }
   // Start-up, in place of the reopen: brings back the show a signal kept in the autosave file,
@@ -198,9 +203,9 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
   void Edit1DblClick(int k);
   // Menu "Установки": the three clears of the display planes, each after a confirmation.
-  void itemColorClick();
-  void itemGrafHintClick();
-  void itemColSplitClick();
+  void itemColorClick() { scenes_.ClearNameColours(); }
+  void itemGrafHintClick() { scenes_.ClearHintImages(); }
+  void itemColSplitClick() { scenes_.ClearSplitColours(); }
 
   // What is no control of the window, for the tests and benchmarks: the secondary windows, the
   // timers, the show clock. The controls are found by object name.
@@ -208,7 +213,7 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   vcl::VclTimer& Timer(FormTimer timer);
   TStaticForm& StaticWindow() { return *StaticForm; }
   THandScanForm& HandScanWindow() { return *HandScanForm; }
-  const orvi::ShowClock& PlayClock() const { return Clock; }
+  const orvi::ShowClock& PlayClock() const { return scenes_.Clock(); }
   // Whether Ctrl is taken as held.
   bool CtrlLatched() const { return CtrlHeld; }
 
@@ -247,7 +252,8 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   vcl::VclTimer TimerColorLentaTempa;
   vcl::VclTimer TimerAvtoSave;
 
-  orvi::ShowClock Clock;
+  // The transport, the show clock, the sequencer's step and the scene-list edits.
+  orvi::SceneCommands scenes_{this, st_, link_, *this, TimerSeqveser, TimerColorLentaTempa};
 
   // The show file commands; made once the conveyor panel stands.
   std::unique_ptr<orvi::ShowFiles> files_;
@@ -308,8 +314,20 @@ class TBaseForm : public QMainWindow, public orvi::PageHost, public orvi::Konvey
   void BuildWindow();
   void BuildMenusAndTools();
   void ConnectSequencer();
-  void SetSceneEditingEnabled(bool enabled);
-  void SceneListEdit(const std::function<void()>& edit);
+  // SceneHost; Status, KeepUndoCopy, Refresh, RefreshChannelNames and KonveyrJob are the ones above.
+  void ShowClockStatus(const QString& text) override { StatusPanel0->setText(text + keptShowNote_); }
+  QColor WindowColour() const override;
+  void SetPlaying(bool playing) override;
+  void SetSceneEditingEnabled(bool enabled) override;
+  void ShowPlayTime(bool playing, const QString& text) override;
+  void SetLamp(const QColor& colour) override;
+  int SceneOnBar() const override;
+  void ShowAddedScene(int last) override;
+  int TempoOnBar() const override;
+  void ShowTempo(const QString& label) override;
+  void SetPasteTips(int scene) override;
+  void SetPasteEnabled(bool enabled) override;
+  void SetAutoAdd(bool on) override;
   void ApplyBlink();
   // A state changed by code; the controls are made to show it.
   void SetPicture(int picture, bool on);

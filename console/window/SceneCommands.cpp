@@ -1,0 +1,155 @@
+#include "window/SceneCommands.h"
+
+#include <QPalette>
+
+#include "show/Channels.h"
+#include "show/ColorFile.h"
+#include "show/SceneList.h"
+#include "vcl/vcl_dialogs.h"
+#include "window/MainMenu.h"
+
+namespace orvi {
+
+SceneCommands::SceneCommands(QWidget* window, ConsoleState& state, const UsbLink& link, SceneHost& host,
+                             vcl::VclTimer& stepTimer, vcl::VclTimer& lampTimer)
+    : window_(window), st_(state), link_(link), host_(host), stepTimer_(stepTimer), lampTimer_(lampTimer) {}
+
+void SceneCommands::Play() {
+  st_.data.PlayMode = true;
+  clock_.Reset();
+  host_.SetPlaying(true);
+  host_.SetSceneEditingEnabled(false);
+}
+
+void SceneCommands::Stop() {
+  st_.data.PlayMode = false;
+  clock_.Reset();
+  host_.SetPlaying(false);
+  host_.SetSceneEditingEnabled(true);
+}
+
+void SceneCommands::PlayFromFirst() {
+  Play();
+  st_.Cell(HdrCurScenePos) = 0;
+}
+
+void SceneCommands::ClockSecond() {
+  const ClockSecondTexts texts = ShowClockTexts(st_.Controls.Demo, link_.Opened(), link_.InterfaceStatusText());
+  st_.CaptionPrefix = texts.CaptionPrefix;
+  host_.ShowClockStatus(QString::fromStdString(texts.StatusPanel));
+  clock_.CountSecond();
+  const bool playing = st_.data.PlayMode;
+  host_.ShowPlayTime(playing, QString::fromStdString(ShowClockLabel(clock_, playing)));
+}
+
+void SceneCommands::SequencerStep() {
+  lampTimer_.SetEnabled(true);
+  host_.SetLamp(st_.Controls.Output == OutputMode::Macros ? QColor(255, 0, 0)
+                : st_.Controls.BlackOut                    ? QColor(0, 0, 0)
+                                                           : QColor(0, 255, 0));
+  if (!st_.data.PlayMode) return;
+  const SceneAdvance step = AdvanceScene(st_.ShowMemory());
+  // At the wrap a run mode of the conveyor loads its next show, which plays from scene 0.
+  if (step.Wrapped && st_.Konveyr.LoadsAtWrap()) host_.KonveyrJob();
+  ComputeAutoStep(step.Previous, st_.ShowMemory(), stepTimer_.Interval(), st_.AutoStep);
+  host_.Refresh();
+}
+
+void SceneCommands::LampOff() {
+  lampTimer_.SetEnabled(false);
+  host_.SetLamp(window_->palette().color(QPalette::Button));
+}
+
+void SceneCommands::SceneBarMoved(bool byOperator) {
+  // While playing the refresh only puts the bar back on the playing scene.
+  if (!st_.data.PlayMode) {
+    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(host_.SceneOnBar());
+    if (byOperator && st_.Controls.AutoAdd && AutoAddScene(st_.ShowMemory()))
+      host_.ShowAddedScene(st_.Cell(HdrLastScenePos));
+  }
+  host_.Refresh();
+}
+
+void SceneCommands::TempoBarMoved() {
+  st_.Cell(HdrTempoPos) = static_cast<std::uint8_t>(host_.TempoOnBar());
+  ShowTempo();
+}
+
+void SceneCommands::ShowTempo() {
+  const TempoSetting tempo = TempStatus(st_.ShowMemory());
+  stepTimer_.SetInterval(tempo.IntervalMs);  // the same interval does not restart the period
+  host_.ShowTempo(QString::fromStdString(tempo.Label));
+}
+
+void SceneCommands::Edit(const std::function<void()>& edit) {
+  if (st_.data.PlayMode) return;
+  host_.KeepUndoCopy();
+  edit();
+  host_.Refresh();
+}
+
+void SceneCommands::CopyPrevious() { Edit([this] { CopyPredScena(st_.ShowMemory()); }); }
+void SceneCommands::Clear() { Edit([this] { ClearScena(st_.ShowMemory()); }); }
+void SceneCommands::Insert() { Edit([this] { InsertNewScena(st_.ShowMemory()); }); }
+
+void SceneCommands::Delete() {
+  Edit([this] {
+    DeleteScena(st_.ShowMemory());
+    host_.Refresh();
+  });
+}
+
+void SceneCommands::Paste() { Edit([this] { LoadFromPaste(st_.data); }); }
+
+void SceneCommands::InsertPaste() {
+  Edit([this] {
+    InsertNewScena(st_.ShowMemory());
+    LoadFromPaste(st_.data);
+  });
+}
+
+void SceneCommands::CopyToBuffer() {
+  if (st_.data.PlayMode) return;
+  host_.SetPasteTips(st_.Cell(HdrCurScenePos) + 1);
+  host_.SetPasteEnabled(true);
+  SaveToPaste(st_.data);
+  host_.Status(" Записать в буфер ");
+  host_.Refresh();
+}
+
+void SceneCommands::ToggleAutoAdd() {
+  host_.SetAutoAdd(!st_.Controls.AutoAdd);
+  host_.Status(AutoAddStatus);
+}
+
+bool SceneCommands::Confirmed(const char* question) const {
+  return vcl::UseDialogs().AskYesNo(window_, question) == vcl::Answer::Yes;
+}
+
+void SceneCommands::ClearNameColours() {
+  if (!Confirmed("Очистить цвета имен каналов?")) return;
+  ClearNameColors(st_);
+  host_.Refresh();
+}
+
+void SceneCommands::ClearHintImages() {
+  if (!Confirmed("Очистить графическую подсказку каналов?")) return;
+  orvi::ClearHintImages(st_);
+  host_.Refresh();
+}
+
+void SceneCommands::ClearSplitColours() {
+  if (!Confirmed("Очистить цветовые границы каналов?")) return;
+  const QColor colour = host_.WindowColour();
+  ClearSplitColors(st_, static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                   static_cast<std::uint8_t>(colour.blue()));
+  host_.Refresh();
+}
+
+// The names are cleared on Yes; the name boxes show the names either way.
+void SceneCommands::ClearChannelNames() {
+  if (Confirmed("Очистить имена каналов?")) ClearNames(st_.ShowMemory());
+  host_.RefreshChannelNames();
+}
+
+}  // namespace orvi
