@@ -788,13 +788,9 @@ void TBaseForm::StopKey() {
   ModeStop();
 }
 
-QAction* TBaseForm::ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const {
-  return Menus->Shortcut(event, key);
-}
+QAction* TBaseForm::ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const { return Menus->Shortcut(event, key); }
 
-bool TBaseForm::CtrlKeyDown() const {
-  return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-}
+bool TBaseForm::CtrlKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
 // ---- show conveyor ------------------------------------------------------------------------
 
