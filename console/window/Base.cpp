@@ -517,50 +517,28 @@ void TBaseForm::SetCrossfade(CrossfadeMode mode) { Rate->SetCrossfade(mode); }
 
 // ---- keyboard map and blackout ------------------------------------------------------------
 
-void TBaseForm::FormKeyDown(const vcl::KeyInfo& k) {
-  Options->ShowKeyCode(k.virtualKey);
-  const KeyCommand command = KeyCommandOf(k.key);
-  switch (command.action) {
-    case KeyAction::Ctrl:
-      CtrlHeld = true;
-      break;
-    case KeyAction::Picture:
-      SetPicture(command.index, true);
-      keyHeldPicture_[static_cast<std::size_t>(command.index)] = true;
-      break;
-    case KeyAction::BlackOut:
-      SetBlackOut(!st_.Controls.BlackOut);
-      st_.data.PlayMode = false;
-      break;
-    case KeyAction::Play:
-      Sequencer->SetPlaying(false);
-      ModePlay();
-      break;
-    case KeyAction::Stop:
-      Sequencer->SetPlaying(true);
-      ModeStop();
-      break;
-    case KeyAction::KonveyrSlot:
-      if (st_.Konveyr.KeysOn) KonveyrSlotJob(command.index);
-      break;
-    case KeyAction::None:
-      break;
-  }
+void TBaseForm::ShowKeyCode(int virtualKey) { Options->ShowKeyCode(virtualKey); }
+
+void TBaseForm::SetPicture(int picture, bool on) { StaticPage->SetPicture(picture, on); }
+
+void TBaseForm::BlackOutKey() {
+  SetBlackOut(!st_.Controls.BlackOut);
+  st_.data.PlayMode = false;
 }
 
-void TBaseForm::FormKeyUp(const vcl::KeyInfo& k) {
-  const KeyCommand command = KeyCommandOf(k.key);
-  if (command.action == KeyAction::Ctrl) {
-    CtrlHeld = false;
-  } else if (command.action == KeyAction::Picture) {
-    keyHeldPicture_[static_cast<std::size_t>(command.index)] = false;
-    if (!CtrlHeld) SetPicture(command.index, false);
-  }
+void TBaseForm::PlayKey() {
+  Sequencer->SetPlaying(false);
+  ModePlay();
 }
 
-void TBaseForm::SetPicture(int picture, bool on) {
-  StaticPage->SetPicture(picture, on);
+void TBaseForm::StopKey() {
+  Sequencer->SetPlaying(true);
+  ModeStop();
 }
+
+QAction* TBaseForm::ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const { return Menus->Shortcut(event, key); }
+
+bool TBaseForm::CtrlKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
 // ---- show conveyor ------------------------------------------------------------------------
 
@@ -597,50 +575,11 @@ void TBaseForm::SpeedButtonMacrosOutClick() {
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (watched != windowHandle() ||
-      (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
-    return QMainWindow::eventFilter(watched, event);
-  const auto& e = static_cast<const QKeyEvent&>(*event);
-  const vcl::KeyInfo k = vcl::ReadKey(e);
-  // A menu shortcut goes to the menu alone, whatever has the focus: no control may claim it as
-  // its own key, and a press the menu did not take (its item disabled) reaches no control either.
-  QAction* const shortcut =
-      type != QEvent::KeyRelease && k.key != vcl::Key::KeyCtrl ? Menus->Shortcut(e, k) : nullptr;
-  if (type == QEvent::ShortcutOverride) {
-    if (!shortcut) return QMainWindow::eventFilter(watched, event);
-    // Taken from Qt's own shortcuts, which go by the layout's letter: the press runs the item here,
-    // once, on every layout.
-    event->accept();
-    return true;
-  }
-  // Key preview: the map acts, then the control with the focus gets the key as usual.
-  if (st_.Controls.KeyPreview) {
-    if (type == QEvent::KeyPress) {
-      releases_.Press(k);
-      if (!shortcut) vcl::Guard(this, [&] { FormKeyDown(k); });
-    } else if (!k.autoRepeat) {
-      releases_.Release(k);  // taken as the key going up once no repeat follows
-    }
-  }
-  if (shortcut && (!k.autoRepeat || shortcut->autoRepeat()) && Runnable(shortcut))
-    vcl::Guard(this, [&] { shortcut->trigger(); });
-  return shortcut || QMainWindow::eventFilter(watched, event);
+  return (watched == windowHandle() && keys_.Route(*event)) || QMainWindow::eventFilter(watched, event);
 }
 
 void TBaseForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    // Keys go to another window from here on, or came back: the Ctrl latch follows the real key.
-    releases_.Flush();
-    // The keys still down go up where the keyboard is now: their pictures go off here, as their
-    // releases would (with Ctrl held they stay latched). A key still down when the keyboard comes
-    // back acts again with its next press.
-    if (!isActiveWindow()) {
-      for (std::size_t p = 0; p < keyHeldPicture_.size(); ++p)
-        if (std::exchange(keyHeldPicture_[p], false) && !CtrlHeld) SetPicture(static_cast<int>(p), false);
-    }
-    CtrlHeld = isActiveWindow() && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
-  }
+  if (event->type() == QEvent::ActivationChange) keys_.ActivationChanged(isActiveWindow());
   QMainWindow::changeEvent(event);
 }
 

@@ -30,6 +30,7 @@
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_keys.h"
+#include "window/KeyMap.h"
 #include "vcl/vcl_speedbutton.h"
 #include "vcl/vcl_timer.h"
 #include "window/SessionSteps.h"
@@ -60,7 +61,8 @@ class TBaseForm : public QMainWindow,
                   public orvi::PageHost,
                   public orvi::KonveyrHost,
                   public orvi::ShowFilesHost,
-                  public orvi::SceneHost {
+                  public orvi::SceneHost,
+                  public orvi::KeyHost {
   Q_OBJECT
 
  public:
@@ -144,8 +146,8 @@ class TBaseForm : public QMainWindow,
   void FormMouseWheel(int wheelDelta);
 
   // Keyboard map (while "Включить клавиатуру" is ticked) and blackout.
-  void FormKeyDown(const vcl::KeyInfo& key);
-  void FormKeyUp(const vcl::KeyInfo& key);
+  void FormKeyDown(const vcl::KeyInfo& key) { keys_.KeyDown(key); }
+  void FormKeyUp(const vcl::KeyInfo& key) { keys_.KeyUp(key); }
   void SpeedButtonOnScenaClick();
   void SpeedButtonBlackOutClick();
   void SpeedButtonMacrosOutClick();
@@ -215,10 +217,9 @@ class TBaseForm : public QMainWindow,
   THandScanForm& HandScanWindow() { return *HandScanForm; }
   const orvi::ShowClock& PlayClock() const { return scenes_.Clock(); }
   // Whether Ctrl is taken as held.
-  bool CtrlLatched() const { return CtrlHeld; }
+  bool CtrlLatched() const { return keys_.CtrlLatched(); }
 
  private:
-  bool CtrlHeld = false;
   // Controls the refresh and the tick read.
   QTabWidget* PageControlInput = nullptr;
   QTabWidget* PageControlUst = nullptr;
@@ -330,7 +331,6 @@ class TBaseForm : public QMainWindow,
   void SetAutoAdd(bool on) override;
   void ApplyBlink();
   // A state changed by code; the controls are made to show it.
-  void SetPicture(int picture, bool on);
   void SetBlackOut(bool on);
   void SetOutputMode(orvi::OutputMode mode) override;
 
@@ -360,9 +360,20 @@ class TBaseForm : public QMainWindow,
   // The status text of a show brought back at start-up, kept after each clock second's text
   // until the status line is next cleared.
   QString keptShowNote_;
-  std::array<bool, 16> keyHeldPicture_{};  // pictures on while their key is down in this window
   // The input pages' roles, by the page on its tab.
   std::unordered_map<const QWidget*, PageRole> roles_;
-  // Key-ups reach the map only once they are no auto-repeat.
-  vcl::KeyReleases releases_{[this](const vcl::KeyInfo& k) { vcl::Guard(this, [&] { FormKeyUp(k); }); }};
+
+  // KeyHost.
+  void ShowKeyCode(int virtualKey) override;
+  void SetPicture(int picture, bool on) override;
+  void BlackOutKey() override;
+  void PlayKey() override;
+  void StopKey() override;
+  bool KonveyrKeysOn() const override { return st_.Konveyr.KeysOn; }
+  void SlotKey(int slot) override { KonveyrSlotJob(slot); }
+  bool KeyPreview() const override { return st_.Controls.KeyPreview; }
+  QAction* ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const override;
+  bool CtrlKeyDown() const override;
+  // The window's key events go through it to the keyboard map and the menu shortcuts.
+  orvi::KeyRouter keys_{*this, this};
 };
