@@ -5,52 +5,38 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMenuBar>
-#include <QSignalBlocker>
 #include <QStatusBar>
-#include <QStyle>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
-#include "vcl/vcl_label.h"
-#include "vcl/vcl_scrollbar.h"
-#include "window/About.h"
-#include "show/Channels.h"
-#include "show/SceneList.h"
-#include "show/IniFile.h"
-#include "show/Settings.h"
-#include "show/ShowFile.h"
-#include "show/CoderFile.h"
-#include "show/ColorFile.h"
-#include "pages/ColorEditPage.h"
+#include "help/help.h"
 #include "pages/AvtomatPage.h"
-#include "pages/CoderPage.h"
 #include "pages/BlocCopyPage.h"
-#include "pages/ButtonPicture.h"
+#include "pages/CoderPage.h"
+#include "pages/ColorEditPage.h"
 #include "pages/EditXYPage.h"
-#include "window/Static.h"
-#include "window/HandScan.h"
 #include "pages/FaderPage.h"
-#include "pages/StaticPicturesPage.h"
-#include "vcl/vcl_keys.h"
-#include "vcl/vcl_pages.h"
 #include "pages/GraphPage.h"
 #include "pages/KonveyrPanel.h"
 #include "pages/LevelsPage.h"
-#include "pages/RatePage.h"
-#include "window/KeyMap.h"
-#include "window/MainMenu.h"
 #include "pages/OptionsPage.h"
+#include "pages/RatePage.h"
 #include "pages/SequencerPage.h"
-#include "help/help.h"
+#include "pages/StaticPicturesPage.h"
+#include "show/ColorFile.h"
+#include "show/IniFile.h"
+#include "show/ShowFile.h"
 #include "sysutils/sysutils.h"
-#include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
+#include "vcl/vcl_label.h"
+#include "vcl/vcl_pages.h"
 #include "vcl/vcl_wheel.h"
+#include "window/About.h"
+#include "window/HandScan.h"
+#include "window/MainMenu.h"
+#include "window/Static.h"
 #include "winpath/winpath.h"
 
 using namespace orvi;
@@ -234,7 +220,7 @@ void TBaseForm::ConnectSequencer() {
                          .deleteScene = run(&TBaseForm::DeleteScenaItemClick)});
 }
 
-// ---- start-up and shut-down ---------------------------------------------------------------
+// ---- start-up and shut-down --------------------------------------------------------------------
 
 void TBaseForm::FormCreate() { session_.StartUp(); }
 
@@ -285,24 +271,6 @@ SessionActions TBaseForm::StepActions() {
   return a;
 }
 
-void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
-
-// ---- display planes -----------------------------------------------------------------------
-
-void TBaseForm::LoadColorEdit() {
-  const ColorLoadResult result = orvi::LoadColorEdit(st_, DefaultColorFilePath);
-  colorFileLoaded_ = true;
-  if (result == ColorLoadResult::Created) OutStatus(ColorFileMissingStatus);
-}
-
-void TBaseForm::SaveColorEdit() { orvi::SaveColorEdit(st_, DefaultColorFilePath); }
-
-void TBaseForm::UpdateColorEditAll() { ColorEdit->UpdateColorEditAll(); }
-
-void TBaseForm::Edit1DblClick(int k) { ColorEdit->UpdateScrollRGBtxt(k); }
-
-QColor TBaseForm::WindowColour() const { return WindowColor->Colour(); }
-
 bool TBaseForm::FormClose() { return session_.Close(); }
 
 void TBaseForm::closeEvent(QCloseEvent* event) {
@@ -315,21 +283,9 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
 }
 
 void TBaseForm::ShutDownOnSignal() noexcept { session_.Signal(); }
-
 void TBaseForm::ExitItemClick() { close(); }
 
-void TBaseForm::AboutItemClick() {
-  // A fresh window on every request, freed when it closes (also when showing it fails).
-  const std::unique_ptr<TAboutForm> about = std::make_unique<TAboutForm>(this);
-  about->exec();
-}
-
-void TBaseForm::HelpItemClick() {
-  const auto path = winpath::ToHost(HelpFile);
-  help::ShowContents(this, path ? *path : std::filesystem::path(HelpFile));
-}
-
-// ---- status line --------------------------------------------------------------------------
+// ---- status line -------------------------------------------------------------------------------
 
 void TBaseForm::OutStatus(const QString& text) {
   TimerStatus.SetEnabled(true);  // a running timer is not restarted: 5 s from the burst's first text
@@ -342,7 +298,7 @@ void TBaseForm::TimerStatusTimer() {
   TimerStatus.SetEnabled(false);
 }
 
-// ---- the empty show and undo --------------------------------------------------------------
+// ---- the empty show and undo -------------------------------------------------------------------
 
 void TBaseForm::ClearAll() {
   EndStaticEditing();
@@ -383,7 +339,7 @@ void TBaseForm::SpeedButtonUndo1Click() {
   ReturnPageControlAll();
 }
 
-// ---- page refresh -------------------------------------------------------------------------
+// ---- page refresh ------------------------------------------------------------------------------
 
 void TBaseForm::SetCaptionName(const QString& name) {
   vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + name);
@@ -417,33 +373,24 @@ const TBaseForm::PageRole* TBaseForm::CurrentRole() const {
 }
 
 void TBaseForm::PageControlInputChange() { ReturnPageControlAll(); }
-
 void TBaseForm::SetColorAll() { WindowColor->SetColorAll(); }
+void TBaseForm::ReturnName() { Faders->ReturnName(); }
+void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
 
-// ---- what the scene commands need of the window -------------------------------------------
+// ---- colour file and name colours --------------------------------------------------------------
 
-void TBaseForm::SetSceneEditingEnabled(bool enabled) {
-  Sequencer->SetSceneEditing(enabled);
-  Menus->SetSceneMenuEnabled(enabled);
+void TBaseForm::LoadColorEdit() {
+  const ColorLoadResult result = orvi::LoadColorEdit(st_, DefaultColorFilePath);
+  colorFileLoaded_ = true;
+  if (result == ColorLoadResult::Created) OutStatus(ColorFileMissingStatus);
 }
 
-void TBaseForm::SetPlaying(bool playing) { Sequencer->SetPlaying(playing); }
-void TBaseForm::ShowPlayTime(bool playing, const QString& text) { Sequencer->ShowClock(playing, text); }
-void TBaseForm::SetLamp(const QColor& colour) { Sequencer->SetLamp(colour); }
-int TBaseForm::SceneOnBar() const { return Sequencer->Scene(); }
-void TBaseForm::ShowAddedScene(int last) { Sequencer->ShowAddedScene(last); }
-int TBaseForm::TempoOnBar() const { return Sequencer->TempoPosition(); }
-void TBaseForm::ShowTempo(const QString& label) { Sequencer->ShowTempo(label); }
-void TBaseForm::SetPasteTips(int scene) { Sequencer->SetPasteTips(scene); }
-void TBaseForm::SetPasteEnabled(bool enabled) { Menus->SetPasteEnabled(enabled); }
-void TBaseForm::SetAutoAdd(bool on) { Menus->SetAutoAdd(on); }
-void TBaseForm::SpeedButtonScenHandClick() { Sequencer->SpeedButtonScenHandClick(); }
+void TBaseForm::SaveColorEdit() { orvi::SaveColorEdit(st_, DefaultColorFilePath); }
+void TBaseForm::UpdateColorEditAll() { ColorEdit->UpdateColorEditAll(); }
+void TBaseForm::Edit1DblClick(int k) { ColorEdit->UpdateScrollRGBtxt(k); }
+QColor TBaseForm::WindowColour() const { return WindowColor->Colour(); }
 
-// ---- show file, new show, autosave --------------------------------------------------------
-
-void TBaseForm::ZoomGraph(int position) { Grafik->SetZoomPosition(position); }
-
-// ---- link poll, monitor, wheel ------------------------------------------------------------
+// ---- timers: link poll, level monitor, tick inputs, blackout blink -----------------------------
 
 vcl::VclTimer& TBaseForm::Timer(FormTimer timer) {
   switch (timer) {
@@ -467,18 +414,6 @@ void TBaseForm::TimerDataDmxToDspTimer() {
   if (const PageRole* role = CurrentRole(); role && role->monitor) role->monitor();
 }
 
-void TBaseForm::FormMouseWheel(int wheelDelta) {
-  if (const PageRole* role = CurrentRole(); role && role->wheel) role->wheel(wheelDelta);
-}
-
-void TBaseForm::wheelEvent(QWheelEvent* event) {
-  const int delta = event->angleDelta().y();
-  vcl::Guard(this, [this, delta] { FormMouseWheel(delta); });
-  event->accept();
-}
-
-void TBaseForm::ReturnName() { Faders->ReturnName(); }
-
 void TBaseForm::PublishTickInputs() {
   std::array<AutomatOutput, 2> automats{};
   Avtomat->FillTickInputs(automats);
@@ -490,35 +425,28 @@ void TBaseForm::ApplyBlink() {
   Faders->BlinkBlackOut(change.show, change.inverts);
 }
 
-// ---- what the pages and the secondary windows need of the window ---------------------------
+// ---- mouse wheel and keys ----------------------------------------------------------------------
 
-void TBaseForm::OutputButtonClicked(OutputMode mode) {
-  switch (mode) {
-    case OutputMode::Scene: SpeedButtonOnScenaClick(); break;
-    case OutputMode::Macros: SpeedButtonMacrosOutClick(); break;
-    case OutputMode::BlackOut: SpeedButtonBlackOutClick(); break;
-  }
+void TBaseForm::FormMouseWheel(int wheelDelta) {
+  if (const PageRole* role = CurrentRole(); role && role->wheel) role->wheel(wheelDelta);
 }
 
-void TBaseForm::ShowNameColour(int k, const QColor& colour) { Faders->ShowNameColour(k, colour); }
+void TBaseForm::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  vcl::Guard(this, [this, delta] { FormMouseWheel(delta); });
+  event->accept();
+}
 
-void TBaseForm::ShowSceneNumbers() { Sequencer->ShowSceneNumbers(st_.Cell(HdrCurScenePos), st_.Cell(HdrLastScenePos)); }
+bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
+  return (watched == windowHandle() && keys_.Route(*event)) || QMainWindow::eventFilter(watched, event);
+}
 
-int TBaseForm::DisplayedScene() const { return Sequencer ? st_.DisplayedScene : st_.Cell(HdrCurScenePos); }
-
-void TBaseForm::StoreStripSelection() { Faders->CheckBoxToMemory(); }
-void TBaseForm::ShowStripSelection() { Faders->CheckBoxFromMemory(); }
-void TBaseForm::ShowFaders() { Faders->ReturnScrollBars(); }
-void TBaseForm::ShowRates() { Faders->ReturnRate(); }
-std::uint8_t TBaseForm::RateStep(int position) { return Rate->TabRate(position); }
-void TBaseForm::SetStaticEditing(bool on) { Sequencer->SetStaticEditing(on); }
-
-void TBaseForm::SetCrossfade(CrossfadeMode mode) { Rate->SetCrossfade(mode); }
-
-// ---- keyboard map and blackout ------------------------------------------------------------
+void TBaseForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) keys_.ActivationChanged(isActiveWindow());
+  QMainWindow::changeEvent(event);
+}
 
 void TBaseForm::ShowKeyCode(int virtualKey) { Options->ShowKeyCode(virtualKey); }
-
 void TBaseForm::SetPicture(int picture, bool on) { StaticPage->SetPicture(picture, on); }
 
 void TBaseForm::BlackOutKey() {
@@ -537,20 +465,16 @@ void TBaseForm::StopKey() {
 }
 
 QAction* TBaseForm::ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const { return Menus->Shortcut(event, key); }
-
 bool TBaseForm::CtrlKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
-// ---- show conveyor ------------------------------------------------------------------------
+// ---- output mode and blackout ------------------------------------------------------------------
 
-void TBaseForm::SpeedButtonKonvSpisBeginClick() { Konveyr->RunFromFirst(); }
-void TBaseForm::SpeedButtonKonvSpisClick() { Konveyr->Run(); }
-void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
-void TBaseForm::SpeedButtonKonvNewClick() { Konveyr->ClearSlots(); }
-
-void TBaseForm::HotKeysOff() {
-  st_.Konveyr.KeysOn = false;
-  Konveyr->ShowKeysSwitch();
-  StaticPage->KeyboardOff();
+void TBaseForm::OutputButtonClicked(OutputMode mode) {
+  switch (mode) {
+    case OutputMode::Scene: SpeedButtonOnScenaClick(); break;
+    case OutputMode::Macros: SpeedButtonMacrosOutClick(); break;
+    case OutputMode::BlackOut: SpeedButtonBlackOutClick(); break;
+  }
 }
 
 void TBaseForm::SetBlackOut(bool on) { Levels->SetBlackOut(on); }
@@ -565,24 +489,75 @@ void TBaseForm::SpeedButtonOnScenaClick() {
   st_.Controls.Output = OutputMode::Scene;
   SetBlackOut(false);
 }
+
 void TBaseForm::SpeedButtonBlackOutClick() {
   st_.Controls.Output = OutputMode::BlackOut;
   SetBlackOut(true);
 }
+
 void TBaseForm::SpeedButtonMacrosOutClick() {
   st_.Controls.Output = OutputMode::Macros;
   SetBlackOut(true);
 }
 
-bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-  return (watched == windowHandle() && keys_.Route(*event)) || QMainWindow::eventFilter(watched, event);
+// ---- what the pages and the secondary windows need of the window -------------------------------
+
+void TBaseForm::ShowNameColour(int k, const QColor& colour) { Faders->ShowNameColour(k, colour); }
+void TBaseForm::ShowSceneNumbers() { Sequencer->ShowSceneNumbers(st_.Cell(HdrCurScenePos), st_.Cell(HdrLastScenePos)); }
+int TBaseForm::DisplayedScene() const { return Sequencer ? st_.DisplayedScene : st_.Cell(HdrCurScenePos); }
+void TBaseForm::StoreStripSelection() { Faders->CheckBoxToMemory(); }
+void TBaseForm::ShowStripSelection() { Faders->CheckBoxFromMemory(); }
+void TBaseForm::ShowFaders() { Faders->ReturnScrollBars(); }
+void TBaseForm::ShowRates() { Faders->ReturnRate(); }
+std::uint8_t TBaseForm::RateStep(int position) { return Rate->TabRate(position); }
+void TBaseForm::SetStaticEditing(bool on) { Sequencer->SetStaticEditing(on); }
+void TBaseForm::SetCrossfade(CrossfadeMode mode) { Rate->SetCrossfade(mode); }
+
+void TBaseForm::HotKeysOff() {
+  st_.Konveyr.KeysOn = false;
+  Konveyr->ShowKeysSwitch();
+  StaticPage->KeyboardOff();
 }
 
-void TBaseForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) keys_.ActivationChanged(isActiveWindow());
-  QMainWindow::changeEvent(event);
+// ---- what the scene commands need of the window ------------------------------------------------
+
+void TBaseForm::SetSceneEditingEnabled(bool enabled) {
+  Sequencer->SetSceneEditing(enabled);
+  Menus->SetSceneMenuEnabled(enabled);
 }
+
+void TBaseForm::SetPlaying(bool playing) { Sequencer->SetPlaying(playing); }
+void TBaseForm::ShowPlayTime(bool playing, const QString& text) { Sequencer->ShowClock(playing, text); }
+void TBaseForm::SetLamp(const QColor& colour) { Sequencer->SetLamp(colour); }
+int TBaseForm::SceneOnBar() const { return Sequencer->Scene(); }
+void TBaseForm::ShowAddedScene(int last) { Sequencer->ShowAddedScene(last); }
+int TBaseForm::TempoOnBar() const { return Sequencer->TempoPosition(); }
+void TBaseForm::ShowTempo(const QString& label) { Sequencer->ShowTempo(label); }
+void TBaseForm::SetPasteTips(int scene) { Sequencer->SetPasteTips(scene); }
+void TBaseForm::SetPasteEnabled(bool enabled) { Menus->SetPasteEnabled(enabled); }
+void TBaseForm::SetAutoAdd(bool on) { Menus->SetAutoAdd(on); }
+void TBaseForm::SpeedButtonScenHandClick() { Sequencer->SpeedButtonScenHandClick(); }
+
+// ---- what the show files need of the window; the conveyor buttons ------------------------------
+
+void TBaseForm::ZoomGraph(int position) { Grafik->SetZoomPosition(position); }
+void TBaseForm::SpeedButtonKonvSpisBeginClick() { Konveyr->RunFromFirst(); }
+void TBaseForm::SpeedButtonKonvSpisClick() { Konveyr->Run(); }
+void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
+void TBaseForm::SpeedButtonKonvNewClick() { Konveyr->ClearSlots(); }
+
+// ---- secondary windows, help and about ---------------------------------------------------------
 
 void TBaseForm::ChaserItemClick() { StaticForm->Open(); }
-
 void TBaseForm::AreaItemClick() { HandScanForm->Open(); }
+
+void TBaseForm::AboutItemClick() {
+  // A fresh window on every request, freed when it closes (also when showing it fails).
+  const std::unique_ptr<TAboutForm> about = std::make_unique<TAboutForm>(this);
+  about->exec();
+}
+
+void TBaseForm::HelpItemClick() {
+  const auto path = winpath::ToHost(HelpFile);
+  help::ShowContents(this, path ? *path : std::filesystem::path(HelpFile));
+}

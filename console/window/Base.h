@@ -4,30 +4,23 @@
 #pragma once
 
 #include <QAction>
-#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 #include "show/ConsoleState.h"
 #include "output/OutputTick.h"
-#include "show/ScanPad.h"
-#include "show/Sequencer.h"
 #include "output/UsbLink.h"
 #include "pages/KonveyrHost.h"
 #include "pages/PageHost.h"
 #include "pages/RestorePairs.h"
 #include "window/SceneCommands.h"
-#include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_keys.h"
 #include "window/KeyMap.h"
@@ -253,9 +246,6 @@ class TBaseForm : public QMainWindow,
   vcl::VclTimer TimerColorLentaTempa;
   vcl::VclTimer TimerAvtoSave;
 
-  // The transport, the show clock, the sequencer's step and the scene-list edits.
-  orvi::SceneCommands scenes_{this, st_, link_, *this, TimerSeqveser, TimerColorLentaTempa};
-
   // The show file commands; made once the conveyor panel stands.
   std::unique_ptr<orvi::ShowFiles> files_;
 
@@ -337,6 +327,8 @@ class TBaseForm : public QMainWindow,
   orvi::ConsoleState st_;
   orvi::UsbLink link_;
   orvi::OutputEngine engine_{link_};
+  // The transport, the show clock, the sequencer's step and the scene-list edits.
+  orvi::SceneCommands scenes_{this, st_, link_, *this, TimerSeqveser, TimerColorLentaTempa};
   std::unique_ptr<QSocketNotifier> blinkNotifier_;
   QMetaObject::Connection publishHook_;
   // The start-up's and the shut-down's steps, run by FormCreate, FormClose and ShutDownOnSignal.
