@@ -466,7 +466,7 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
   // Where the focus sits, and what that control shows (text and selection): a key it took for
   // itself would change it, or the clipboard.
   QLineEdit* name = NameEdits(f)[0];
-  vcl::SpinEdit* spin = BlocCopy(f)->SpinEditLevelFirst;
+  vcl::SpinEdit* spin = BlocCopySpin(f, "SpinEditLevelFirst");
   QLineEdit* spinText = spin->findChild<QLineEdit*>();
   const struct { const char* place; int page; QWidget* focus; QLineEdit* edit; } places[] = {
       {"fader bar", 0, ScrolbarVertPos(f), nullptr},
