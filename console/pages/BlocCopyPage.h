@@ -33,6 +33,14 @@ class BlocCopyPage : public QWidget {
   void SpeedButtonScenAllCopyClick();
   void ButtonScenaBlocCopyClick();
 
+ private:
+  void KeepFromPastLast();
+  // The undo copy, then `copy`; false from `copy` shows the refusal `warning`.
+  void BlockCopy(const std::function<bool()>& copy, const char* warning);
+
+  PageHost& host_;
+  ConsoleState& st_;
+
   vcl::SpinEdit* SpinEditLevelFirst = nullptr;
   vcl::SpinEdit* SpinEditLevelLast = nullptr;
   vcl::SpinEdit* SpinEditLevelFrom = nullptr;
@@ -59,14 +67,6 @@ class BlocCopyPage : public QWidget {
   QCheckBox* CheckBoxbEGcH = nullptr;
   QCheckBox* CheckBoxTogmame = nullptr;
   vcl::SpeedButton* SpeedButtonNameBlocCopy = nullptr;
-
- private:
-  void KeepFromPastLast();
-  // The undo copy, then `copy`; false from `copy` shows the refusal `warning`.
-  void BlockCopy(const std::function<bool()>& copy, const char* warning);
-
-  PageHost& host_;
-  ConsoleState& st_;
 };
 
 }  // namespace orvi

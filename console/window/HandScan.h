@@ -68,6 +68,15 @@ class THandScanForm : public QWidget {
   void ShapeXYMouseUp();
   void calcMouse();
 
+ protected:
+  bool event(QEvent* e) override;
+  // Escape closes (hides) the window as its close box does.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  orvi::PageHost& host_;
+  orvi::ConsoleState& st_;
+
   QGroupBox* GroupBoxXY = nullptr;
   orvi::PadShape* ShapeXY = nullptr;
   orvi::MarkerShape* ShapeCentr = nullptr;
@@ -77,13 +86,4 @@ class THandScanForm : public QWidget {
   QCheckBox* CheckBoxX_Y = nullptr;
   QFrame* Bevel1 = nullptr;
   QFrame* Bevel2 = nullptr;
-
- protected:
-  bool event(QEvent* e) override;
-  // Escape closes (hides) the window as its close box does.
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  orvi::PageHost& host_;
-  orvi::ConsoleState& st_;
 };

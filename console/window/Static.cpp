@@ -15,22 +15,6 @@ using namespace orvi;
 
 namespace {
 
-struct PictureButtons {
-  const char* read;
-  const char* write;
-  const char* caption;
-};
-// Pictures 0..15: read button, write button, caption.
-constexpr PictureButtons Buttons[16] = {
-    {"SpeedButton1", "SpeedButton9", "1"},      {"SpeedButton2", "SpeedButton16", "2"},
-    {"SpeedButton3", "SpeedButton17", "3"},     {"SpeedButton4", "SpeedButton24", "4"},
-    {"SpeedButton5", "SpeedButton10", "5"},     {"SpeedButton6", "SpeedButton15", "6"},
-    {"SpeedButton7", "SpeedButton18", "7"},     {"SpeedButton8", "SpeedButton23", "8"},
-    {"SpeedButtonSpase", "SpeedButton11", "--"}, {"SpeedButtonZ", "SpeedButton14", "Z"},
-    {"SpeedButtonX", "SpeedButton19", "X"},     {"SpeedButtonC", "SpeedButton22", "C"},
-    {"SpeedButtonV", "SpeedButton12", "V"},     {"SpeedButtonB", "SpeedButton13", "B"},
-    {"SpeedButtonN", "SpeedButton20", "N"},     {"SpeedButtonM", "SpeedButton21", "M"}};
-
 std::size_t PictureOfs(int k) { return static_cast<std::size_t>(StaticPicturesOfs + StaticPictureSize * k); }
 
 }  // namespace
@@ -56,9 +40,10 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
     grid->setSpacing(3);
     auto* group = new vcl::SpeedButtonGroup(box);
     for (int k = 0; k < 16; ++k) {
+      const StaticPictureKey& key = StaticPictureKeys[static_cast<std::size_t>(k)];
       auto* b = new vcl::SpeedButton(box);
-      b->setObjectName(read ? Buttons[k].read : Buttons[k].write);
-      b->setText(Buttons[k].caption);
+      b->setObjectName(read ? key.read : key.write);
+      b->setText(key.caption);
       b->setToolTip(hint);
       // A key of the keyboard: raised, square, its letter centred and bold.
       b->setAutoRaise(false);

@@ -12,6 +12,26 @@
 #include "pages/PageHost.h"
 #include "vcl/vcl_speedbutton.h"
 
+namespace orvi {
+
+// Pictures 0..15: the read button's and the write button's object names, and their caption.
+struct StaticPictureKey {
+  const char* read;
+  const char* write;
+  const char* caption;
+};
+inline constexpr std::array<StaticPictureKey, 16> StaticPictureKeys = {{
+    {"SpeedButton1", "SpeedButton9", "1"},      {"SpeedButton2", "SpeedButton16", "2"},
+    {"SpeedButton3", "SpeedButton17", "3"},     {"SpeedButton4", "SpeedButton24", "4"},
+    {"SpeedButton5", "SpeedButton10", "5"},     {"SpeedButton6", "SpeedButton15", "6"},
+    {"SpeedButton7", "SpeedButton18", "7"},     {"SpeedButton8", "SpeedButton23", "8"},
+    {"SpeedButtonSpase", "SpeedButton11", "--"}, {"SpeedButtonZ", "SpeedButton14", "Z"},
+    {"SpeedButtonX", "SpeedButton19", "X"},     {"SpeedButtonC", "SpeedButton22", "C"},
+    {"SpeedButtonV", "SpeedButton12", "V"},     {"SpeedButtonB", "SpeedButton13", "B"},
+    {"SpeedButtonN", "SpeedButton20", "N"},     {"SpeedButtonM", "SpeedButton21", "M"}}};
+
+}  // namespace orvi
+
 class TStaticForm : public QDialog {
   Q_OBJECT
 
@@ -33,15 +53,6 @@ class TStaticForm : public QDialog {
   // The window's restore button disabled: the undo copy is gone.
   void DisableRestore();
 
-  std::array<vcl::SpeedButton*, 16> ReadButtons{};   // by picture
-  std::array<vcl::SpeedButton*, 16> WriteButtons{};  // by picture
-  vcl::SpeedButton* SpeedButton27 = nullptr;         // the read group's hidden button
-  vcl::SpeedButton* SpeedButton28 = nullptr;         // the write group's hidden button
-  QScrollBar* ScrollBar1 = nullptr;
-  QLabel* Label1 = nullptr;
-  vcl::SpeedButton* SpeedButtonDel1 = nullptr;
-  vcl::SpeedButton* SpeedButtonDelAll = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -55,5 +66,14 @@ class TStaticForm : public QDialog {
 
   orvi::PageHost& host_;
   orvi::ConsoleState& st_;
+
+  std::array<vcl::SpeedButton*, 16> ReadButtons{};   // by picture
+  std::array<vcl::SpeedButton*, 16> WriteButtons{};  // by picture
+  vcl::SpeedButton* SpeedButton27 = nullptr;         // the read group's hidden button
+  vcl::SpeedButton* SpeedButton28 = nullptr;         // the write group's hidden button
+  QScrollBar* ScrollBar1 = nullptr;
+  QLabel* Label1 = nullptr;
+  vcl::SpeedButton* SpeedButtonDel1 = nullptr;
+  vcl::SpeedButton* SpeedButtonDelAll = nullptr;
   vcl::SpeedButton* SpeedButtonUndoSt = nullptr;
 };

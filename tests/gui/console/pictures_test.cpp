@@ -44,6 +44,15 @@ class Pictures : public Console {
     while (later.isActive()) QTest::qWait(5);
   }
   static bool Box(TBaseForm& f, int picture) { return PictureBoxes(f)[static_cast<std::size_t>(picture)]->isChecked(); }
+  // The static-pictures window's read (or write) buttons, by picture.
+  static std::array<vcl::SpeedButton*, 16> Keys(TStaticForm& w, bool read) {
+    std::array<vcl::SpeedButton*, 16> keys{};
+    for (std::size_t k = 0; k < keys.size(); ++k)
+      keys[k] = w.findChild<vcl::SpeedButton*>(read ? StaticPictureKeys[k].read : StaticPictureKeys[k].write);
+    return keys;
+  }
+  static std::array<vcl::SpeedButton*, 16> ReadKeys(TStaticForm& w) { return Keys(w, true); }
+  static std::array<vcl::SpeedButton*, 16> WriteKeys(TStaticForm& w) { return Keys(w, false); }
   // The static-pictures window's restore button.
   static vcl::SpeedButton* UndoSt(TStaticForm& w) { return w.findChild<vcl::SpeedButton*>("SpeedButtonUndoSt"); }
   static bool SameAsFile(const ShowImage& m, const std::string& file) {
@@ -237,17 +246,17 @@ TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
   Faders(f)->CheckBoxes[0]->setChecked(true);
   Level(f, 0, 1) = 200;
   Level(f, 0, 2) = 99;  // not a member
-  QTest::mouseClick(w.WriteButtons[3], Qt::LeftButton);
-  EXPECT_TRUE(w.WriteButtons[3]->Down());
+  QTest::mouseClick(WriteKeys(w)[3], Qt::LeftButton);
+  EXPECT_TRUE(WriteKeys(w)[3]->Down());
   EXPECT_EQ(Member(f, 3, 1), 1);
   EXPECT_EQ(Member(f, 3, 256 + 2), 99);  // every level is stored
 
   Member(f, 3, 5) = 2;  // a flag other than 1 is no member
   Member(f, 3, 256 + 5) = 50;
-  w.ScrollBar1->setValue(4);  // import clears the edit buffer's selection
-  QTest::mouseClick(w.ReadButtons[3], Qt::LeftButton);
-  EXPECT_TRUE(w.ReadButtons[3]->Down());
-  EXPECT_FALSE(w.WriteButtons[3]->Down());
+  w.findChild<QScrollBar*>("ScrollBar1")->setValue(4);  // import clears the edit buffer's selection
+  QTest::mouseClick(ReadKeys(w)[3], Qt::LeftButton);
+  EXPECT_TRUE(ReadKeys(w)[3]->Down());
+  EXPECT_FALSE(WriteKeys(w)[3]->Down());
   EXPECT_EQ(Level(f, 0, 1), 200);
   EXPECT_EQ(Level(f, 0, 2), 0);
   EXPECT_EQ(Level(f, 0, 5), 0);
@@ -265,8 +274,8 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   TStaticForm& w = *StaticForm(f);
   const struct { int position; const char* label; int level; } imports[] = {{0, "1", 11}, {254, "255", 12}, {255, "256", 12}};
   for (const auto& c : imports) {
-    w.ScrollBar1->setValue(c.position);
-    EXPECT_EQ(w.Label1->text(), c.label);
+    w.findChild<QScrollBar*>("ScrollBar1")->setValue(c.position);
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), c.label);
     EXPECT_EQ(Level(f, 0, 9), c.level) << c.position;  // 255 imports the edit buffer itself
   }
   Member(f, 6, 256 + 1) = 5;
@@ -466,7 +475,7 @@ TEST_F(Pictures, AMenuShortcutRunsItsCommandAloneWhateverHasTheFocus) {
   // Where the focus sits, and what that control shows (text and selection): a key it took for
   // itself would change it, or the clipboard.
   QLineEdit* name = NameEdits(f)[0];
-  vcl::SpinEdit* spin = BlocCopy(f)->SpinEditLevelFirst;
+  vcl::SpinEdit* spin = BlocCopySpin(f, "SpinEditLevelFirst");
   QLineEdit* spinText = spin->findChild<QLineEdit*>();
   const struct { const char* place; int page; QWidget* focus; QLineEdit* edit; } places[] = {
       {"fader bar", 0, ScrolbarVertPos(f), nullptr},
@@ -516,7 +525,7 @@ TEST_F(Pictures, EachKeyOfTheWindowReadsAsAKeyItsLetterRaisedAndCentred) {
   TStaticForm& w = *StaticForm(f);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   const char* const captions[] = {"1", "2", "3", "4", "5", "6", "7", "8", "--", "Z", "X", "C", "V", "B", "N", "M"};
-  for (const auto& row : {w.ReadButtons, w.WriteButtons}) {
+  for (const auto& row : {ReadKeys(w), WriteKeys(w)}) {
     for (std::size_t k = 0; k < row.size(); ++k) {
       vcl::SpeedButton* key = row[k];
       const std::string name = key->objectName().toStdString();

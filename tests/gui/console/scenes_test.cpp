@@ -255,12 +255,12 @@ TEST_F(Scenes, BlockCopiesRefusePast255AfterTakingTheUndoCopy) {
   TBaseForm& f = StartStill();
   BlocCopyPage& p = *BlocCopy(f);
   for (int c = 1; c <= 11; ++c) Level(f, 0, c) = static_cast<std::uint8_t>(c);
-  p.SpinEditLevelFrom->SetValue(246);
+  BlocCopySpin(f, "SpinEditLevelFrom")->SetValue(246);
   f.ModePlay();  // block copies also work while playing
   p.ButtonLevelBlocCopyClick();
   EXPECT_EQ(Level(f, 0, 246), 1);
   EXPECT_EQ(Level(f, 0, 255), 10);
-  p.SpinEditLevelFrom->SetValue(247);
+  BlocCopySpin(f, "SpinEditLevelFrom")->SetValue(247);
   dialogs.Clear();
   p.ButtonLevelBlocCopyClick();
   EXPECT_EQ(dialogs.Texts(Kind::Warning),
@@ -268,20 +268,20 @@ TEST_F(Scenes, BlockCopiesRefusePast255AfterTakingTheUndoCopy) {
   EXPECT_TRUE(UndoButtons(f)[0]->isEnabled());
 
   Level(f, 40, 1) = 9;  // every scene, also past the last
-  p.SpinEditChFin->SetValue(1);
-  p.SpinEditChTo->SetValue(100);
+  BlocCopySpin(f, "SpinEditChFin")->SetValue(1);
+  BlocCopySpin(f, "SpinEditChTo")->SetValue(100);
   p.SpeedButtonLevelJobScensClick();
   EXPECT_EQ(Level(f, 40, 100), 9);
 
-  p.SpinEditAllScChToSc->SetValue(250);
+  BlocCopySpin(f, "SpinEditAllScChToSc")->SetValue(250);
   p.SpeedButtonScenAllCopyClick();
   EXPECT_EQ(dialogs.Texts(Kind::Warning).back(), " Копирование не выполнено:Максимальное число сцен > 256 ! ");
-  p.SpinEditAllScChTo->SetValue(250);
+  BlocCopySpin(f, "SpinEditAllScChTo")->SetValue(250);
   p.SpeedButtonScenAllCopyClick();
   EXPECT_EQ(dialogs.Texts(Kind::Warning).back(), " Копирование не выполнено:Максимальное число каналов > 256 ! ");
 
-  p.SpinEditScenaLast->SetValue(2);
-  p.SpinEditScenaFrom->SetValue(5);
+  BlocCopySpin(f, "SpinEditScenaLast")->SetValue(2);
+  BlocCopySpin(f, "SpinEditScenaFrom")->SetValue(5);
   p.ButtonScenaBlocCopyClick();  // whole scenes 1..2 onto 5..6: the show grows to six scenes
   EXPECT_EQ(Level(f, 4, 246), 1);
   EXPECT_EQ(f.State().Cell(HdrLastScenePos), 5);

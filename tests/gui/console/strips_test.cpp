@@ -311,7 +311,7 @@ TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
   QCheckBox* conveyorKeys = CheckBoxKeyKonveyr(f);
   // A spin field on "Копирование" had the focus; the fader page shown again gives it to no name box.
   PageControlInput(f)->setCurrentIndex(3);
-  QTest::mouseClick(BlocCopy(f)->SpinEditLevelFirst, Qt::LeftButton);
+  QTest::mouseClick(BlocCopySpin(f, "SpinEditLevelFirst"), Qt::LeftButton);
   PageControlInput(f)->setCurrentIndex(0);
   for (QLineEdit* box : NameEdits(f)) EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
   EXPECT_TRUE(keys->isChecked());
@@ -337,25 +337,27 @@ TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
 TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {
   TBaseForm& f = StartShown();
   BlocCopyPage& p = *BlocCopy(f);
+  vcl::SpinEdit* last = BlocCopySpin(f, "SpinEditNameLast");
+  vcl::SpinEdit* from = BlocCopySpin(f, "SpinEditNameFrom");
   for (int c = 1; c <= 4; ++c) std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + 16 * c, "1Dim", 4);
-  p.SpinEditNameLast->SetValue(4);
-  p.CheckBoxTogmame->setChecked(false);
-  p.SpinEditNameFrom->SetValue(5);
-  p.SpinEditRepeatName->SetValue(3);
+  last->SetValue(4);
+  Named<QCheckBox>(f, "CheckBoxTogmame")->setChecked(false);
+  from->SetValue(5);
+  BlocCopySpin(f, "SpinEditRepeatName")->SetValue(3);
   p.ButtonNameBlocCopyClick();
   for (int c : {5, 9, 13}) {
     EXPECT_EQ(Record(f, c).substr(0, 4), std::string(1, char('2' + (c - 5) / 4)) + "Dim") << c;
     EXPECT_EQ(f.State().SplitColorG[static_cast<std::size_t>(c)], 250) << c;
   }
   EXPECT_EQ(f.State().SplitColorR[10], 200);
-  EXPECT_EQ(p.SpinEditNameFrom->Value(), 17);
-  EXPECT_EQ(p.SpinEditFifsrtDigit->Value(), 5);
+  EXPECT_EQ(from->Value(), 17);
+  EXPECT_EQ(BlocCopySpin(f, "SpinEditFifsrtDigit")->Value(), 5);
   EXPECT_TRUE(UndoButtons(f)[0]->isEnabled());
   EXPECT_EQ(NameEdits(f)[4]->text(), "2Dim");  // the boxes are reloaded
 
   // First 1, Last 100, From 101, three fixtures: the second would pass channel 255.
-  p.SpinEditNameLast->SetValue(100);
-  p.SpinEditNameFrom->SetValue(101);
+  last->SetValue(100);
+  from->SetValue(101);
   p.ButtonNameBlocCopyClick();
   EXPECT_EQ(dialogs.Texts(Kind::Warning),
             std::vector<QString>{" Копирование не выполнено: Максимальное число имен > 256 ! "});
@@ -367,15 +369,16 @@ TEST_F(Strips, NameBlockCopyRepeatsTheFixtureAndStopsAtTheLastChannel) {
 
 TEST_F(Strips, LinkedFieldsKeepTheBlockConsistent) {
   TBaseForm& f = StartShown();
-  BlocCopyPage& p = *BlocCopy(f);
-  p.SpinEditNameFirst->SetValue(30);  // raises Last, which raises From
-  EXPECT_EQ(p.SpinEditNameLast->Value(), 30);
-  EXPECT_EQ(p.SpinEditNameFrom->Value(), 31);
-  p.SpinEditNameLast->SetValue(255);
-  EXPECT_EQ(p.SpinEditNameFrom->Value(), 254);  // limited by its range
-  p.CheckBoxTogmame->setChecked(false);
-  p.SpinEditNameFrom->SetValue(3);
-  EXPECT_EQ(p.SpinEditNameFrom->Value(), 3);
+  vcl::SpinEdit* last = BlocCopySpin(f, "SpinEditNameLast");
+  vcl::SpinEdit* from = BlocCopySpin(f, "SpinEditNameFrom");
+  BlocCopySpin(f, "SpinEditNameFirst")->SetValue(30);  // raises Last, which raises From
+  EXPECT_EQ(last->Value(), 30);
+  EXPECT_EQ(from->Value(), 31);
+  last->SetValue(255);
+  EXPECT_EQ(from->Value(), 254);  // limited by its range
+  Named<QCheckBox>(f, "CheckBoxTogmame")->setChecked(false);
+  from->SetValue(3);
+  EXPECT_EQ(from->Value(), 3);
 }
 
 TEST_F(Strips, EachHeadingStandsOverItsOwnColumnAtTheNarrowestAndAtAWideWindow) {

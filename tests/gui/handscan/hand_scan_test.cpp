@@ -31,9 +31,13 @@ class HandScan : public Console {
     form->Engine().RunTick();
     return form->Engine().MonitorLine();
   }
+  // The window's pad, its marker and its boxes by their object names.
+  static PadShape* Pad(THandScanForm& w) { return w.findChild<PadShape*>("ShapeXY"); }
+  static MarkerShape* Marker(THandScanForm& w) { return w.findChild<MarkerShape*>("ShapeCentr"); }
+  static QCheckBox* Box(THandScanForm& w, const char* name) { return w.findChild<QCheckBox*>(name); }
   static void Mouse(THandScanForm& w, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(x, y), w.ShapeXY->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w.ShapeXY, &e);
+    QMouseEvent e(type, QPointF(x, y), Pad(w)->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(Pad(w), &e);
   }
   static void Press(THandScanForm& w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
     Mouse(w, QEvent::MouseButtonPress, x, y, b, b);
@@ -44,7 +48,9 @@ class HandScan : public Console {
   static void Release(THandScanForm& w, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
     Mouse(w, QEvent::MouseButtonRelease, x, y, b, Qt::NoButton);
   }
-  static std::pair<QString, QString> Captions(THandScanForm& w) { return {w.CheckBoxX->text(), w.CheckBoxY->text()}; }
+  static std::pair<QString, QString> Captions(THandScanForm& w) {
+    return {Box(w, "CheckBoxX")->text(), Box(w, "CheckBoxY")->text()};
+  }
 };
 
 }  // namespace
@@ -56,12 +62,13 @@ TEST_F(HandScan, OptionsCommandOpensTheHiddenWindowAndResetsTheDrag) {
   EXPECT_EQ(Captions(w), std::make_pair(QString("X=255"), QString("Y=255")));
   EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(w.size(), QSize(289, 281));
-  EXPECT_EQ(w.ShapeXY->size(), QSize(256, 256));
+  EXPECT_EQ(Pad(w)->size(), QSize(256, 256));
   // The marker lies below the pad, so the hatching is drawn over it.
-  const QObjectList& order = w.GroupBoxXY->children();
-  EXPECT_LT(order.indexOf(w.ShapeCentr), order.indexOf(w.ShapeXY));
+  const QObjectList& order = w.findChild<QGroupBox*>("GroupBoxXY")->children();
+  EXPECT_LT(order.indexOf(Marker(w)), order.indexOf(Pad(w)));
   // Every caption shows whole inside the window, the corner boxes included.
-  for (QCheckBox* box : {w.CheckBoxManualArea, w.CheckBoxX, w.CheckBoxY, w.CheckBoxX_Y}) {
+  for (const char* name : {"CheckBoxManualArea", "CheckBoxX", "CheckBoxY", "CheckBoxX_Y"}) {
+    QCheckBox* box = Box(w, name);
     EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();
     EXPECT_LE(box->geometry().right(), w.width() - 1) << box->objectName().toStdString();
   }
@@ -102,7 +109,7 @@ TEST_F(HandScan, DragSplitsMarkedRunsIntoPairsAndWritesTheCurrentScene) {
   EXPECT_EQ(form->State().Controls.Pad.PadOutputX, 100);
   EXPECT_EQ(form->State().Controls.Pad.PadOutputY, 50);
   EXPECT_EQ(Captions(w), std::make_pair(QString("X=100"), QString("Y=50")));
-  EXPECT_EQ(w.ShapeCentr->pos(), QPoint(16 + 100 - 9, 16 + 205 - 9));
+  EXPECT_EQ(Marker(w)->pos(), QPoint(16 + 100 - 9, 16 + 205 - 9));
 
   // Dragging past the edge holds the axes; the pairs stay apart.
   Move(w, -40, 400, Qt::LeftButton);
@@ -116,19 +123,19 @@ TEST_F(HandScan, DragSplitsMarkedRunsIntoPairsAndWritesTheCurrentScene) {
   // After the release the levels stay; moves only update the captions.
   Release(w, 300, -3);
   const ShowImage before = St().ShowMemory();
-  const QPoint marker = w.ShapeCentr->pos();
+  const QPoint marker = Marker(w)->pos();
   Move(w, 20, 30);
   EXPECT_EQ(Captions(w), std::make_pair(QString("X=20"), QString("Y=225")));
   EXPECT_TRUE(St().ShowMemory() == before);
-  EXPECT_EQ(w.ShapeCentr->pos(), marker);
+  EXPECT_EQ(Marker(w)->pos(), marker);
   EXPECT_EQ(form->State().Controls.Pad.PadOutputX, 255);
   EXPECT_EQ(form->State().Controls.Pad.PadOutputY, 255);
 }
 
 TEST_F(HandScan, EveryMouseButtonDragsAndTheBoxesShapeTheMapping) {
   THandScanForm& w = Open();
-  w.CheckBoxX_Y->setChecked(true);
-  w.CheckBoxX->setChecked(true);
+  Box(w, "CheckBoxX_Y")->setChecked(true);
+  Box(w, "CheckBoxX")->setChecked(true);
   Mark({5});
   struct Case { Qt::MouseButton button; int mx; };
   for (const Case& c : {Case{Qt::LeftButton, 31}, Case{Qt::RightButton, 32}, Case{Qt::MiddleButton, 34}}) {
@@ -155,7 +162,7 @@ TEST_F(HandScan, WhilePlayingThePadReachesTheOutputOnlyWithPriority) {
   EXPECT_EQ(line[10], 7);
   EXPECT_EQ(line[11], 0);
 
-  w.CheckBoxManualArea->click();
+  Box(w, "CheckBoxManualArea")->click();
   EXPECT_TRUE(form->State().Controls.Pad.PadPriority);
   line = Tick();
   for (auto [c, level] : {std::pair{10, 100}, {11, 50}, {12, 100}, {13, 50}, {14, 0}}) EXPECT_EQ(line[c], level) << c;
@@ -165,10 +172,10 @@ TEST_F(HandScan, WhilePlayingThePadReachesTheOutputOnlyWithPriority) {
     ASSERT_TRUE(form->State().Controls.Pad.PadPriority);
     QEvent e(t);
     QApplication::sendEvent(&w, &e);
-    EXPECT_FALSE(w.CheckBoxManualArea->isChecked()) << t;
+    EXPECT_FALSE(Box(w, "CheckBoxManualArea")->isChecked()) << t;
     EXPECT_FALSE(form->State().Controls.Pad.PadPriority) << t;
     EXPECT_EQ(Tick()[10], 7) << t;
-    w.CheckBoxManualArea->click();
+    Box(w, "CheckBoxManualArea")->click();
   }
 }
 
@@ -177,10 +184,10 @@ TEST_F(HandScan, LeavingTheWindowForTheMainWindowUnticksPriority) {
   form->show();
   w.activateWindow();
   ASSERT_TRUE(WaitFor([&] { return w.isActiveWindow(); }));
-  w.CheckBoxManualArea->click();
+  Box(w, "CheckBoxManualArea")->click();
   ASSERT_TRUE(form->State().Controls.Pad.PadPriority);
   form->activateWindow();
-  EXPECT_TRUE(WaitFor([&] { return !w.CheckBoxManualArea->isChecked(); }));
+  EXPECT_TRUE(WaitFor([&] { return !Box(w, "CheckBoxManualArea")->isChecked(); }));
   EXPECT_FALSE(form->State().Controls.Pad.PadPriority);
 }
 
@@ -190,7 +197,7 @@ TEST_F(HandScan, EscapeClosesTheWindowAsItsCloseBoxDoes) {
     std::function<void(THandScanForm&)> close;
   } ways[] = {
       {"Escape", [](THandScanForm& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
-      {"Escape on a box", [](THandScanForm& w) { QTest::keyClick(w.CheckBoxX, Qt::Key_Escape); }},
+      {"Escape on a box", [](THandScanForm& w) { QTest::keyClick(Box(w, "CheckBoxX"), Qt::Key_Escape); }},
       {"close box", [](THandScanForm& w) { w.windowHandle()->close(); }},
   };
   for (const Way& way : ways) {
@@ -200,7 +207,7 @@ TEST_F(HandScan, EscapeClosesTheWindowAsItsCloseBoxDoes) {
     ASSERT_TRUE(WaitFor([&] { return w.isActiveWindow(); })) << way.name;
     Press(w, 40, 60);
     Release(w, 40, 60);
-    w.CheckBoxManualArea->click();
+    Box(w, "CheckBoxManualArea")->click();
     ASSERT_TRUE(St().Controls.Pad.PadPriority) << way.name;
     way.close(w);
     EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); })) << way.name;
