@@ -88,6 +88,26 @@ class EditXYPage : public QWidget {
   // The main window's mouse wheel on this page: the pair selector by one.
   void WheelStep(int wheelDelta);
 
+  vcl::VclTimer TimerRepeatButton;
+
+  int XYMouseMode = 0;           // 0 no pad button, 1 left (point drag), 2 right
+  int FoundScene = XYNoScene;    // scene under the pointer since the last press
+  int RepeatCode = 0;            // the operation held for auto-repeat, 0 none
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* BuildPad();
+  QWidget* BuildOperations();
+  Qt::MouseButton repeatMouseButton_ = Qt::LeftButton;  // the mouse button holding the repeat
+  QWidget* BuildPairs();
+  QWidget* BuildFigures();
+  QPoint PadLevel(QPoint pos) const;
+  void SetPadHint(bool on);
+  // The pair, rotation and figure labels.
+  void ShowLabels();
+
   QLabel* LabelHeading = nullptr;
   std::array<QScrollBar*, 4> ScrollBarEditXYCh{};  // ScrollBarEditXYCh1 .. ScrollBarEditXYCh4
   std::array<QCheckBox*, 3> CheckBoxEditXY{};      // CheckBoxEditXY2 .. CheckBoxEditXY4
@@ -108,26 +128,6 @@ class EditXYPage : public QWidget {
   QLabel* LabelmadeFigure = nullptr;
   vcl::SpeedButton* SpeedButtonRotateLeft = nullptr;
   vcl::SpeedButton* SpeedButtonEditXYcopy = nullptr;
-
-  vcl::VclTimer TimerRepeatButton;
-
-  int XYMouseMode = 0;           // 0 no pad button, 1 left (point drag), 2 right
-  int FoundScene = XYNoScene;    // scene under the pointer since the last press
-  int RepeatCode = 0;            // the operation held for auto-repeat, 0 none
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  QWidget* BuildPad();
-  QWidget* BuildOperations();
-  Qt::MouseButton repeatMouseButton_ = Qt::LeftButton;  // the mouse button holding the repeat
-  QWidget* BuildPairs();
-  QWidget* BuildFigures();
-  QPoint PadLevel(QPoint pos) const;
-  void SetPadHint(bool on);
-  // The pair, rotation and figure labels.
-  void ShowLabels();
 
   PageHost& host_;
   ConsoleState& st_;

@@ -71,6 +71,16 @@ class GraphPage : public QWidget {
   // The canvas as last drawn.
   const GraphCanvas& Canvas() const { return canvas_; }
 
+  // `GrafHalfWidth` and `GrafScenesPerScreen`.
+  GraphZoom Zoom;
+  std::int32_t GrafAnchor = 1;
+  std::uint8_t GrafMouseHeld = 0;
+
+ private:
+  // The labels, then the drawing: what each bar's change runs.
+  void Redraw();
+  int Block() const { return ScrollBarGrafikArea->value(); }
+
   GraphPaintBox* PaintBoxGrafik = nullptr;
   QScrollBar* ScrollBarChanellGrafik = nullptr;
   QScrollBar* ScrollBarGrafikZoom = nullptr;
@@ -86,16 +96,6 @@ class GraphPage : public QWidget {
   QLabel* LabelScenaGrafik = nullptr;
   QLabel* LabelLevelNewGrafik = nullptr;
   QLabel* LabelLevelDmxGrafik = nullptr;
-
-  // `GrafHalfWidth` and `GrafScenesPerScreen`.
-  GraphZoom Zoom;
-  std::int32_t GrafAnchor = 1;
-  std::uint8_t GrafMouseHeld = 0;
-
- private:
-  // The labels, then the drawing: what each bar's change runs.
-  void Redraw();
-  int Block() const { return ScrollBarGrafikArea->value(); }
 
   PageHost& host_;
   ConsoleState& st_;

@@ -137,7 +137,7 @@ TEST_F(Scenes, RefreshesAndLoadsKeepTheStoredScenesAndAddNone) {
         (*expected)[HdrLastScenePos] = static_cast<std::uint8_t>(c.newLast);
         (*expected)[HdrCurScenePos] = static_cast<std::uint8_t>(c.newCur);
         PageControlInput(f)->setCurrentIndex(1);
-        Grafik(f)->ScrollBarMaxScenaGrafic->setValue(c.newLast);
+        Named<QScrollBar>(f, "ScrollBarMaxScenaGrafic")->setValue(c.newLast);
         PageControlInput(f)->setCurrentIndex(0);
         break;
     }

@@ -23,6 +23,13 @@ class Graph : public Console {
     PageControlInput(f)->setCurrentIndex(1);
     return f;
   }
+  // A control of the page by its object name.
+  template <class W>
+  W* Control(const char* name) {
+    W* w = Grafik(*form)->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
   // A mouse position over scene index `k` of the block shown at zoom 3, at `level`.
   static QPoint Zoom3(int k, int level) { return {16 * k + 5, 255 - level}; }
   std::uint8_t Level(int scene, int channel = 1) {
@@ -43,6 +50,12 @@ class Graph : public Console {
 TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
   TBaseForm& f = Start();
   GraphPage& g = *Grafik(f);
+  QScrollBar* zoom = Control<QScrollBar>("ScrollBarGrafikZoom");
+  QScrollBar* area = Control<QScrollBar>("ScrollBarGrafikArea");
+  QLabel* channelName = Control<QLabel>("LabelNameChanel");
+  QLabel* zoomLabel = Control<QLabel>("LabelGrafZoom");
+  QLabel* from = Control<QLabel>("LabelScenaGrafikFrom");
+  QLabel* last = Control<QLabel>("LabelScenaGrafikLast");
   QWidget* sheet = PageControlInput(f)->widget(1);
   EXPECT_EQ(sheet->objectName(), "TabSheetGrafik");
   EXPECT_TRUE(sheet->isAncestorOf(&g));
@@ -50,7 +63,7 @@ TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
   EXPECT_NE(sheet->findChild<QWidget*>("SpeedButtonUndo3"), nullptr);
   EXPECT_NE(sheet->findChild<QWidget*>("PaintBoxGrafik"), nullptr);
   // The start-up's empty show sets zoom 3.
-  EXPECT_EQ(g.ScrollBarGrafikZoom->value(), 3);
+  EXPECT_EQ(zoom->value(), 3);
   EXPECT_EQ(g.Zoom.HalfWidth, 8);
   EXPECT_EQ(g.Zoom.ScenesPerScreen, 32);
   EXPECT_EQ(g.Tool(), GraphTool::Arrow);
@@ -58,25 +71,25 @@ TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
   const char name[] = "\xCF\xE0\xF0";  // "Пар" in Windows-1251
   std::copy_n(name, 3, f.State().ShowMemory().begin() + ChannelNamesOfs + ChannelNameSize * 1);
   PageControlInput(f)->setCurrentIndex(1);
-  EXPECT_EQ(g.LabelNameChanel->text(), " Канал 1  Пар");
-  EXPECT_EQ(g.LabelGrafZoom->text(), " Масштаб = 8/1");
-  EXPECT_EQ(g.LabelScenaGrafikFrom->text(), "от Сцены = 1");
-  EXPECT_EQ(g.LabelScenaGrafikLast->text(), "до Сцены = 32");
-  EXPECT_TRUE(g.ScrollBarGrafikArea->isEnabled());
-  EXPECT_EQ(g.ScrollBarGrafikArea->maximum(), 7);
+  EXPECT_EQ(channelName->text(), " Канал 1  Пар");
+  EXPECT_EQ(zoomLabel->text(), " Масштаб = 8/1");
+  EXPECT_EQ(from->text(), "от Сцены = 1");
+  EXPECT_EQ(last->text(), "до Сцены = 32");
+  EXPECT_TRUE(area->isEnabled());
+  EXPECT_EQ(area->maximum(), 7);
 
-  g.ScrollBarGrafikArea->setValue(7);
-  EXPECT_EQ(g.LabelScenaGrafikFrom->text(), "от Сцены = 225");
-  EXPECT_EQ(g.LabelScenaGrafikLast->text(), "до Сцены = 256");
-  g.ScrollBarChanellGrafik->setValue(254);
-  EXPECT_EQ(g.LabelNameChanel->text(), " Канал 255  ");
+  area->setValue(7);
+  EXPECT_EQ(from->text(), "от Сцены = 225");
+  EXPECT_EQ(last->text(), "до Сцены = 256");
+  Control<QScrollBar>("ScrollBarChanellGrafik")->setValue(254);
+  EXPECT_EQ(channelName->text(), " Канал 255  ");
   // Zooming out pulls the block back into range and disables the block bar.
-  g.ScrollBarGrafikZoom->setValue(0);
-  EXPECT_EQ(g.ScrollBarGrafikArea->value(), 0);
-  EXPECT_FALSE(g.ScrollBarGrafikArea->isEnabled());
-  EXPECT_EQ(g.LabelGrafZoom->text(), " Масштаб = 1/1");
-  EXPECT_EQ(g.LabelScenaGrafikFrom->text(), "от Сцены = 1");
-  EXPECT_EQ(g.LabelScenaGrafikLast->text(), "до Сцены = 256");
+  zoom->setValue(0);
+  EXPECT_EQ(area->value(), 0);
+  EXPECT_FALSE(area->isEnabled());
+  EXPECT_EQ(zoomLabel->text(), " Масштаб = 1/1");
+  EXPECT_EQ(from->text(), "от Сцены = 1");
+  EXPECT_EQ(last->text(), "до Сцены = 256");
   // The wheel steps the channel by one, whatever the delta, within 1..255.
   const std::pair<int, int> wheel[] = {{120, 255}, {-500, 254}, {-120, 253}};
   for (auto [delta, channel] : wheel) {
@@ -88,21 +101,24 @@ TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
 TEST_F(Graph, ArrowDragWritesTheLevelUnderTheMouseAndStaysInItsBlock) {
   TBaseForm& f = StartOnGraph();
   GraphPage& g = *Grafik(f);
-  g.ScrollBarGrafikArea->setValue(1);  // scenes 32..63
+  Control<QScrollBar>("ScrollBarGrafikArea")->setValue(1);  // scenes 32..63
   DataWrite(f.State().ShowMemory(), 33, 1, 40);
   DataWrite(f.State().ShowMemory(), 31, 1, 50);
-  QWidget* box = g.PaintBoxGrafik;
+  QWidget* box = Control<QWidget>("PaintBoxGrafik");
+  QLabel* scene = Control<QLabel>("LabelScenaGrafik");
+  QLabel* newLevel = Control<QLabel>("LabelLevelNewGrafik");
 
   QTest::mousePress(box, Qt::LeftButton, {}, Zoom3(1, 255));
   EXPECT_EQ(Level(33), 255);
   EXPECT_EQ(g.GrafAnchor, 33);
-  EXPECT_EQ(g.LabelScenaGrafik->text(), " Сцена = 34");
-  EXPECT_EQ(g.LabelLevelNewGrafik->text(), " Новый уровень канала = 255     100%");
-  EXPECT_EQ(g.LabelLevelDmxGrafik->text(), " Уровень канала сцены 34 = 40     16%");  // read before the write
+  EXPECT_EQ(scene->text(), " Сцена = 34");
+  EXPECT_EQ(newLevel->text(), " Новый уровень канала = 255     100%");
+  // The stored level is read before the write.
+  EXPECT_EQ(Control<QLabel>("LabelLevelDmxGrafik")->text(), " Уровень канала сцены 34 = 40     16%");
 
   QTest::mouseMove(box, QPoint(-30, 400));  // left of and below the drawing
   EXPECT_EQ(Level(32), 0);
-  EXPECT_EQ(g.LabelLevelNewGrafik->text(), " Новый уровень канала = 0     0%");
+  EXPECT_EQ(newLevel->text(), " Новый уровень канала = 0     0%");
   EXPECT_EQ(Level(31), 50);  // the block before is never written
   QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-30, 400));
   EXPECT_EQ(g.GrafMouseHeld, 0);
@@ -111,16 +127,16 @@ TEST_F(Graph, ArrowDragWritesTheLevelUnderTheMouseAndStaysInItsBlock) {
   QMouseEvent hover(QEvent::MouseMove, QPointF(Zoom3(5, 128)), box->mapToGlobal(QPointF(Zoom3(5, 128))),
                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(box, &hover);
-  EXPECT_EQ(g.LabelScenaGrafik->text(), " Сцена = 38");
-  EXPECT_EQ(g.LabelLevelNewGrafik->text(), " Новый уровень канала = 128     51%");
+  EXPECT_EQ(scene->text(), " Сцена = 38");
+  EXPECT_EQ(newLevel->text(), " Новый уровень канала = 128     51%");
   EXPECT_EQ(Level(37), 0);
 }
 
 TEST_F(Graph, LineToolRampsFromTheLeftClickToTheRightClick) {
   TBaseForm& f = StartOnGraph();
   GraphPage& g = *Grafik(f);
-  QWidget* box = g.PaintBoxGrafik;
-  QTest::mouseClick(g.SpeedButtonGrafLine, Qt::LeftButton);
+  QWidget* box = Control<QWidget>("PaintBoxGrafik");
+  QTest::mouseClick(Control<vcl::SpeedButton>("SpeedButtonGrafLine"), Qt::LeftButton);
   ASSERT_EQ(g.Tool(), GraphTool::Line);
 
   QTest::mouseClick(box, Qt::LeftButton, {}, Zoom3(1, 0));
@@ -136,7 +152,7 @@ TEST_F(Graph, LineToolRampsFromTheLeftClickToTheRightClick) {
   EXPECT_EQ(Level(6), 3);
 
   // The arrow's right click writes its one scene and ramps nothing.
-  QTest::mouseClick(g.SpeedButtonGrafArrow, Qt::LeftButton);
+  QTest::mouseClick(Control<vcl::SpeedButton>("SpeedButtonGrafArrow"), Qt::LeftButton);
   QTest::mouseClick(box, Qt::RightButton, {}, Zoom3(20, 100));
   EXPECT_EQ(Level(20), 100);
   EXPECT_EQ(Level(19), 0);
@@ -144,28 +160,27 @@ TEST_F(Graph, LineToolRampsFromTheLeftClickToTheRightClick) {
 
 TEST_F(Graph, PenWritesThroughTheLastSceneAlsoWhilePlaying) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *Grafik(f);
-  g.ScrollBarGrafikArea->setValue(7);  // scenes 224..255
-  g.ScrollBarChanellGrafik->setValue(9);
+  QWidget* box = Control<QWidget>("PaintBoxGrafik");
+  Control<QScrollBar>("ScrollBarGrafikArea")->setValue(7);  // scenes 224..255
+  Control<QScrollBar>("ScrollBarChanellGrafik")->setValue(9);
   DataWrite(f.State().ShowMemory(), 255, 10, 33);
   f.State().data.PlayMode = true;
-  QTest::mouseClick(g.SpeedButtonGrafPen, Qt::LeftButton);
-  QTest::mouseClick(g.PaintBoxGrafik, Qt::LeftButton, {}, Zoom3(26, 200));  // scene index 250
+  QTest::mouseClick(Control<vcl::SpeedButton>("SpeedButtonGrafPen"), Qt::LeftButton);
+  QTest::mouseClick(box, Qt::LeftButton, {}, Zoom3(26, 200));  // scene index 250
   for (int s = 250; s <= 255; ++s) EXPECT_EQ(Level(s, 10), 200) << s;
   EXPECT_EQ(Level(249, 10), 0);
   // In scene 255 itself the pen stores the level its label shows.
-  QTest::mouseClick(g.PaintBoxGrafik, Qt::LeftButton, {}, Zoom3(31, 40));
+  QTest::mouseClick(box, Qt::LeftButton, {}, Zoom3(31, 40));
   EXPECT_EQ(Level(255, 10), 40);
   EXPECT_EQ(Level(254, 10), 200);
-  EXPECT_EQ(g.LabelScenaGrafik->text(), " Сцена = 256");
+  EXPECT_EQ(Control<QLabel>("LabelScenaGrafik")->text(), " Сцена = 256");
 }
 
 TEST_F(Graph, DrawingShowsBarsAndTheCurrentScene) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *Grafik(f);
   DataWrite(f.State().ShowMemory(), 1, 1, 100);
   f.ReturnPageControlAll();
-  const QImage shot = g.PaintBoxGrafik->grab().toImage();
+  const QImage shot = Control<QWidget>("PaintBoxGrafik")->grab().toImage();
   EXPECT_EQ(shot.pixel(16, 154), GraphEmptyColor);
   EXPECT_EQ(shot.pixel(16, 155), GraphBarColor);
   EXPECT_EQ(shot.pixel(7, 10), GraphCurrentColor);  // scene 0 is current
@@ -174,20 +189,19 @@ TEST_F(Graph, DrawingShowsBarsAndTheCurrentScene) {
 
 TEST_F(Graph, LastSceneBarSetsTheEndOfTheShowAndFollowsIt) {
   TBaseForm& f = StartOnGraph();
-  GraphPage& g = *Grafik(f);
   ConsoleState& st = f.State();
-  g.ScrollBarMaxScenaGrafic->setValue(9);
+  Control<QScrollBar>("ScrollBarMaxScenaGrafic")->setValue(9);
   EXPECT_EQ(st.Cell(HdrLastScenePos), 9);
   EXPECT_EQ(LabelCoda(f)->text(), "10");
   EXPECT_EQ(ScrollBarStep(f)->maximum(), 10);
 
   ScrollBarStep(f)->setValue(8);
-  g.ScrollBarMaxScenaGrafic->setValue(0);  // the scene bar's maximum falls to 1
+  Control<QScrollBar>("ScrollBarMaxScenaGrafic")->setValue(0);  // the scene bar's maximum falls to 1
   EXPECT_EQ(st.Cell(HdrCurScenePos), 1);
 
   st.Cell(HdrLastScenePos) = 200;
   f.ReturnPageControlAll();
-  EXPECT_EQ(g.ScrollBarMaxScenaGrafic->value(), 200);
+  EXPECT_EQ(Control<QScrollBar>("ScrollBarMaxScenaGrafic")->value(), 200);
 }
 
 TEST_F(Graph, OpenChoosesTheZoomAndTheEmptyShowReturnsToZoom3KeepingTheAnchor) {
@@ -197,14 +211,14 @@ TEST_F(Graph, OpenChoosesTheZoomAndTheEmptyShowReturnsToZoom3KeepingTheAnchor) {
   for (Case c : {Case{100, 2, 4}, Case{200, 1, 2}, Case{0, 3, 8}, Case{85, 3, 8}}) {
     dialogs.AnswerFile(QString::fromStdString(WriteShow(c.last).string()));
     f.OpenItemClick();
-    EXPECT_EQ(g.ScrollBarGrafikZoom->value(), c.position) << int(c.last);
+    EXPECT_EQ(Control<QScrollBar>("ScrollBarGrafikZoom")->value(), c.position) << int(c.last);
     EXPECT_EQ(g.Zoom.HalfWidth, c.a) << int(c.last);
     EXPECT_EQ(g.Zoom.ScenesPerScreen, 256 / c.a) << int(c.last);
   }
-  g.ScrollBarGrafikZoom->setValue(0);
+  Control<QScrollBar>("ScrollBarGrafikZoom")->setValue(0);
   g.GrafAnchor = 40;
   f.ClearAll();
-  EXPECT_EQ(g.ScrollBarGrafikZoom->value(), 3);
+  EXPECT_EQ(Control<QScrollBar>("ScrollBarGrafikZoom")->value(), 3);
   EXPECT_EQ(g.Zoom.HalfWidth, 8);
   EXPECT_EQ(g.GrafAnchor, 40);
 }

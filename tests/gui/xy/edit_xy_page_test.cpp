@@ -20,24 +20,28 @@ class EditXY : public Console {
     PageControlInput(f)->setCurrentIndex(2);
     EditXYPage& xy = *PageOf<orvi::EditXYPage>(f);
     if (fixedRange) {
-      xy.CheckBoxEditXYAllScenes->setChecked(false);
-      xy.SpinEditESSto->SetValue(32);
+      Find<QCheckBox>("CheckBoxEditXYAllScenes")->setChecked(false);
+      To()->SetValue(32);
     }
     return xy;
   }
   ConsoleState& St() { return form->State(); }
+  static XYPad* Pad(EditXYPage& xy) { return xy.findChild<XYPad*>("PaintBoxXY"); }
+  // The range F..T.
+  vcl::SpinEdit* From() { return Find<vcl::SpinEdit>("SpinEditESSfrom"); }
+  vcl::SpinEdit* To() { return Find<vcl::SpinEdit>("SpinEditESSto"); }
   // Pad pixel of a level point.
   static QPoint Pixel(int x, int y) { return {x, 255 - y}; }
   static void Move(EditXYPage& xy, int x, int y) {
     QMouseEvent e(QEvent::MouseMove, QPointF(Pixel(x, y)), QPointF(Pixel(x, y)), Qt::NoButton, Qt::NoButton,
                   Qt::NoModifier);
-    QApplication::sendEvent(xy.PaintBoxXY, &e);
+    QApplication::sendEvent(Pad(xy), &e);
   }
   static void Press(EditXYPage& xy, Qt::MouseButton b, int x, int y) {
-    QTest::mousePress(xy.PaintBoxXY, b, {}, Pixel(x, y));
+    QTest::mousePress(Pad(xy), b, {}, Pixel(x, y));
   }
   static void Release(EditXYPage& xy, Qt::MouseButton b, int x, int y) {
-    QTest::mouseRelease(xy.PaintBoxXY, b, {}, Pixel(x, y));
+    QTest::mouseRelease(Pad(xy), b, {}, Pixel(x, y));
   }
   template <class W = vcl::SpeedButton>
   W* Find(const char* name) {
@@ -62,49 +66,49 @@ TEST_F(EditXY, PageKeepsItsUndoPairAndRefreshShowsLabelsAndTheWholeShow) {
   struct Case { int last, to; };
   for (const Case c : {Case{1, 2}, Case{0, 2}, Case{40, 41}, Case{255, 255}}) {
     St().Cell(HdrLastScenePos) = static_cast<std::uint8_t>(c.last);
-    xy.SpinEditESSfrom->SetValue(5);
+    From()->SetValue(5);
     form->ReturnPageControlAll();
-    EXPECT_EQ(xy.SpinEditESSfrom->Value(), 1);
-    EXPECT_EQ(xy.SpinEditESSto->Value(), c.to) << c.last;
+    EXPECT_EQ(From()->Value(), 1);
+    EXPECT_EQ(To()->Value(), c.to) << c.last;
   }
 
   // Channel names as stored (Windows-1251, up to the first NUL), for all four pairs.
   const char pan[] = "\xCF\xE0\xED";  // "Пан"
   std::copy(pan, pan + 3, St().ShowMemory().begin() + ChannelNamesOfs + 16 * 12);
-  xy.ScrollBarEditXYCh[0]->setValue(10);
-  xy.ScrollBarEditXYCh[3]->setValue(253);
-  EXPECT_EQ(xy.LabelXYareaFirrtName[0]->text(), "Ch11  ");
-  EXPECT_EQ(xy.LabelXYareaSecondName[0]->text(), "Ch12  Пан");
-  EXPECT_EQ(xy.LabelXYareaFirrtName[1]->text(), "Ch1  ");
-  EXPECT_EQ(xy.LabelXYareaSecondName[3]->text(), "Ch255  ");
+  Find<QScrollBar>("ScrollBarEditXYCh1")->setValue(10);
+  Find<QScrollBar>("ScrollBarEditXYCh4")->setValue(253);
+  EXPECT_EQ(Find<QLabel>("LabelXYareaFirrtName1")->text(), "Ch11  ");
+  EXPECT_EQ(Find<QLabel>("LabelXYareaSecondName1")->text(), "Ch12  Пан");
+  EXPECT_EQ(Find<QLabel>("LabelXYareaFirrtName2")->text(), "Ch1  ");
+  EXPECT_EQ(Find<QLabel>("LabelXYareaSecondName4")->text(), "Ch255  ");
 
-  EXPECT_EQ(xy.LabelEditRL->text(), "Вправо 45");
-  xy.ScrollBarRotate->setValue(180);
-  EXPECT_EQ(xy.LabelEditRL->text(), "Влево 180");
-  xy.ScrollBarRotate->setValue(300);
-  EXPECT_EQ(xy.LabelEditRL->text(), "Влево 60");
-  xy.ScrollBarEditWide->setValue(0);
-  EXPECT_EQ(xy.LabelmadeFigure->text(), " Размер фигуры 200       Опция 0");
+  EXPECT_EQ(Find<QLabel>("LabelEditRL")->text(), "Вправо 45");
+  Find<QScrollBar>("ScrollBarRotate")->setValue(180);
+  EXPECT_EQ(Find<QLabel>("LabelEditRL")->text(), "Влево 180");
+  Find<QScrollBar>("ScrollBarRotate")->setValue(300);
+  EXPECT_EQ(Find<QLabel>("LabelEditRL")->text(), "Влево 60");
+  Find<QScrollBar>("ScrollBarEditWide")->setValue(0);
+  EXPECT_EQ(Find<QLabel>("LabelmadeFigure")->text(), " Размер фигуры 200       Опция 0");
 
   // The wheel on this page moves the pair selector by one.
   form->FormMouseWheel(-120);
-  EXPECT_EQ(xy.ScrollBarEditXYCh[0]->value(), 9);
+  EXPECT_EQ(Find<QScrollBar>("ScrollBarEditXYCh1")->value(), 9);
   form->FormMouseWheel(600);
-  EXPECT_EQ(xy.ScrollBarEditXYCh[0]->value(), 10);
-  EXPECT_EQ(xy.LabelXYareaSecondName[0]->text(), "Ch12  Пан");
+  EXPECT_EQ(Find<QScrollBar>("ScrollBarEditXYCh1")->value(), 10);
+  EXPECT_EQ(Find<QLabel>("LabelXYareaSecondName1")->text(), "Ch12  Пан");
 }
 
 TEST_F(EditXY, RangeFieldsYieldToEachOtherAndAreReadWithinTheirLimits) {
-  EditXYPage& xy = Open();
-  xy.SpinEditESSto->SetValue(10);
-  xy.SpinEditESSfrom->SetValue(20);
-  EXPECT_EQ(xy.SpinEditESSfrom->Value(), 10);  // F yields to T
-  xy.SpinEditESSto->SetValue(4);
-  EXPECT_EQ(xy.SpinEditESSto->Value(), 10);    // T yields to F
-  xy.SpinEditESSfrom->SetValue(3);
+  Open();
+  To()->SetValue(10);
+  From()->SetValue(20);
+  EXPECT_EQ(From()->Value(), 10);  // F yields to T
+  To()->SetValue(4);
+  EXPECT_EQ(To()->Value(), 10);  // T yields to F
+  From()->SetValue(3);
 
   // "300" in "До Сцены" counts as 255: a point operation reaches scene 255 and not beyond.
-  xy.SpinEditESSto->SetText("300");
+  To()->SetText("300");
   QTest::mouseClick(Find("SpeedButtonEditPosUp"), Qt::LeftButton);
   EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 254), P(0, 1));
   EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 255), P(0, 0));
@@ -120,19 +124,19 @@ TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {
   WritePoint(m, 0, 19, P(200, 50));
 
   Move(xy, 101, 101);
-  EXPECT_EQ(xy.LabelEXYscena->text(), " Сцена 5");
-  EXPECT_EQ(xy.LabelESPosX->text(), "X = 101");
-  EXPECT_EQ(xy.LabelESPosY->text(), "Y = 101");
-  EXPECT_TRUE(xy.PaintBoxXY->ShowHint);
-  EXPECT_EQ(xy.PaintBoxXY->toolTip(), "Переместить сцену 5");
+  EXPECT_EQ(Find<QLabel>("LabelEXYscena")->text(), " Сцена 5");
+  EXPECT_EQ(Find<QLabel>("LabelESPosX")->text(), "X = 101");
+  EXPECT_EQ(Find<QLabel>("LabelESPosY")->text(), "Y = 101");
+  EXPECT_TRUE(Pad(xy)->ShowHint);
+  EXPECT_EQ(Pad(xy)->toolTip(), "Переместить сцену 5");
   Press(xy, Qt::LeftButton, 101, 101);
   EXPECT_EQ(xy.XYMouseMode, 1);
   EXPECT_EQ(St().Cell(HdrCurScenePos), 4);
   EXPECT_EQ(LabelStep(*form)->text(), "5");
   Release(xy, Qt::LeftButton, 101, 101);
   EXPECT_EQ(xy.XYMouseMode, 0);
-  EXPECT_EQ(xy.LabelEXYscena->text(), " ");
-  EXPECT_FALSE(xy.PaintBoxXY->ShowHint);
+  EXPECT_EQ(Find<QLabel>("LabelEXYscena")->text(), " ");
+  EXPECT_FALSE(Pad(xy)->ShowHint);
 
   // A scene past the show's end becomes current and lengthens the show.
   Press(xy, Qt::LeftButton, 200, 50);
@@ -146,14 +150,14 @@ TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {
   Press(xy, Qt::LeftButton, 100, 100);
   Release(xy, Qt::LeftButton, 100, 100);
   St().data.PlayMode = false;
-  xy.CheckBoxAllScen->setChecked(false);
+  Find<QCheckBox>("CheckBoxAllScen")->setChecked(false);
   Press(xy, Qt::LeftButton, 100, 100);
   Release(xy, Qt::LeftButton, 100, 100);
-  xy.CheckBoxAllScen->setChecked(true);
+  Find<QCheckBox>("CheckBoxAllScen")->setChecked(true);
   Press(xy, Qt::RightButton, 100, 100);
   EXPECT_EQ(xy.XYMouseMode, 2);
   Move(xy, 150, 150);
-  EXPECT_EQ(xy.LabelEXYscena->text(), " Размер ");
+  EXPECT_EQ(Find<QLabel>("LabelEXYscena")->text(), " Размер ");
   Release(xy, Qt::RightButton, 150, 150);
   EXPECT_EQ(St().Cell(HdrCurScenePos), 19);
   EXPECT_EQ(ReadPoint(m, 0, 4), P(100, 100));
@@ -162,7 +166,7 @@ TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {
 TEST_F(EditXY, LeftDragMovesTheFoundPointAlsoWhilePlaying) {
   EditXYPage& xy = Open();
   ShowImage& m = St().ShowMemory();
-  xy.ScrollBarEditXYCh[0]->setValue(253);
+  Find<QScrollBar>("ScrollBarEditXYCh1")->setValue(253);
   WritePoint(m, 253, 6, P(50, 60));
   WritePoint(m, 253, 7, P(10, 10));
   St().data.PlayMode = true;
@@ -196,10 +200,10 @@ TEST_F(EditXY, LeftDragMovesTheFoundPointAlsoWhilePlaying) {
 TEST_F(EditXY, PadDrawsBaseGridAndPath) {
   EditXYPage& xy = Open();
   ShowImage& m = St().ShowMemory();
-  xy.SpinEditESSto->SetValue(2);
-  xy.SpinEditESSfrom->SetValue(2);  // one scene: lime with a red square over it
+  To()->SetValue(2);
+  From()->SetValue(2);  // one scene: lime with a red square over it
   WritePoint(m, 0, 1, P(60, 195));  // pixel (60, 60)
-  QImage img = xy.PaintBoxXY->grab().toImage();
+  QImage img = Pad(xy)->grab().toImage();
   EXPECT_EQ(img.pixelColor(60, 60), QColor(255, 0, 0));
   EXPECT_EQ(img.pixelColor(57, 57), QColor(255, 0, 0));
   EXPECT_EQ(img.pixelColor(56, 56), QColor(0, 255, 0));
@@ -213,12 +217,12 @@ TEST_F(EditXY, PadDrawsBaseGridAndPath) {
   EXPECT_EQ(img.pixelColor(20, 20), QColor(Qt::white));
 
   // Three scenes: lime start, green middle, red end, joined by blue lines.
-  xy.SpinEditESSfrom->SetValue(1);
-  xy.SpinEditESSto->SetValue(3);
+  From()->SetValue(1);
+  To()->SetValue(3);
   WritePoint(m, 0, 0, P(40, 215));   // (40, 40)
   WritePoint(m, 0, 1, P(100, 215));  // (100, 40)
   WritePoint(m, 0, 2, P(100, 155));  // (100, 100)
-  img = xy.PaintBoxXY->grab().toImage();
+  img = Pad(xy)->grab().toImage();
   EXPECT_EQ(img.pixelColor(36, 36), QColor(0, 255, 0));
   EXPECT_EQ(img.pixelColor(98, 38), QColor(0, 128, 0));
   EXPECT_EQ(img.pixelColor(70, 40), QColor(0, 0, 255));
@@ -271,8 +275,8 @@ TEST_F(EditXY, ARepeatEndsWhenItsReleaseIsLostOrTheWindowIsLeft) {
   TBaseForm& f = StartShown(true);
   PageControlInput(f)->setCurrentIndex(2);
   EditXYPage& xy = *PageOf<orvi::EditXYPage>(f);
-  xy.CheckBoxEditXYAllScenes->setChecked(false);
-  xy.SpinEditESSto->SetValue(1);
+  Find<QCheckBox>("CheckBoxEditXYAllScenes")->setChecked(false);
+  To()->SetValue(1);
   ShowImage& m = St().ShowMemory();
   vcl::SpeedButton* right = Find("SpeedButtonEditPosRight");
   auto x = [&] { return int(ReadPoint(m, 0, 0).x); };
@@ -308,21 +312,21 @@ TEST_F(EditXY, ARepeatEndsWhenItsReleaseIsLostOrTheWindowIsLeft) {
 }
 
 TEST_F(EditXY, RotationCopyAndFigureButtonsWorkOnTheChosenPairAndRange) {
-  EditXYPage& xy = Open();
+  Open();
   ShowImage& m = St().ShowMemory();
-  xy.ScrollBarEditXYCh[0]->setValue(20);
+  Find<QScrollBar>("ScrollBarEditXYCh1")->setValue(20);
   WritePoint(m, 20, 0, P(191, 128));
-  QTest::mouseClick(xy.SpeedButtonRotateLeft, Qt::LeftButton);
+  QTest::mouseClick(Find("SpeedButtonRotateLeft"), Qt::LeftButton);
   EXPECT_EQ(ReadPoint(m, 20, 0), P(173, 83));
 
   // The copy always takes the undo copy first, even with no target ticked.
-  QTest::mouseClick(xy.SpeedButtonEditXYcopy, Qt::LeftButton);
+  QTest::mouseClick(Find("SpeedButtonEditXYcopy"), Qt::LeftButton);
   EXPECT_TRUE(StatusPanel0(*form)->text().endsWith("  данные сохранены "));
   EXPECT_TRUE(Find("SpeedButtonUndo4")->isEnabled());
   EXPECT_EQ(St().data.UndoMemory, m);
-  xy.ScrollBarEditXYCh[2]->setValue(100);
-  xy.CheckBoxEditXY[1]->setChecked(true);
-  QTest::mouseClick(xy.SpeedButtonEditXYcopy, Qt::LeftButton);
+  Find<QScrollBar>("ScrollBarEditXYCh3")->setValue(100);
+  Find<QCheckBox>("CheckBoxEditXY3")->setChecked(true);
+  QTest::mouseClick(Find("SpeedButtonEditXYcopy"), Qt::LeftButton);
   EXPECT_EQ(ReadPoint(m, 100, 0), P(173, 83));
   EXPECT_EQ(ReadPoint(St().data.UndoMemory, 100, 0), P(0, 0));
 
@@ -334,10 +338,10 @@ TEST_F(EditXY, RotationCopyAndFigureButtonsWorkOnTheChosenPairAndRange) {
       {"SpeedButtonEditXYmade8", XYFigure::Eight},         {"SpeedButtonEditXYmadePent", XYFigure::FourCircles},
       {"SpeedButtonEditSpiral", XYFigure::Spiral},
   };
-  xy.SpinEditESSfrom->SetValue(3);
-  xy.SpinEditESSto->SetValue(40);
-  xy.ScrollBarEditMaxX->setValue(150);
-  xy.ScrollBarEditWide->setValue(4);
+  From()->SetValue(3);
+  To()->SetValue(40);
+  Find<QScrollBar>("ScrollBarEditMaxX")->setValue(150);
+  Find<QScrollBar>("ScrollBarEditWide")->setValue(4);
   St().data.PlayMode = true;  // figures are made while playing too
   for (const Case& c : cases) {
     auto expected = std::make_unique<ShowImage>(m);
