@@ -37,6 +37,7 @@ class CoderPage : public QWidget {
   // The label under the rows names the table's file.
   void ShowTableName(const QString& name);
 
+ private:
   std::array<QLabel*, RowCount> RowLabels{};      // Labelcoder01 .. Labelcoder30
   std::array<QScrollBar*, RowCount> RowBars{};    // ScrollBarCoder01 .. ScrollBarCoder30
   QScrollBar* ScrollBarCoderPos = nullptr;
@@ -44,8 +45,6 @@ class CoderPage : public QWidget {
   vcl::SpeedButton* SpeedButtonSaveCoderTab = nullptr;
   std::array<vcl::SpeedButton*, 6> StepButtons{};  // SpeedButtonCoderCh3, 4, 6, 8, 12, 16
   vcl::SpeedButton* SpeedButtonResetCoder = nullptr;
-
- private:
   QLabel* LabelCoder = nullptr;
 
   void SetRowLabel(int k, int value);

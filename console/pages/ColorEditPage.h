@@ -51,8 +51,14 @@ class ColorEditPage : public QWidget {
   void SpeedButton22Click();  // "setColor"
 
   // The channel whose name colour the bars edit; ColorSelNone for none.
-  int ColorSel = 0;
+  int SelectedChannel() const { return ColorSel; }
 
+ private:
+  // Bar 0, 1 or 2 (red, green, blue): the preview, then the name colour of ColorSel.
+  void ColorBarChange(int component);
+  void ShowChannelAndPicture();
+
+  int ColorSel = 0;
   QScrollBar* ScrollBar35 = nullptr;
   QScrollBar* ScrollBar36 = nullptr;
   std::array<QScrollBar*, 3> ColorBars{};  // ScrollBar31, ScrollBar32, ScrollBar33
@@ -60,11 +66,6 @@ class ColorEditPage : public QWidget {
   QLabel* LabelEditColor = nullptr;
   vcl::SpeedButton* SpeedButton21 = nullptr;
   vcl::SpeedButton* SpeedButton22 = nullptr;
-
- private:
-  // Bar 0, 1 or 2 (red, green, blue): the preview, then the name colour of ColorSel.
-  void ColorBarChange(int component);
-  void ShowChannelAndPicture();
 
   PageHost& host_;
   ConsoleState& st_;
@@ -86,11 +87,10 @@ class WindowColorGroup : public QWidget {
   // The colour the bars are on.
   QColor Colour() const;
 
-  QCheckBox* CheckBoxColorZamok = nullptr;
-
  private:
   void ComponentChange(int component);
 
+  QCheckBox* CheckBoxColorZamok = nullptr;
   std::array<QScrollBar*, 3> Bars{};  // ScrollBarRed, ScrollBarGreen, ScrollBarBlue
 
   ConsoleState& st_;

@@ -72,8 +72,6 @@ class FaderPage : public QWidget {
   void SaveEditAll();
   void Edit2Exit();
   void Edit1Click();
-  // The channel whose name box k (index k - 1) shows, as the last reload set it.
-  std::array<int, 27> NameChannels{};
   // Name box k (1..27) takes `colour`.
   void ShowNameColour(int k, const QColor& colour);
   // The strip bar back on the first channels.
@@ -91,8 +89,8 @@ class FaderPage : public QWidget {
  private:
   static bool NewNameFocus(const QFocusEvent& event);
 
- public:
-
+  // The channel whose name box k (index k - 1) shows, as the last reload set it.
+  std::array<int, 27> NameChannels{};
   std::array<QLabel*, 27> NumberLabels{};   // Label01c .. Label27c
   std::array<QScrollBar*, 27> Faders{};     // ScrollBar1 .. ScrollBar27
   std::array<QLabel*, 27> Figures{};        // Label1 .. Label27
@@ -105,7 +103,6 @@ class FaderPage : public QWidget {
   vcl::SpeedButton* SpeedButtonLevel255 = nullptr;
   int MonitorGroup = 1;
 
- private:
   PageHost& host_;
   ConsoleState& st_;
   QScrollBar* ScrolbarVertPos = nullptr;

@@ -44,8 +44,27 @@ class CoderPageTest : public Console {
   void RememberTable(const std::string& coder) {
     std::ofstream(Folder() / "Orvi43.ini") << "[LastFile]\nCoder=" << coder << "\n";
   }
-  static QString Row(const CoderPage& page, int k) { return page.RowLabels[static_cast<std::size_t>(k - 1)]->text(); }
-  static QScrollBar* Bar(const CoderPage& page, int k) { return page.RowBars[static_cast<std::size_t>(k - 1)]; }
+  // The page's controls by their object names: row k (1..30) as Labelcoder`kk` and ScrollBarCoder`kk`.
+  static QString Kk(int k) { return QString("%1").arg(k, 2, 10, QChar('0')); }
+  static QString Row(const CoderPage& page, int k) { return page.findChild<QLabel*>("Labelcoder" + Kk(k))->text(); }
+  static QScrollBar* Bar(const CoderPage& page, int k) { return page.findChild<QScrollBar*>("ScrollBarCoder" + Kk(k)); }
+  static std::array<QScrollBar*, CoderPage::RowCount> RowBars(const CoderPage& page) {
+    std::array<QScrollBar*, CoderPage::RowCount> bars{};
+    for (int k = 1; k <= CoderPage::RowCount; ++k) bars[static_cast<std::size_t>(k - 1)] = Bar(page, k);
+    return bars;
+  }
+  static QScrollBar* Pos(const CoderPage& page) { return page.findChild<QScrollBar*>("ScrollBarCoderPos"); }
+  static vcl::SpeedButton* Button(const CoderPage& page, const QString& name) {
+    return page.findChild<vcl::SpeedButton*>(name);
+  }
+  // SpeedButtonCoderCh3, 4, 6, 8, 12, 16.
+  static std::array<vcl::SpeedButton*, 6> StepButtons(const CoderPage& page) {
+    std::array<vcl::SpeedButton*, 6> buttons{};
+    const int steps[] = {3, 4, 6, 8, 12, 16};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      buttons[i] = Button(page, QString("SpeedButtonCoderCh%1").arg(steps[i]));
+    return buttons;
+  }
   static void Click(vcl::SpeedButton* b) { b->click(); }  // a user click: runs the handler
   static CoderTable IdentityTable() {
     CoderTable t{};
@@ -72,7 +91,7 @@ TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefau
     EXPECT_EQ(Coder(f)->objectName(), "TabSheetCoder");
     EXPECT_EQ(PageControlInput(f)->tabText(6), "DMX coder");
     EXPECT_EQ(Named<QLabel>(f, "LabelCoder")->text(), "Orvi43.ovc");
-    EXPECT_EQ(page.ScrollBarCoderPos->value(), 0);
+    EXPECT_EQ(Pos(page)->value(), 0);
     for (int k : {1, 9, 30}) {
       EXPECT_EQ(Row(page, k), QString("Канал %1 выводится в канал %1").arg(k));
       EXPECT_EQ(Bar(page, k)->value(), k);
@@ -80,7 +99,7 @@ TEST_F(CoderPageTest, StartUpWithoutTheRememberedFileWritesTheIdentityToTheDefau
     }
     EXPECT_EQ(f.State().CoderTab, IdentityTable());
     // Both table dialogs offer the table files and add their extension.
-    for (vcl::SpeedButton* b : {page.SpeedButtonOpenCoderTab, page.SpeedButtonSaveCoderTab}) {
+    for (vcl::SpeedButton* b : {Button(page, "SpeedButtonOpenCoderTab"), Button(page, "SpeedButtonSaveCoderTab")}) {
       dialogs.AnswerFile(std::nullopt);
       Click(b);
       EXPECT_EQ(dialogs.Calls().back().request.filter, CoderFileFilter);
@@ -152,10 +171,10 @@ TEST_F(CoderPageTest, TheRefreshStoresALimitedValueOnlyWhenTheRowBarMoves) {
   EXPECT_EQ(Row(page, 5), "Канал 0 выводится в канал 5");
 
   // Slot 20 holds 300 while the page shows 101..130: kept until a row shows it.
-  page.ScrollBarCoderPos->setValue(100);
+  Pos(page)->setValue(100);
   t[20] = 300;
   EXPECT_EQ(Bar(page, 20)->value(), 120);
-  page.ScrollBarCoderPos->setValue(0);
+  Pos(page)->setValue(0);
   EXPECT_EQ(t[20], 255);
   EXPECT_EQ(Row(page, 20), "Канал 255 выводится в канал 20");
   // With the bar already at 255 the entry keeps 300.
@@ -172,7 +191,7 @@ TEST_F(CoderPageTest, RowsEditTheEntriesTheWindowOffsetShows) {
   struct Case { int offset, row, value; };
   const Case cases[] = {{0, 1, 200}, {100, 3, 17}, {225, 30, 9}, {225, 1, 255}};
   for (const Case& c : cases) {
-    page.ScrollBarCoderPos->setValue(c.offset);
+    Pos(page)->setValue(c.offset);
     EXPECT_EQ(Row(page, 1).section(' ', -1), QString::number(c.offset + 1));
     EXPECT_EQ(Row(page, 30).section(' ', -1), QString::number(c.offset + 30));
     Bar(page, c.row)->setValue(c.value);
@@ -180,10 +199,10 @@ TEST_F(CoderPageTest, RowsEditTheEntriesTheWindowOffsetShows) {
     EXPECT_EQ(f.State().CoderTab, expected) << c.offset << " " << c.row;
     EXPECT_EQ(Row(page, c.row), QString("Канал %1 выводится в канал %2").arg(c.value).arg(c.offset + c.row));
   }
-  EXPECT_EQ(page.ScrollBarCoderPos->maximum(), 225);
+  EXPECT_EQ(Pos(page)->maximum(), 225);
 
   // The next tick sends channel 40's level in slot 13; the table outlives clearing the show.
-  page.ScrollBarCoderPos->setValue(10);
+  Pos(page)->setValue(10);
   Bar(page, 3)->setValue(40);
   f.ClearAll();
   DataWrite(f.State().ShowMemory(), 0, 40, 99);
@@ -202,10 +221,10 @@ TEST_F(CoderPageTest, ResetRestoresTheIdentityButKeepsTheStartCodeEntry) {
   TBaseForm& f = Start();
   CoderPage& page = *Coder(f);
   dialogs.AnswerFile(Q(Folder() / "odd.ovc"));
-  Click(page.SpeedButtonOpenCoderTab);
+  Click(Button(page, "SpeedButtonOpenCoderTab"));
   ASSERT_EQ(f.State().CoderTab[1], 77);
   const QString status = StatusPanel0(f)->text();
-  Click(page.SpeedButtonResetCoder);
+  Click(Button(page, "SpeedButtonResetCoder"));
   CoderTable expected = IdentityTable();
   expected[0] = 7;
   EXPECT_EQ(f.State().CoderTab, expected);
@@ -218,7 +237,7 @@ TEST_F(CoderPageTest, ResetRestoresTheIdentityButKeepsTheStartCodeEntry) {
 
   // Save writes entry 0 back.
   dialogs.AnswerFile(Q(Folder() / "kept.ovc"));
-  Click(page.SpeedButtonSaveCoderTab);
+  Click(Button(page, "SpeedButtonSaveCoderTab"));
   std::string bytes = IdentityBytes();
   bytes[0] = 7;
   EXPECT_EQ(ReadAll(Folder() / "kept.ovc"), bytes);
@@ -229,7 +248,7 @@ TEST_F(CoderPageTest, StepButtonsSetThePageStepOfTheRowBarsOnEveryClick) {
   CoderPage& page = *Coder(f);
   auto down = [&] {
     QStringList names;
-    for (auto* b : page.StepButtons)
+    for (auto* b : StepButtons(page))
       if (b->Down()) names << b->text();
     return names.join(',');
   };
@@ -237,10 +256,10 @@ TEST_F(CoderPageTest, StepButtonsSetThePageStepOfTheRowBarsOnEveryClick) {
   struct Case { std::size_t button; const char* downAfter; int step; };
   const Case cases[] = {{0, "3", 3}, {0, "", 3}, {5, "16", 16}, {1, "4", 4}, {1, "", 4}};
   for (const Case& c : cases) {
-    Click(page.StepButtons[c.button]);
+    Click(StepButtons(page)[c.button]);
     EXPECT_EQ(down(), c.downAfter) << c.button;
-    for (QScrollBar* bar : page.RowBars) ASSERT_EQ(bar->pageStep(), c.step);
-    EXPECT_EQ(page.ScrollBarCoderPos->pageStep(), 20);
+    for (QScrollBar* bar : RowBars(page)) ASSERT_EQ(bar->pageStep(), c.step);
+    EXPECT_EQ(Pos(page)->pageStep(), 20);
   }
   // One page step on a row moves its value, and its entry, by the step.
   Bar(page, 2)->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -257,12 +276,12 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   ASSERT_EQ(f.State().CoderTab[7], 70);
 
   dialogs.AnswerFile(std::nullopt);  // Cancel changes nothing
-  Click(page.SpeedButtonOpenCoderTab);
+  Click(Button(page, "SpeedButtonOpenCoderTab"));
   EXPECT_EQ(f.State().CoderTab[7], 70);
   EXPECT_EQ(CoderOpenName(f), Q(b));
 
   dialogs.AnswerFile(Q(a));
-  Click(page.SpeedButtonOpenCoderTab);
+  Click(Button(page, "SpeedButtonOpenCoderTab"));
   EXPECT_EQ(dialogs.Calls().back().request.filter, CoderFileFilter);
   EXPECT_EQ(f.State().CoderTab[0], 5);
   EXPECT_EQ(f.State().CoderTab[7], 7);
@@ -273,7 +292,7 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
 
   // Save offers B's name; Cancel writes nothing.
   dialogs.AnswerFile(std::nullopt);
-  Click(page.SpeedButtonSaveCoderTab);
+  Click(Button(page, "SpeedButtonSaveCoderTab"));
   EXPECT_EQ(dialogs.Calls().back().request.fileName, Q(b));
   EXPECT_EQ(ReadAll(b)[14], 70);
 
@@ -286,10 +305,10 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
   EXPECT_EQ(g.State().CoderTab[2], 2);
 
   // A saved table is what the next Open starts at and the next start loads.
-  Coder(g)->RowBars[8]->setValue(99);  // slot 9
+  Bar(*Coder(g), 9)->setValue(99);  // slot 9
   const fs::path c = Folder() / "C.ovc";
   dialogs.AnswerFile(Q(c));
-  Click(Coder(g)->SpeedButtonSaveCoderTab);
+  Click(Button(*Coder(g), "SpeedButtonSaveCoderTab"));
   EXPECT_EQ(ReadAll(c).size(), CoderFileBytes);
   EXPECT_EQ(CoderOpenName(g), Q(c));
   EXPECT_EQ(Named<QLabel>(g, "LabelCoder")->text(), "B.ovc");
@@ -304,7 +323,7 @@ TEST_F(CoderPageTest, OpenLoadsOnlyTheTableAndSaveIsWhatTheNextStartLoads) {
 TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
   TBaseForm& f = Start();
   CoderPage& page = *Coder(f);
-  page.ScrollBarCoderPos->setValue(50);
+  Pos(page)->setValue(50);
   Bar(page, 1)->setValue(12);  // slot 51
   const CoderTable before = f.State().CoderTab;
   const QString rowBefore = Row(page, 1);
@@ -322,7 +341,7 @@ TEST_F(CoderPageTest, FailedOpenOrSaveShowsTheIoErrorAndKeepsTableAndNames) {
     dialogs.Clear();
     const QString openBefore = CoderOpenName(f);
     dialogs.AnswerFile(Q(c.path));
-    Click(c.save ? page.SpeedButtonSaveCoderTab : page.SpeedButtonOpenCoderTab);
+    Click(c.save ? Button(page, "SpeedButtonSaveCoderTab") : Button(page, "SpeedButtonOpenCoderTab"));
     ASSERT_EQ(dialogs.Texts(Kind::Error).size(), 1u) << c.path;
     EXPECT_EQ(dialogs.Texts(Kind::Error)[0], QString(c.message) + ": \"" + Q(c.path) + "\"") << c.path;
     EXPECT_EQ(f.State().CoderTab, before) << c.path;

@@ -37,6 +37,11 @@ class Colors : public Console {
   static QColor WindowColour(const QWidget* w) { return w->palette().color(QPalette::Window); }
   static QColor Face() { return QApplication::palette().color(QPalette::Button); }
   static QGroupBox* Group(TBaseForm& f) { return f.findChild<QGroupBox*>("GroupBoxColor"); }
+  // The name-colour bars of the channel-colour page: red, green, blue.
+  static std::array<QScrollBar*, 3> ColorBars(const ColorEditPage& page) {
+    return {page.findChild<QScrollBar*>("ScrollBar31"), page.findChild<QScrollBar*>("ScrollBar32"),
+            page.findChild<QScrollBar*>("ScrollBar33")};
+  }
 };
 
 }  // namespace
@@ -54,8 +59,8 @@ TEST_F(Colors, FirstStartCreatesTheColourFileReportsItAndPaintsTheStartUpPlanes)
 
   f.TimerDataDmxToDspTimer();  // every strip: picture 0 (the white disc) and a black mark
   for (int k = 1; k <= 27; ++k) {
-    EXPECT_EQ(Faders(f)->Images[static_cast<std::size_t>(k - 1)]->Picture(), 0) << k;
-    EXPECT_EQ(Faders(f)->Shapes[static_cast<std::size_t>(k - 1)]->Color(), QColor(0, 0, 0)) << k;
+    EXPECT_EQ(StripImages(f)[static_cast<std::size_t>(k - 1)]->Picture(), 0) << k;
+    EXPECT_EQ(StripShapes(f)[static_cast<std::size_t>(k - 1)]->Color(), QColor(0, 0, 0)) << k;
   }
 }
 
@@ -74,8 +79,8 @@ TEST_F(Colors, AStoredColourFileIsLoadedAtStartAndWrittenBackAtShutDown) {
   EXPECT_EQ(NameBox(f, 5), QColor(99, 20, 30));
   EXPECT_EQ(NameBox(f, 6), QColor(10, 20, 30));
   f.TimerDataDmxToDspTimer();
-  EXPECT_EQ(Faders(f)->Images[4]->Picture(), 7);
-  EXPECT_EQ(Faders(f)->Shapes[4]->Color(), QColor(0, 200, 0));
+  EXPECT_EQ(StripImages(f)[4]->Picture(), 7);
+  EXPECT_EQ(StripShapes(f)[4]->Color(), QColor(0, 200, 0));
 
   f.State().HintImage[300] = 42;  // entries no strip shows travel too
   ASSERT_TRUE(f.FormClose());
@@ -95,19 +100,21 @@ TEST_F(Colors, AShortColourFileShowsTheIoErrorAndKeepsTheStartUpColours) {
 TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
   TBaseForm& f = Start();
   ColorEditPage& page = *ColorEdit(f);
-  auto& bars = page.ColorBars;
+  const std::array<QScrollBar*, 3> bars = ColorBars(page);
+  auto* preview = page.findChild<StripMark*>("ShapeCltrey");
+  auto* label = page.findChild<QLabel*>("LabelEditColor");
   // Before any double click the bars edit channel 0, which no box shows.
   bars[0]->setValue(150);
   EXPECT_EQ(f.State().NameColorR[0], 150);
   for (int k = 1; k <= 27; ++k) ASSERT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
-  EXPECT_EQ(page.ShapeCltrey->Color(), QColor(150, 196, 196));
+  EXPECT_EQ(preview->Color(), QColor(150, 196, 196));
 
   ScrolbarVertPos(f)->setValue(10);
   f.State().NameColorG[13] = 50;  // below the bars' range
   f.show();
   QTest::mouseDClick(NameEdits(f)[2], Qt::LeftButton);  // strip 3 = channel 13
-  EXPECT_EQ(page.ColorSel, 13);
-  EXPECT_EQ(page.LabelEditColor->text(), "13");
+  EXPECT_EQ(page.SelectedChannel(), 13);
+  EXPECT_EQ(label->text(), "13");
   EXPECT_EQ(bars[0]->value(), 230);
   EXPECT_EQ(bars[1]->value(), 128);
   EXPECT_EQ(f.State().NameColorG[13], 128);  // the bar's minimum is stored back
@@ -116,14 +123,14 @@ TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
   bars[0]->setValue(200);
   EXPECT_EQ(NameBox(f, 3), QColor(200, 128, 245));
   EXPECT_EQ(f.State().NameColorR[13], 200);
-  EXPECT_EQ(page.ShapeCltrey->Color(), QColor(200, 128, 245));
+  EXPECT_EQ(preview->Color(), QColor(200, 128, 245));
 
   // After "OFF" the bars only move the preview.
-  QTest::mouseClick(page.SpeedButton21, Qt::LeftButton);
-  EXPECT_EQ(page.ColorSel, ColorSelNone);
-  EXPECT_EQ(page.LabelEditColor->text(), "Нет выбора");
+  QTest::mouseClick(page.findChild<vcl::SpeedButton*>("SpeedButton21"), Qt::LeftButton);
+  EXPECT_EQ(page.SelectedChannel(), ColorSelNone);
+  EXPECT_EQ(label->text(), "Нет выбора");
   bars[2]->setValue(130);
-  EXPECT_EQ(page.ShapeCltrey->Color(), QColor(200, 128, 130));
+  EXPECT_EQ(preview->Color(), QColor(200, 128, 130));
   EXPECT_EQ(f.State().NameColorB[13], 245);
   EXPECT_EQ(NameBox(f, 3), QColor(200, 128, 245));
 }
@@ -131,27 +138,30 @@ TEST_F(Colors, DoubleClickingANameBoxMakesTheBarsEditThatChannelsNameColour) {
 TEST_F(Colors, TheStripEditorSetsOneChannelsPictureAndMark) {
   TBaseForm& f = Start();
   ColorEditPage& page = *ColorEdit(f);
-  page.ScrollBar35->setValue(4);
-  EXPECT_EQ(page.LabelEditColor->text(), "Канал: 4 - N: 0");
-  EXPECT_EQ(page.ScrollBar36->value(), 0);  // choosing a channel leaves the picture bar
+  auto* label = page.findChild<QLabel*>("LabelEditColor");
+  auto* picture = page.findChild<QScrollBar*>("ScrollBar36");
+  page.findChild<QScrollBar*>("ScrollBar35")->setValue(4);
+  EXPECT_EQ(label->text(), "Канал: 4 - N: 0");
+  EXPECT_EQ(picture->value(), 0);  // choosing a channel leaves the picture bar
 
   const struct { int n; int shown; } pictures[] = {{5, 5}, {141, 141}, {200, -1}, {142, -1}, {0, 0}};
   for (const auto& p : pictures) {
-    page.ScrollBar36->setValue(p.n);
+    picture->setValue(p.n);
     EXPECT_EQ(f.State().HintImage[4], p.n);
-    EXPECT_EQ(page.LabelEditColor->text(), "Канал: 4 - N: " + QString::number(p.n));
+    EXPECT_EQ(label->text(), "Канал: 4 - N: " + QString::number(p.n));
     f.TimerDataDmxToDspTimer();
-    EXPECT_EQ(Faders(f)->Images[3]->Picture(), p.shown) << p.n;
+    EXPECT_EQ(StripImages(f)[3]->Picture(), p.shown) << p.n;
   }
 
-  QTest::mouseClick(page.SpeedButton21, Qt::LeftButton);  // "OFF": keep the name colours
-  page.ColorBars[0]->setValue(140);
-  page.ColorBars[1]->setValue(150);
-  page.ColorBars[2]->setValue(160);
-  QTest::mouseClick(page.SpeedButton22, Qt::LeftButton);
+  // "OFF": keep the name colours.
+  QTest::mouseClick(page.findChild<vcl::SpeedButton*>("SpeedButton21"), Qt::LeftButton);
+  ColorBars(page)[0]->setValue(140);
+  ColorBars(page)[1]->setValue(150);
+  ColorBars(page)[2]->setValue(160);
+  QTest::mouseClick(page.findChild<vcl::SpeedButton*>("SpeedButton22"), Qt::LeftButton);
   f.TimerDataDmxToDspTimer();
   for (int k = 1; k <= 27; ++k) {
-    EXPECT_EQ(Faders(f)->Shapes[static_cast<std::size_t>(k - 1)]->Color(), k == 4 ? QColor(140, 150, 160) : QColor(0, 0, 0)) << k;
+    EXPECT_EQ(StripShapes(f)[static_cast<std::size_t>(k - 1)]->Color(), k == 4 ? QColor(140, 150, 160) : QColor(0, 0, 0)) << k;
     EXPECT_EQ(NameBox(f, k), QColor(230, 238, 245)) << k;
   }
 }
@@ -188,8 +198,8 @@ TEST_F(Colors, TheClearsAskFirstAndOnYesRewriteTheirPlanes) {
   // the window colour (the empty show's 190, 197, 190).
   EXPECT_EQ(NameBox(f, 7), QColor(255, 255, 255));
   f.TimerDataDmxToDspTimer();
-  EXPECT_EQ(Faders(f)->Images[6]->Picture(), -1);
-  EXPECT_EQ(Faders(f)->Shapes[6]->Color(), QColor(190, 197, 190));
+  EXPECT_EQ(StripImages(f)[6]->Picture(), -1);
+  EXPECT_EQ(StripShapes(f)[6]->Color(), QColor(190, 197, 190));
 }
 
 TEST_F(Colors, TheEditorsBarsAreNamedAndTheirButtonsLookLikeButtons) {
@@ -220,29 +230,30 @@ TEST_F(Colors, TheEditorsBarsAreNamedAndTheirButtonsLookLikeButtons) {
     }
     return QString();
   };
-  EXPECT_EQ(captionBefore(ColorEdit(f)->ScrollBar35), "Канал");
-  EXPECT_EQ(captionBefore(ColorEdit(f)->ScrollBar36), "Картинка");
-  for (vcl::SpeedButton* b : {ColorEdit(f)->SpeedButton21, ColorEdit(f)->SpeedButton22})
+  EXPECT_EQ(captionBefore(ColorEdit(f)->findChild<QScrollBar*>("ScrollBar35")), "Канал");
+  EXPECT_EQ(captionBefore(ColorEdit(f)->findChild<QScrollBar*>("ScrollBar36")), "Картинка");
+  auto* off = ColorEdit(f)->findChild<vcl::SpeedButton*>("SpeedButton21");
+  auto* setColor = ColorEdit(f)->findChild<vcl::SpeedButton*>("SpeedButton22");
+  for (vcl::SpeedButton* b : {off, setColor})
     EXPECT_FALSE(b->autoRaise()) << b->text().toStdString();  // a raised panel, not flat text
-  EXPECT_EQ(ColorEdit(f)->SpeedButton21->text(), "OFF");
-  EXPECT_EQ(ColorEdit(f)->SpeedButton22->text(), "setColor");
+  EXPECT_EQ(off->text(), "OFF");
+  EXPECT_EQ(setColor->text(), "setColor");
 }
 
 TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
   TBaseForm& f = Start();
   ConsoleState& st = f.State();
-  WindowColorGroup& w = *WindowColor(f);
-  EXPECT_TRUE(w.CheckBoxColorZamok->isChecked());
+  EXPECT_TRUE(CheckBoxColorZamok(f)->isChecked());
   EXPECT_EQ(WindowColourBars(f)[0]->value(), 190);
   EXPECT_EQ(WindowColourBars(f)[1]->value(), 197);
   EXPECT_EQ(WindowColourBars(f)[2]->value(), 190);
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 
-  w.CheckBoxColorZamok->setChecked(false);
+  CheckBoxColorZamok(f)->setChecked(false);
   EXPECT_EQ(st.Cell(HdrColorOnPos), 0);
   EXPECT_EQ(WindowColour(&f), Face());
   EXPECT_EQ(WindowColour(Group(f)), QColor(190, 197, 190));  // the group keeps the colour
-  w.CheckBoxColorZamok->setChecked(true);
+  CheckBoxColorZamok(f)->setChecked(true);
   EXPECT_EQ(st.Cell(HdrColorOnPos), 1);
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 
@@ -253,11 +264,11 @@ TEST_F(Colors, TheWindowColourFollowsCells138To141AndItsControls) {
 
   // A switch value other than 0 and 1 leaves the box but colours the window.
   st.Cell(HdrColorOnPos) = 2;
-  w.CheckBoxColorZamok->blockSignals(true);
-  w.CheckBoxColorZamok->setChecked(false);
-  w.CheckBoxColorZamok->blockSignals(false);
+  CheckBoxColorZamok(f)->blockSignals(true);
+  CheckBoxColorZamok(f)->setChecked(false);
+  CheckBoxColorZamok(f)->blockSignals(false);
   f.ReturnPageControlAll();
-  EXPECT_FALSE(w.CheckBoxColorZamok->isChecked());
+  EXPECT_FALSE(CheckBoxColorZamok(f)->isChecked());
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 20));
 }
 
@@ -305,13 +316,13 @@ TEST_F(Colors, OpeningAShowWithTheColourSwitchOffUnticksItAndShowsTheFace) {
   TBaseForm& f = Start();
   dialogs.AnswerFile(QString::fromStdString(file.string()));
   f.OpenItemClick();
-  EXPECT_FALSE(WindowColor(f)->CheckBoxColorZamok->isChecked());
+  EXPECT_FALSE(CheckBoxColorZamok(f)->isChecked());
   EXPECT_EQ(WindowColourBars(f)[0]->value(), 11);
   EXPECT_EQ(WindowColour(&f), Face());
   EXPECT_EQ(WindowColour(Group(f)), QColor(11, 197, 190));
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   f.NewItemClick();  // the empty show puts the colour back on
-  EXPECT_TRUE(WindowColor(f)->CheckBoxColorZamok->isChecked());
+  EXPECT_TRUE(CheckBoxColorZamok(f)->isChecked());
   EXPECT_EQ(WindowColour(&f), QColor(190, 197, 190));
 }
 
@@ -334,8 +345,8 @@ TEST_F(Colors, ThePictureListIsFixedAndStripsIgnoreOutOfRangeCalls) {
   }
   Faders(f)->SetGobo(27, 9);
   Faders(f)->ShapeColor(1, 1, 2, 3);
-  EXPECT_EQ(Faders(f)->Images[26]->Picture(), 9);
-  EXPECT_EQ(Faders(f)->Shapes[0]->Color(), QColor(1, 2, 3));
+  EXPECT_EQ(StripImages(f)[26]->Picture(), 9);
+  EXPECT_EQ(StripShapes(f)[0]->Color(), QColor(1, 2, 3));
 }
 
 namespace {
@@ -376,7 +387,7 @@ int ClearlyDifferentPixels(const QImage& a, const QImage& b) {
 TEST_F(Colors, PicturesTellApartAsTheStripShowsThem) {
   TBaseForm& f = StartShown(true);
   // Each picture as strip 1 shows it: its cell of the window, on the page's own colour.
-  QWidget* cell = Faders(f)->Images[0];
+  QWidget* cell = StripImages(f)[0];
   std::vector<QImage> shown, glance;
   for (int n = 0; n < HintImageCount; ++n) {
     Faders(f)->SetGobo(1, static_cast<std::uint8_t>(n));

@@ -83,22 +83,22 @@ TEST_F(Console, FadersWriteTheCurrentSceneUnlessPlayingAndReloadOnRefresh) {
   ConsoleState& st = f.State();
   st.Cell(HdrCurScenePos) = 1;
   ScrolbarVertPos(f)->setValue(228);
-  Faders(f)->Faders[26]->setValue(77);                 // strip 27 = channel 255
+  FaderBars(f)[26]->setValue(77);                      // strip 27 = channel 255
   EXPECT_EQ(DataRead(st.ShowMemory(), 1, 255), 77);
-  EXPECT_EQ(Faders(f)->NumberLabels[0]->text(), "229");
+  EXPECT_EQ(NumberLabels(f)[0]->text(), "229");
 
   st.data.PlayMode = true;
-  Faders(f)->Faders[26]->setValue(10);
+  FaderBars(f)[26]->setValue(10);
   EXPECT_EQ(DataRead(st.ShowMemory(), 1, 255), 77);   // the show is unchanged
   f.ReturnPageControlAll();
-  EXPECT_EQ(Faders(f)->Faders[26]->value(), 77);       // and the fader goes back
+  EXPECT_EQ(FaderBars(f)[26]->value(), 77);            // and the fader goes back
   st.data.PlayMode = false;
 
   DataWrite(st.ShowMemory(), 1, 230, 33);             // a refresh on another page reloads nothing
   PageControlInput(f)->setCurrentIndex(5);
-  EXPECT_EQ(Faders(f)->Faders[1]->value(), 0);
+  EXPECT_EQ(FaderBars(f)[1]->value(), 0);
   PageControlInput(f)->setCurrentIndex(0);             // showing the fader page brings it up to date
-  EXPECT_EQ(Faders(f)->Faders[1]->value(), 33);
+  EXPECT_EQ(FaderBars(f)[1]->value(), 33);
 }
 
 namespace {
@@ -142,16 +142,16 @@ TEST_F(Console, ARefreshAndAMonitorTickThatFindNothingNewRepaintNothingAndAMoved
   DataWrite(st.ShowMemory(), 0, 5, 200);
   f.ReturnPageControlAll();
   FlushPaints(&f);
-  EXPECT_EQ(log.painted, (std::set<QObject*>{Faders(f)->Faders[4]}));
+  EXPECT_EQ(log.painted, (std::set<QObject*>{FaderBars(f)[4]}));
 }
 
 TEST_F(Console, NumberLabelsKeepTheirLayoutCaptionsUntilTheBarMoves) {
   TBaseForm& f = Start();
-  EXPECT_EQ(Faders(f)->NumberLabels[0]->text(), "01");
+  EXPECT_EQ(NumberLabels(f)[0]->text(), "01");
   f.FormMouseWheel(120);
   f.FormMouseWheel(-120);
-  EXPECT_EQ(Faders(f)->NumberLabels[0]->text(), "1");
-  EXPECT_EQ(Faders(f)->NumberLabels[26]->text(), "27");
+  EXPECT_EQ(NumberLabels(f)[0]->text(), "1");
+  EXPECT_EQ(NumberLabels(f)[26]->text(), "27");
 }
 
 TEST_F(Console, MouseWheelMovesTheStripWindow) {
@@ -166,7 +166,7 @@ TEST_F(Console, MouseWheelMovesTheStripWindow) {
   }
   // A real wheel event over a fader reaches the window, not the fader.
   ScrolbarVertPos(f)->setValue(0);
-  QScrollBar* fader = Faders(f)->Faders[3];
+  QScrollBar* fader = FaderBars(f)[3];
   const QPointF at(5, 5);
   QWheelEvent wheel(at, fader->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
@@ -192,22 +192,22 @@ TEST_F(Console, MonitorShowsTheSentLineFastOrThreeFiguresAtATime) {
   std::array<std::uint8_t, 513> line{};
   for (int i = 0; i < 513; ++i) line[i] = static_cast<std::uint8_t>(i);
   Faders(f)->MonitorTick(line);
-  EXPECT_EQ(Faders(f)->Figures[0]->text(), "1");
-  EXPECT_EQ(Faders(f)->Figures[26]->text(), "27");
+  EXPECT_EQ(Figures(f)[0]->text(), "1");
+  EXPECT_EQ(Figures(f)[26]->text(), "27");
 
-  Faders(f)->SpeedButtonOutLevel100->click();         // percent
-  Faders(f)->SpeedButtonLevel255->click();            // slow mode
+  FaderButton(f, "SpeedButtonOutLevel100")->click();  // percent
+  FaderButton(f, "SpeedButtonLevel255")->click();     // slow mode
   line.fill(255);
   Faders(f)->MonitorTick(line);                       // group 2 first
-  EXPECT_EQ(Faders(f)->Figures[3]->text(), "100");
-  EXPECT_EQ(Faders(f)->Figures[5]->text(), "100");
-  EXPECT_EQ(Faders(f)->Figures[2]->text(), "3");
-  EXPECT_EQ(Faders(f)->Figures[6]->text(), "7");
+  EXPECT_EQ(Figures(f)[3]->text(), "100");
+  EXPECT_EQ(Figures(f)[5]->text(), "100");
+  EXPECT_EQ(Figures(f)[2]->text(), "3");
+  EXPECT_EQ(Figures(f)[6]->text(), "7");
   for (int i = 0; i < 7; ++i) Faders(f)->MonitorTick(line);  // groups 3..9
-  EXPECT_EQ(Faders(f)->Figures[26]->text(), "100");
-  EXPECT_EQ(Faders(f)->Figures[0]->text(), "1");
+  EXPECT_EQ(Figures(f)[26]->text(), "100");
+  EXPECT_EQ(Figures(f)[0]->text(), "1");
   Faders(f)->MonitorTick(line);                       // then group 1
-  EXPECT_EQ(Faders(f)->Figures[0]->text(), "100");
+  EXPECT_EQ(Figures(f)[0]->text(), "100");
 }
 
 TEST_F(Console, RestoreButtonsFollowTheUndoCopy) {
@@ -225,7 +225,7 @@ TEST_F(Console, RestoreButtonsFollowTheUndoCopy) {
   UndoButtons(f)[0]->click();
   EXPECT_TRUE(allEnabled(false));
   EXPECT_EQ(DataRead(f.State().ShowMemory(), 0, 5), 99);
-  EXPECT_EQ(Faders(f)->Faders[4]->value(), 99);       // restored and refreshed
+  EXPECT_EQ(FaderBars(f)[4]->value(), 99);            // restored and refreshed
   EXPECT_TRUE(StatusPanel0(f)->text().endsWith("  данные сохранены  данные возвращены "));
   f.ToMemoryUndo();
   f.ClearAll();
@@ -281,13 +281,13 @@ TEST_F(Console, AFaderMoveReachesTheInterfaceInTheNextFrames) {
   Devices("S1\tBox\n");
   TBaseForm& f = Start();
   ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));  // the first poll opens the device
-  Faders(f)->Faders[2]->setValue(200);                       // channel 3, fade step 255
+  FaderBars(f)[2]->setValue(200);                            // channel 3, fade step 255
   ASSERT_TRUE(WaitFor([&] {
     const auto frames = Frames();
     return !frames.empty() && frames.back().bytes[2 + 3] == 200;
   }));
-  EXPECT_EQ(Faders(f)->Figures[2]->text().toInt(), 0);       // until the monitor's next tick
-  ASSERT_TRUE(WaitFor([&] { return Faders(f)->Figures[2]->text() == "200"; }));
+  EXPECT_EQ(Figures(f)[2]->text().toInt(), 0);               // until the monitor's next tick
+  ASSERT_TRUE(WaitFor([&] { return Figures(f)[2]->text() == "200"; }));
 }
 
 TEST_F(Console, AboutOpensAFreshModalWindowOnEveryRequest) {

@@ -83,7 +83,7 @@ TEST_F(FileCommands, AShowOpenedAndSavedAtOnceKeepsItsFadeSteps) {
   const std::string saved = ReadAll(show);
   ASSERT_EQ(saved.size(), bytes.size());
   EXPECT_EQ(saved.substr(FadeStepsOfs, 256), bytes.substr(FadeStepsOfs, 256));
-  EXPECT_EQ(Faders(f)->RateBars[1]->value(), 2);  // channel 2, step 3, shows its range's position
+  EXPECT_EQ(RateBars(f)[1]->value(), 2);  // channel 2, step 3, shows its range's position
 }
 
 TEST_F(FileCommands, OpenFailuresLeaveTheShowTheNameAndTheCaption) {

@@ -70,10 +70,10 @@ class Pictures : public Console {
     f.ReturnPageControlAll();
     const ShowImage before = f.State().ShowMemory();
     f.ChaserItemClick();
-    Faders(f)->Faders[0]->setValue(66);
-    Faders(f)->CheckBoxes[5]->setChecked(true);
+    FaderBars(f)[0]->setValue(66);
+    StripBoxes(f)[5]->setChecked(true);
     Faders(f)->CheckBoxToMemory();
-    Faders(f)->RateBars[0]->setValue(2);
+    RateBars(f)[0]->setValue(2);
     EXPECT_TRUE(StaticForm(f)->IsOpen());
     EXPECT_FALSE(f.State().ShowMemory() == before);
     return before;
@@ -104,7 +104,7 @@ TEST_F(Pictures, OpeningStashesTheEditStateAndClosingPutsItBack) {
   Level(f, 0, 7) = 70;
   At(f, FadeStepsOfs + 7) = 20;
   At(f, SelectFlagsOfs + 100) = 1;
-  Faders(f)->CheckBoxes[1]->setChecked(true);  // stored into the flags on opening
+  StripBoxes(f)[1]->setChecked(true);  // stored into the flags on opening
   f.ModePlay();
   const ShowImage before = [&] { ShowImage m = f.State().ShowMemory(); m[SelectFlagsOfs + 2] = 1; return m; }();
 
@@ -118,17 +118,17 @@ TEST_F(Pictures, OpeningStashesTheEditStateAndClosingPutsItBack) {
   EXPECT_EQ(f.State().Cell(HdrCurScenePos), 0);
   EXPECT_EQ(Level(f, 0, 7), 0);
   EXPECT_EQ(At(f, FadeStepsOfs + 7), 255);
-  EXPECT_EQ(Faders(f)->RateBars[6]->value(), 7);
+  EXPECT_EQ(RateBars(f)[6]->value(), 7);
   EXPECT_EQ(At(f, SelectFlagsOfs + 100), 0);
-  EXPECT_FALSE(Faders(f)->CheckBoxes[1]->isChecked());
+  EXPECT_FALSE(StripBoxes(f)[1]->isChecked());
 
   // Editing, then a second open command, which must not take the stash again.
-  Faders(f)->Faders[6]->setValue(33);
+  FaderBars(f)[6]->setValue(33);
   f.ChaserItemClick();
   w.close();
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(f.State().ShowMemory() == before);
-  EXPECT_TRUE(Faders(f)->CheckBoxes[1]->isChecked());
+  EXPECT_TRUE(StripBoxes(f)[1]->isChecked());
   EXPECT_FALSE(SpeedButtonPlay(f)->isHidden());
   EXPECT_FALSE(f.State().data.PlayMode);
   EXPECT_TRUE(RadioGroupRate(f)[2]->isChecked());
@@ -156,8 +156,8 @@ TEST_F(Pictures, EveryWayOfClosingTheWindowPutsTheStashBackOnce) {
     EXPECT_FALSE(w.IsOpen()) << way.name;
     EXPECT_TRUE(f.State().ShowMemory() == before) << way.name;
     EXPECT_FALSE(SpeedButtonPlay(f)->isHidden()) << way.name;
-    EXPECT_TRUE(Faders(f)->CheckBoxes[3]->isChecked()) << way.name;
-    EXPECT_FALSE(Faders(f)->CheckBoxes[5]->isChecked()) << way.name;
+    EXPECT_TRUE(StripBoxes(f)[3]->isChecked()) << way.name;
+    EXPECT_FALSE(StripBoxes(f)[5]->isChecked()) << way.name;
     // A second close finds nothing to put back.
     Level(f, 0, 1) = 77;
     w.close();
@@ -243,7 +243,7 @@ TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
   TBaseForm& f = StartShown(true);
   f.ChaserItemClick();
   TStaticForm& w = *StaticForm(f);
-  Faders(f)->CheckBoxes[0]->setChecked(true);
+  StripBoxes(f)[0]->setChecked(true);
   Level(f, 0, 1) = 200;
   Level(f, 0, 2) = 99;  // not a member
   QTest::mouseClick(WriteKeys(w)[3], Qt::LeftButton);
@@ -261,9 +261,9 @@ TEST_F(Pictures, WriteThenReadGivesTheMembersAndOnlyTheirLevels) {
   EXPECT_EQ(Level(f, 0, 2), 0);
   EXPECT_EQ(Level(f, 0, 5), 0);
   EXPECT_EQ(At(f, SelectFlagsOfs + 5), 2);
-  EXPECT_TRUE(Faders(f)->CheckBoxes[0]->isChecked());
-  EXPECT_FALSE(Faders(f)->CheckBoxes[4]->isChecked());
-  EXPECT_EQ(Faders(f)->Faders[0]->value(), 200);
+  EXPECT_TRUE(StripBoxes(f)[0]->isChecked());
+  EXPECT_FALSE(StripBoxes(f)[4]->isChecked());
+  EXPECT_EQ(FaderBars(f)[0]->value(), 200);
 }
 
 TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
@@ -292,7 +292,7 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   w.SpeedButtonUndoStClick();
   EXPECT_EQ(Member(f, 6, 256 + 1), 5);
   EXPECT_EQ(Level(f, 0, 9), 12);
-  EXPECT_EQ(Faders(f)->Faders[8]->value(), 12);
+  EXPECT_EQ(FaderBars(f)[8]->value(), 12);
   EXPECT_FALSE(UndoSt(w)->isEnabled());
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   w.SpeedButtonDel1Click();

@@ -33,10 +33,10 @@ class Strips : public Console {
 
 TEST_F(Strips, RateBarsStoreTheTableStepWhenMovedAndAReloadStoresNothing) {
   TBaseForm& f = StartShown();
-  EXPECT_EQ(Faders(f)->RateBars[0]->value(), 7);  // the empty show's jumps
+  EXPECT_EQ(RateBars(f)[0]->value(), 7);  // the empty show's jumps
   const struct { int pos; int step; const char* label; } rows[] = {{0, 1, "15"}, {5, 50, "0,5"}, {6, 100, "0,2"}};
   for (const auto& r : rows) {
-    Faders(f)->RateBars[9]->setValue(r.pos);
+    RateBars(f)[9]->setValue(r.pos);
     EXPECT_EQ(Step(f, 10), r.step);
     EXPECT_EQ(LabelRate(f)->text(), r.label);
   }
@@ -45,21 +45,21 @@ TEST_F(Strips, RateBarsStoreTheTableStepWhenMovedAndAReloadStoresNothing) {
   const struct { int step; int pos; } loaded[] = {{3, 2}, {10, 4}, {0, 0}, {21, 5}};
   for (const auto& l : loaded) {
     for (int before : {0, l.pos, 7}) {
-      Faders(f)->RateBars[9]->setValue(before);
+      RateBars(f)[9]->setValue(before);
       f.State().Cell(FadeStepsOfs + 10) = static_cast<std::uint8_t>(l.step);
       f.ReturnPageControlAll();
-      EXPECT_EQ(Faders(f)->RateBars[9]->value(), l.pos) << l.step << " from " << before;
+      EXPECT_EQ(RateBars(f)[9]->value(), l.pos) << l.step << " from " << before;
       EXPECT_EQ(Step(f, 10), l.step) << l.step << " from " << before;
     }
   }
   // The operator's move from there stores the table step of the new position.
-  Faders(f)->RateBars[9]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  RateBars(f)[9]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(Step(f, 10), 100);
   // The steps stay with their channels when the window scrolls.
   f.State().Cell(FadeStepsOfs + 10) = 3;
   Window(f, 228);
-  Faders(f)->RateBars[26]->setValue(0);
-  Faders(f)->RateBars[0]->setValue(6);
+  RateBars(f)[26]->setValue(0);
+  RateBars(f)[0]->setValue(6);
   EXPECT_EQ(Step(f, 255), 1);
   EXPECT_EQ(Step(f, 229), 100);
   EXPECT_EQ(Step(f, 10), 3);
@@ -95,8 +95,8 @@ TEST_F(Strips, PictureButtonsShowTheirPictureAtOneAndTwoTimesAndTheInvertButtons
   for (int first : {1, 6, 11, 16, 21}) {
     auto* inv = Faders(f)->findChild<vcl::SpeedButton*>(QString("SpeedButtonInv%1").arg(first));
     const QRect button(inv->mapTo(Faders(f), QPoint(0, 0)), inv->size());
-    const QWidget* top = Faders(f)->CheckBoxes[std::size_t(first - 1)];
-    const QWidget* bottom = Faders(f)->CheckBoxes[std::size_t(first + 3)];
+    const QWidget* top = StripBoxes(f)[std::size_t(first - 1)];
+    const QWidget* bottom = StripBoxes(f)[std::size_t(first + 3)];
     EXPECT_LE(button.top(), top->mapTo(Faders(f), QPoint(0, 0)).y()) << first;
     EXPECT_GE(button.bottom(), bottom->mapTo(Faders(f), QPoint(0, bottom->height() - 1)).y()) << first;
     EXPECT_FALSE(inv->autoRaise()) << first;  // its panel shows that extent
@@ -110,13 +110,13 @@ TEST_F(Strips, RateForAllSetsEverySelectedChannelAlsoOutsideTheWindow) {
   EXPECT_EQ(LabelRate(f)->text(), "2");
   EXPECT_EQ(Step(f, 1), 255);
   f.State().Cell(SelectFlagsOfs + 200) = 1;
-  Faders(f)->CheckBoxes[1]->setChecked(true);  // channel 2, stored by the bar before it reads
+  StripBoxes(f)[1]->setChecked(true);  // channel 2, stored by the bar before it reads
   ScrollBarRateLeuel(f)->setValue(1);
   EXPECT_EQ(Step(f, 200), 2);
   EXPECT_EQ(Step(f, 2), 2);
   EXPECT_EQ(Step(f, 3), 255);
-  EXPECT_EQ(Faders(f)->RateBars[1]->value(), 1);
-  EXPECT_EQ(Faders(f)->RateBars[2]->value(), 7);
+  EXPECT_EQ(RateBars(f)[1]->value(), 1);
+  EXPECT_EQ(RateBars(f)[2]->value(), 7);
 }
 
 TEST_F(Strips, LevelForAllSetsTheSelectedChannelsOfTheCurrentSceneAndNoOther) {
@@ -129,7 +129,7 @@ TEST_F(Strips, LevelForAllSetsTheSelectedChannelsOfTheCurrentSceneAndNoOther) {
   f.ReturnPageControlAll();
   // Channel 2 by its box only (stored by the bar before it reads), 200 outside the window, 150
   // with a flag byte of 2 from a file.
-  Faders(f)->CheckBoxes[1]->setChecked(true);
+  StripBoxes(f)[1]->setChecked(true);
   f.State().Cell(SelectFlagsOfs + 2) = 0;
   f.State().Cell(SelectFlagsOfs + 200) = 1;
   f.State().Cell(SelectFlagsOfs + 150) = 2;
@@ -140,8 +140,8 @@ TEST_F(Strips, LevelForAllSetsTheSelectedChannelsOfTheCurrentSceneAndNoOther) {
     bar->setValue(level);
     for (int i = 0; i < ShowFileSize; ++i)
       ASSERT_EQ(m[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << when << ": byte " << i;
-    EXPECT_EQ(Faders(f)->Faders[1]->value(), level) << when;
-    EXPECT_EQ(Faders(f)->Faders[2]->value(), 4) << when;
+    EXPECT_EQ(FaderBars(f)[1]->value(), level) << when;
+    EXPECT_EQ(FaderBars(f)[2]->value(), 4) << when;
   };
   moveAndExpectOnlySelected(201, "stopped");
   f.ModePlay();  // the bar writes also while the show plays
@@ -155,15 +155,15 @@ TEST_F(Strips, SelectionButtonsAndBoxesFollowTheWindow) {
   EXPECT_EQ(Flag(f, 228), 0);
   EXPECT_EQ(Flag(f, 229), 1);
   EXPECT_EQ(Flag(f, 255), 1);
-  EXPECT_TRUE(Faders(f)->CheckBoxes[26]->isChecked());
+  EXPECT_TRUE(StripBoxes(f)[26]->isChecked());
   Faders(f)->ButtonResetFlagVyborClick();
   EXPECT_EQ(Flag(f, 255), 0);
 
   Window(f, 0);
   f.State().Cell(SelectFlagsOfs) = 1;
   f.State().Cell(SelectFlagsOfs + 100) = 1;
-  Faders(f)->CheckBoxes[0]->setChecked(true);
-  Faders(f)->CheckBoxes[2]->setChecked(true);
+  StripBoxes(f)[0]->setChecked(true);
+  StripBoxes(f)[2]->setChecked(true);
   EXPECT_EQ(Flag(f, 3), 1);  // a box writes its flag at once
   Faders(f)->SpeedButtonInvClick(1);
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(Flag(f, c), (c == 1 || c == 3) ? 0 : 1) << c;
@@ -171,13 +171,13 @@ TEST_F(Strips, SelectionButtonsAndBoxesFollowTheWindow) {
   EXPECT_EQ(Flag(f, 0), 0);
   EXPECT_EQ(Flag(f, 100), 0);
   EXPECT_TRUE(StatusPanel0(f)->text().endsWith(" Все флажки Установлены "));
-  for (auto* b : Faders(f)->CheckBoxes) EXPECT_FALSE(b->isChecked());
+  for (auto* b : StripBoxes(f)) EXPECT_FALSE(b->isChecked());
 
   // A flag byte of 2 shows unticked; it becomes 0 only when its box changes through a reload.
   f.State().Cell(SelectFlagsOfs + 4) = 2;
   Faders(f)->CheckBoxFromMemory();
   EXPECT_EQ(Flag(f, 4), 2);
-  Faders(f)->CheckBoxes[3]->setChecked(true);
+  StripBoxes(f)[3]->setChecked(true);
   f.State().Cell(SelectFlagsOfs + 4) = 2;
   Faders(f)->CheckBoxFromMemory();
   EXPECT_EQ(Flag(f, 4), 0);
@@ -195,7 +195,7 @@ TEST_F(Strips, LevelPresetsWriteTheCurrentSceneUnlessPlaying) {
   EXPECT_EQ(m[RaschetAdr(1) + 11], 127);
   EXPECT_EQ(m[RaschetAdr(1) + 37], 127);
   EXPECT_EQ(m[RaschetAdr(1) + 38], 0);
-  EXPECT_EQ(Faders(f)->Faders[0]->value(), 127);
+  EXPECT_EQ(FaderBars(f)[0]->value(), 127);
   EXPECT_TRUE(StatusPanel0(f)->text().endsWith(" Установлено в 127"));
   Faders(f)->SpeedButtonAllScrl0Click();
   EXPECT_EQ(m[RaschetAdr(1) + 200], 0);
@@ -214,9 +214,9 @@ TEST_F(Strips, ManualOverrideTakesTheTickedStripsFromTheirFaders) {
   TBaseForm& f = StartShown();
   ASSERT_TRUE(WaitFor([&] { return !Frames().empty(); }));
   CheckBoxManual(f)->setChecked(true);
-  Faders(f)->CheckBoxes[4]->setChecked(true);
+  StripBoxes(f)[4]->setChecked(true);
   f.ModePlay();  // the fader no longer writes the scene, but drives slot 5 directly
-  Faders(f)->Faders[4]->setValue(88);
+  FaderBars(f)[4]->setValue(88);
   ASSERT_TRUE(WaitFor([&] { const auto fr = Frames(); return fr.back().bytes[2 + 5] == 88; }));
   EXPECT_EQ(f.State().ShowMemory()[RaschetAdr(0) + 5], 0);
 }
@@ -385,9 +385,9 @@ TEST_F(Strips, EachHeadingStandsOverItsOwnColumnAtTheNarrowestAndAtAWideWindow) 
   TBaseForm& f = StartShown();
   FaderPage* page = Faders(f);
   const std::pair<const char*, QWidget*> columns[] = {
-      {"Канал", page->NumberLabels[0]}, {"Уровень", page->Faders[0]},       {"Выход", page->Figures[0]},
-      {"Тип", page->Images[0]},         {"Границы", page->Shapes[0]},      {"Имя  канала", NameEdits(f)[0]},
-      {"Время изменения", page->RateBars[0]}, {"Выбор", page->CheckBoxes[0]}};
+      {"Канал", NumberLabels(f)[0]},       {"Уровень", FaderBars(f)[0]},      {"Выход", Figures(f)[0]},
+      {"Тип", StripImages(f)[0]},          {"Границы", StripShapes(f)[0]},    {"Имя  канала", NameEdits(f)[0]},
+      {"Время изменения", RateBars(f)[0]}, {"Выбор", StripBoxes(f)[0]}};
   auto heading = [&](const char* text) -> QLabel* {
     for (QLabel* label : page->findChildren<QLabel*>())
       if (label->text() == QString::fromUtf8(text)) return label;

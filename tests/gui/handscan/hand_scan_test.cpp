@@ -24,7 +24,7 @@ class HandScan : public Console {
   std::uint8_t& Level(int c) { return St().Cell(RaschetAdr(St().Cell(HdrCurScenePos)) + c); }
   std::uint8_t& Flag(int c) { return St().Cell(SelectFlagsOfs + c); }
   void Mark(std::initializer_list<int> channels) {
-    for (int c : channels) Faders(*form)->CheckBoxes[static_cast<std::size_t>(c - 1)]->setChecked(true);
+    for (int c : channels) StripBoxes(*form)[static_cast<std::size_t>(c - 1)]->setChecked(true);
   }
   DmxLineArray Tick() {
     form->PublishTickInputs();
@@ -100,12 +100,12 @@ TEST_F(HandScan, DragSplitsMarkedRunsIntoPairsAndWritesTheCurrentScene) {
   form->ReturnPageControlAll();
   Mark({10, 11, 12});
   Press(w, 100, 205);  // X = 100, Y = 255 - 205 = 50
-  EXPECT_FALSE(Faders(*form)->CheckBoxes[10]->isChecked());
+  EXPECT_FALSE(StripBoxes(*form)[10]->isChecked());
   EXPECT_EQ(Flag(11), 0);
   EXPECT_EQ(Flag(10), 1);
   EXPECT_EQ(Flag(12), 1);
   for (auto [c, level] : {std::pair{9, 0}, {10, 100}, {11, 50}, {12, 100}, {13, 50}, {14, 0}}) EXPECT_EQ(Level(c), level) << c;
-  EXPECT_EQ(Faders(*form)->Faders[12]->value(), 50);  // the fader page was refreshed
+  EXPECT_EQ(FaderBars(*form)[12]->value(), 50);  // the fader page was refreshed
   EXPECT_EQ(form->State().Controls.Pad.PadOutputX, 100);
   EXPECT_EQ(form->State().Controls.Pad.PadOutputY, 50);
   EXPECT_EQ(Captions(w), std::make_pair(QString("X=100"), QString("Y=50")));
