@@ -84,12 +84,12 @@ class AvtomatPage : public QWidget {
   // What the output tick overlays: each automat's active flag, levels and channel-bar position.
   void FillTickInputs(std::array<AutomatOutput, 2>& out) const;
 
-  std::array<AvtomatControls, AvtomatCount> Controls{};
   vcl::VclTimer TimerTempAvtomat1{this};
   vcl::VclTimer TimerTempAvtomat2{this};
   vcl::VclTimer& Timer(int a) { return a == 0 ? TimerTempAvtomat1 : TimerTempAvtomat2; }
 
  private:
+  std::array<AvtomatControls, AvtomatCount> Controls{};
   QWidget* BuildAutomat(int a);
 
   AvtomatRun& Run(int a) { return st_.Automats[static_cast<std::size_t>(a)]; }

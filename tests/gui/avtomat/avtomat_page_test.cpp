@@ -22,7 +22,31 @@ class Avtomats : public Console {
     for (int a = 0; a < AvtomatCount; ++a) Avtomat(f)->Timer(a).SetEnabled(false);
     return f;
   }
-  static AvtomatControls& Ctl(TBaseForm& f, int a) { return Avtomat(f)->Controls[static_cast<std::size_t>(a)]; }
+  // The controls of automat a (0 or 1), found on the page by their object names.
+  static AvtomatControls Ctl(TBaseForm& f, int a) {
+    const AvtomatPage* page = Avtomat(f);
+    const int n = a + 1;
+    const auto find = [page]<class T>(T*& control, const QString& name) {
+      control = page->findChild<T*>(name);
+      EXPECT_TRUE(control) << name.toStdString();
+    };
+    AvtomatControls c;
+    find(c.LabelSeqCh, QString("LabelSeq%1Ch").arg(n));
+    find(c.LabelSeqChName, QString("LabelSeq%1ChName").arg(n));
+    find(c.ScrollBarChannel, QString("ScrollBarChannelAvtomat%1").arg(n));
+    find(c.LabelTemp, QString("LabelTempAvtomat%1").arg(n));
+    find(c.ShapeTempo, QString("ShapeAvtomat%1").arg(n));
+    find(c.ScrollBarTemp, QString("ScrollBarTempAvtomat%1").arg(n));
+    for (std::size_t i = 0; i < c.Lamps.size(); ++i) find(c.Lamps[i], QString("ShapeAvt%1Seq%2").arg(n).arg(i + 1));
+    for (std::size_t m = 0; m < c.ModeButtons.size(); ++m)
+      find(c.ModeButtons[m], QString("SpeedButtonAvto%1Mode%2").arg(n).arg(m + 1));
+    find(c.LabelStep, QString("LabelStepAvtomat%1").arg(n));
+    find(c.CheckBoxTogethe, QString("CheckBoxTogethe%1").arg(n));
+    find(c.CheckBoxAvtomat, QString("CheckBoxAvtomat%1").arg(n));
+    find(c.ScrollBarDark, QString("ScrollBarDarkAvtomat%1").arg(n));
+    find(c.ScrollBarBright, QString("ScrollBarBrightAvtomat%1").arg(n));
+    return c;
+  }
   static std::uint8_t& Cell(TBaseForm& f, int a, std::uint8_t AvtomatSetup::*pos) {
     return f.State().Cell(AvtomatSetups[static_cast<std::size_t>(a)].*pos);
   }
@@ -48,7 +72,7 @@ TEST_F(Avtomats, PageStartsWithItsControlsAndTimersAndLeavesTheCellsAlone) {
   EXPECT_EQ(PageControlInput(f)->tabText(AutomatsPageIndex), "Автоматы");
   for (int a = 0; a < AvtomatCount; ++a) {
     const QString n = QString::number(a + 1);
-    AvtomatControls& c = Ctl(f, a);
+    const AvtomatControls c = Ctl(f, a);
     EXPECT_EQ(page->findChild<QLabel*>("LabelSeq" + n + "Ch"), c.LabelSeqCh);
     EXPECT_EQ(page->findChild<vcl::SpeedButton*>("SpeedButtonAvto" + n + "Mode4"), c.ModeButtons[3]);
     EXPECT_EQ(page->findChild<AvtomatLamp*>("ShapeAvt" + n + "Seq1"), c.Lamps[0]);
@@ -80,7 +104,7 @@ TEST_F(Avtomats, TheLevelBarsStandBesideTheSwitchesAndTheirScaleIsBrightAtTheTop
   PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
   QApplication::processEvents();
   for (int a = 0; a < AvtomatCount; ++a) {
-    AvtomatControls& c = Ctl(f, a);
+    const AvtomatControls c = Ctl(f, a);
     auto top = [&](const QWidget* w) { return w->mapTo(Avtomat(f), QPoint(0, 0)).y(); };
     // No gap: the bars begin no lower than the run switches beside them.
     EXPECT_LE(top(c.ScrollBarDark), top(c.CheckBoxAvtomat)) << a;
@@ -112,7 +136,7 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
 
   PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
 
-  AvtomatControls& c1 = Ctl(f, 0);
+  const AvtomatControls c1 = Ctl(f, 0);
   EXPECT_EQ(c1.ScrollBarChannel->value(), 20);
   EXPECT_EQ(c1.ScrollBarBright->value(), 55);
   EXPECT_EQ(c1.ScrollBarDark->value(), 245);
@@ -124,7 +148,7 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
   EXPECT_EQ(Avtomat(f)->Pattern(0), 3);
   EXPECT_EQ(c1.Lamps[3]->Brush(), GreyOf(0));  // painted from the output levels, all 0 yet
 
-  AvtomatControls& c2 = Ctl(f, 1);
+  const AvtomatControls c2 = Ctl(f, 1);
   EXPECT_EQ(c2.ScrollBarChannel->value(), 250);
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::channelPos), 250);
   EXPECT_EQ(c2.LabelSeqCh->text(), " Каналы 251  252  253  254");
@@ -150,7 +174,7 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
 
 TEST_F(Avtomats, TheRefreshStoresATempoOnlyWhenItMovesTheBar) {
   TBaseForm& f = StartStill();
-  AvtomatControls& c = Ctl(f, 0);
+  const AvtomatControls c = Ctl(f, 0);
   struct Case { int barBefore; std::uint8_t cell; int bar; std::uint8_t cellAfter; int interval; const char* label; };
   const Case cases[] = {
       {10, 0, 5, 5, 25, "2400 Flash/мин "},    {5, 0, 5, 0, 400, "150 Flash/мин "},
@@ -177,7 +201,7 @@ TEST_F(Avtomats, ControlsStoreTheirCellsAndTheStepUsesTheButtonThatIsDown) {
   TBaseForm& f = StartStill();
   f.show();  // so the buttons take mouse clicks
   PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
-  AvtomatControls& c = Ctl(f, 1);
+  const AvtomatControls c = Ctl(f, 1);
   QTest::mouseClick(c.ModeButtons[3], Qt::LeftButton);
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::modePos), 4);
   EXPECT_EQ(Cell(f, 0, &AvtomatSetup::modePos), 0);
@@ -209,7 +233,7 @@ TEST_F(Avtomats, ControlsStoreTheirCellsAndTheStepUsesTheButtonThatIsDown) {
 
 TEST_F(Avtomats, TimerEventsStepOnlyWhileTheRunSwitchesAllowAndBlackOutHoldsBoth) {
   TBaseForm& f = StartStill();
-  AvtomatControls& c = Ctl(f, 0);
+  const AvtomatControls c = Ctl(f, 0);
   struct Case { bool alone, together, play, blackout, steps; };
   const Case cases[] = {
       {false, false, false, false, false}, {true, false, false, false, true},  {false, true, false, false, false},
