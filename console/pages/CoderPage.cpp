@@ -19,8 +19,8 @@ constexpr int StartPageStep = 12;
 
 }  // namespace
 
-CoderPage::CoderPage(PageHost& host, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), host_(host), st_(state) {
+CoderPage::CoderPage(ConsoleState& state, QWidget* parent)
+    : QWidget(parent), st_(state) {
   setObjectName("TabSheetCoder");
   // Both dialogs of the table file; the file names they show are the state's.
   for (vcl::FileDialog* d : std::initializer_list<vcl::FileDialog*>{&openDialog_, &saveDialog_}) {

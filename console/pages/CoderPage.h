@@ -9,7 +9,6 @@
 #include <array>
 
 #include "show/ConsoleState.h"
-#include "pages/PageHost.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_speedbutton.h"
 
@@ -21,7 +20,7 @@ class CoderPage : public QWidget {
  public:
   static constexpr int RowCount = 30;
 
-  CoderPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
+  explicit CoderPage(ConsoleState& state, QWidget* parent = nullptr);
 
   // Row bars to the table entries on view (a bar limits an entry to 1..255 and, when its
   // position moves, stores the limited value), then every row label.
@@ -49,7 +48,6 @@ class CoderPage : public QWidget {
 
   void SetRowLabel(int k, int value);
 
-  PageHost& host_;
   ConsoleState& st_;
   vcl::OpenDialog openDialog_;
   vcl::SaveDialog saveDialog_;

@@ -105,10 +105,8 @@ TBaseForm::~TBaseForm() {
   link_.CloseUsbDevise();
 }
 
-void TBaseForm::BuildMenusAndTools() { Menus = std::make_unique<MainMenu>(*this); }
-
 void TBaseForm::BuildWindow() {
-  BuildMenusAndTools();
+  Menus = std::make_unique<MainMenu>(*this);
 
   // Status bar: panel 0, at least 200 pixels, takes the rest of the bar so that a long text reads
   // whole; a text longer than the window is cut rather than widening it.
@@ -148,7 +146,7 @@ void TBaseForm::BuildWindow() {
   Options = new OptionsPage(st_, PageControlInput);
   PageControlInput->addTab(Options, "Опции");
   WindowColor = &Options->WindowColour();
-  Coder = new CoderPage(*this, st_, PageControlInput);
+  Coder = new CoderPage(st_, PageControlInput);
   PageControlInput->addTab(Coder, "DMX coder");
   vcl::OnSignal(PageControlInput, &QTabWidget::currentChanged, this, [this] { PageControlInputChange(); });
   row->addWidget(PageControlInput, 3);

@@ -303,7 +303,6 @@ class TBaseForm : public QMainWindow,
   void ShowWindowColours() override { SetColorAll(); }
 
   void BuildWindow();
-  void BuildMenusAndTools();
   void ConnectSequencer();
   // SceneHost; Status, KeepUndoCopy, Refresh, RefreshChannelNames and KonveyrJob are the ones above.
   void ShowClockStatus(const QString& text) override { StatusPanel0->setText(text + keptShowNote_); }

@@ -52,7 +52,6 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
       group->Add(b);
       grid->addWidget(b, k % 4, k / 4);
       b->SetOnClick([this, k, read] { read ? ReadChaser(k) : SaveChaser(k); });
-      (read ? ReadButtons : WriteButtons)[static_cast<std::size_t>(k)] = b;
     }
     auto* h = new vcl::SpeedButton(box);
     h->setObjectName(hidden);

@@ -67,8 +67,6 @@ class TStaticForm : public QDialog {
   orvi::PageHost& host_;
   orvi::ConsoleState& st_;
 
-  std::array<vcl::SpeedButton*, 16> ReadButtons{};   // by picture
-  std::array<vcl::SpeedButton*, 16> WriteButtons{};  // by picture
   vcl::SpeedButton* SpeedButton27 = nullptr;         // the read group's hidden button
   vcl::SpeedButton* SpeedButton28 = nullptr;         // the write group's hidden button
   QScrollBar* ScrollBar1 = nullptr;
