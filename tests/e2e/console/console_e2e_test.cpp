@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_process.h"
 #include "fifo_trap.h"
 #include "sim_frames.h"
 #include "virtual_display.h"
@@ -27,21 +28,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs a program with an argument list and the given display; its exit status.
+// Runs a program with an argument list and the given display; its exit status (ended after 30 s).
 int RunProgram(const std::vector<std::string>& args, const std::string& display) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testenv::RunBounded(args, display);
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -117,6 +106,16 @@ class ConsoleProcess : public ::testing::Test {
       const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
       if (!frames.empty() && frames.back().bytes[static_cast<std::size_t>(2 + channel)] == level) return true;
       std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  // Waits until the console has come as far as its main window's start-up: it has asked the
+  // driver for the device list (its signal handlers are in place before that).
+  bool WaitStarted(std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (ReadAll(dir_ / "sim" / "calls").find("FT_ListDevices") != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
     }
     return false;
   }
@@ -219,8 +218,12 @@ TEST_F(ConsoleProcess, ReopensTheRememberedShowSavesWithCtrlSPlaysWithTheKeyAndR
 TEST_F(ConsoleProcess, WithoutItsFolderTheConsoleStillEndsOnOneSignal) {
   // The start-up's file steps fail with an error box that nobody answers; one signal ends it.
   fs::remove_all(dir_ / "drive_c" / "Dawnex");
-  Launch();
-  std::this_thread::sleep_for(2s);
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  Launch(display.Name());
+  ASSERT_TRUE(WaitStarted(60s)) << "the console did not reach its start-up";
+  // The error box is open (titled with the program's name alone) before the signal comes.
+  ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Orvelina 4\\.3$"}, display.Name()), 0);
   EXPECT_EQ(Terminate(), 0);
 }
 
@@ -309,7 +312,7 @@ namespace {
 // What a program writes to its standard output, run with the display.
 std::string ProgramOutput(const std::string& command, const std::string& display) {
   std::string out;
-  if (FILE* p = ::popen(("DISPLAY=" + display + " " + command).c_str(), "r")) {
+  if (FILE* p = ::popen(("DISPLAY=" + display + " " + testenv::Bounded(command)).c_str(), "r")) {
     char buf[256];
     while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     ::pclose(p);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "child_process.h"
 #include "virtual_display.h"
 
 namespace fs = std::filesystem;
@@ -43,20 +44,10 @@ class InstallerOnX : public ::testing::Test {
     }
   }
 
+  // xdotool with the display, ended after 30 s (an X server that stopped answering).
   int Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setenv("DISPLAY", display_.Name().c_str(), 1);
-      std::vector<char*> a;
-      for (auto& s : args) a.push_back(s.data());
-      a.push_back(nullptr);
-      ::execvp(a[0], a.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testenv::RunBounded(args, display_.Name());
   }
 
   // Starts `program` in the home folder, as a file manager or a terminal there does.
