@@ -106,6 +106,8 @@ TEST_F(ShowDocumentTest, UnsavedChangesAreEditsSinceTheShowWasTakenAsSaved) {
       {"as saved", [](ShowDocument&, ShowData&) {}, false},
       {"a scene level", [](ShowDocument&, ShowData& d) { d.ShowMemory[RaschetAdr(0) + 1] = 9; }, true},
       {"the current scene", [](ShowDocument&, ShowData& d) { d.ShowMemory[HdrCurScenePos] = 3; }, false},
+      {"the file's last byte (scene 256, channel 255)",
+       [](ShowDocument&, ShowData& d) { d.ShowMemory[RaschetAdr(255) + 255] = 9; }, true},
       {"taken as unsaved", [](ShowDocument& doc, ShowData&) { doc.MarkUnsaved(); }, true},
   };
   for (const Case& c : cases) {
