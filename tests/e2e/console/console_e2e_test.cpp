@@ -227,6 +227,27 @@ TEST_F(ConsoleProcess, WithoutItsFolderTheConsoleStillEndsOnOneSignal) {
   EXPECT_EQ(Terminate(), 0);
 }
 
+// SIGTERM, SIGINT (Ctrl+C in the terminal) and SIGHUP (the terminal closed) each end it at once,
+// with the show as it stands in the autosave file.
+TEST_F(ConsoleProcess, EachEndingSignalEndsItAndKeepsTheShow) {
+  std::string show(81920, '\0');
+  for (std::size_t c = 0; c < 256; ++c) show[256 + c] = static_cast<char>(255);  // levels jump
+  show[16384 + 1] = 66;
+  fs::create_directories(dir_ / "drive_c" / "Shows");
+  std::ofstream(dir_ / "drive_c" / "Shows" / "hup.orv", std::ios::binary) << show;
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    fs::remove(Folder() / "Orvi43.orv");
+    fs::remove(dir_ / "sim" / "frames");
+    std::ofstream(Folder() / "Orvi43.ini") << "[LastFile]\nPath=C:\\Shows\\hup.orv\n";
+    Launch();
+    ASSERT_TRUE(WaitLevel(1, 66, 30s));  // the show is loaded and plays to the interface
+    ::kill(pid_, sig);
+    EXPECT_EQ(WaitExit(2s), 0);
+    EXPECT_EQ(ReadAll(Folder() / "Orvi43.orv").substr(16384, 2), show.substr(16384, 2));
+  }
+}
+
 TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheShow) {
   // A show of two scenes, channel 1 at 77 then 10, remembered in the settings with a conveyor slot.
   std::string show(81920, '\0');
