@@ -149,7 +149,8 @@ TEST_F(InstallerOnX, AloneInTheHomeFolderItCopiesNothing) {
   ASSERT_TRUE(WaitFor([&] { return fs::exists(Handler()); }));
   EXPECT_EQ(ReturnUntilExit(), 0);
   EXPECT_TRUE(fs::is_directory(Dawnex()));
-  EXPECT_TRUE(fs::is_empty(Dawnex()));
+  // Nothing but the list of what the installation wrote, for --uninstall.
+  EXPECT_EQ(testenv::NamesUnder(Dawnex(), {""}), std::vector<fs::path>{Dawnex() / "orvisetup.lst"});
   ExpectNothingOfHome();
 }
 
