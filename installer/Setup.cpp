@@ -296,6 +296,13 @@ void TFormSetup::RunStep(int step) {
         if (problems_.size() > 1) report += QString::fromUtf8(" (и ещё ") + QString::number(problems_.size() - 1) + ')';
         LabelCopingFile->setText(report);
         LabelCopingFile->setToolTip(counted + QLatin1Char('\n') + problems_.join(QLatin1Char('\n')));
+        if (!problems_.isEmpty()) {
+          // The problem names a host path and a reason: the report takes the progress bar's place
+          // too (the bar has nothing more to say), wrapped over up to five lines.
+          ProgressBarAll->setVisible(false);
+          LabelCopingFile->setWordWrap(true);
+          LabelCopingFile->setGeometry(16, 72, 440, 80);
+        }
         services_.report(LabelCopingFile->toolTip());
         SpeedButtonGotcha->setText(QString::fromUtf8("Выход"));
         // Mend 3: Cancel is disabled, so the report stays, and the Exit button is shown.
