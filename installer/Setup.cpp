@@ -52,6 +52,10 @@ bool IsProgramFile(const std::filesystem::path& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
+// A tooltip that shows names from the medium as they are: Qt would read a tooltip that looks like
+// HTML as markup, so the text goes in escaped, as preformatted text.
+QString PlainToolTip(const QString& text) { return QStringLiteral("<pre>") + text.toHtmlEscaped() + QStringLiteral("</pre>"); }
+
 }  // namespace
 
 TFormSetup::TFormSetup(SetupServices services, QWidget* parent)
@@ -284,7 +288,7 @@ void TFormSetup::RunStep(int step) {
         // drive C shows at once.
         const QString report = QString::fromUtf8("Установка прошла успешно\nУстановлено в ") + HostProgramDir();
         LabelCopingFile->setText(report);
-        LabelCopingFile->setToolTip(report);
+        LabelCopingFile->setToolTip(PlainToolTip(report));
         services_.report(report);
         SpeedButtonGotcha->setText(QString::fromUtf8("Готово"));
         SpeedButtonGotcha->setVisible(true);
@@ -294,8 +298,9 @@ void TFormSetup::RunStep(int step) {
         QString report = counted;
         if (!problems_.isEmpty()) report += QLatin1Char('\n') + problems_.front();
         if (problems_.size() > 1) report += QString::fromUtf8(" (и ещё ") + QString::number(problems_.size() - 1) + ')';
+        const QString all = counted + QLatin1Char('\n') + problems_.join(QLatin1Char('\n'));
         LabelCopingFile->setText(report);
-        LabelCopingFile->setToolTip(counted + QLatin1Char('\n') + problems_.join(QLatin1Char('\n')));
+        LabelCopingFile->setToolTip(PlainToolTip(all));
         if (!problems_.isEmpty()) {
           // The problem names a host path and a reason: the report takes the progress bar's place
           // too (the bar has nothing more to say), wrapped over up to five lines.
@@ -303,7 +308,7 @@ void TFormSetup::RunStep(int step) {
           LabelCopingFile->setWordWrap(true);
           LabelCopingFile->setGeometry(16, 72, 440, 80);
         }
-        services_.report(LabelCopingFile->toolTip());
+        services_.report(all);
         SpeedButtonGotcha->setText(QString::fromUtf8("Выход"));
         // Mend 3: Cancel is disabled, so the report stays, and the Exit button is shown.
         SpeedButtonGotcha->setVisible(true);

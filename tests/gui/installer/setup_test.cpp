@@ -679,7 +679,7 @@ TEST_F(Installer, RealTimerTiming) {
 // Failures the operator can act on: after the code, the host path that failed and the reason.
 // Special files of the medium are skipped, each named and counted; everything else is copied.
 TEST_F(Installer, SpecialFilesOfTheMediumAreSkippedNamedAndCountedTheRestIsCopied) {
-  const fs::path fifo = env.medium / "DOC" / "pipe";
+  const fs::path fifo = env.medium / "DOC" / "<b>pipe";  // a name that looks like markup
   const fs::path socketPath = env.medium / "DOC" / "sock";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -700,9 +700,11 @@ TEST_F(Installer, SpecialFilesOfTheMediumAreSkippedNamedAndCountedTheRestIsCopie
   EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 2\n") + fifoLine + U(" (и ещё 1)"));
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], U("Установка не выполнена. Ошибок: 2\n") + fifoLine + "\n" + sockLine);
+  // The tooltip holds every problem, the names as plain text.
+  EXPECT_EQ(Find<QLabel>("LabelCopingFile")->toolTip(), "<pre>" + reports[0].toHtmlEscaped() + "</pre>");
   EXPECT_EQ(Read(Dawnex() / "DOC" / "Helporvi.hlp"), "help text\n");
   EXPECT_EQ(Read(Dawnex() / "DOC" / "zzz.txt"), "after the specials");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(Dawnex() / "DOC" / "pipe")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Dawnex() / "DOC" / "<b>pipe")));
   EXPECT_FALSE(fs::exists(fs::symlink_status(Dawnex() / "DOC" / "sock")));
   EXPECT_EQ(Read(Dawnex() / "Orvelina" / "orvi43.exe"), Read(env.medium / "Orvelina" / "orvi43.exe"));
   EXPECT_EQ(Macros().size(), 2u);  // the steps after the copy ran
