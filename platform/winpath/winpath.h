@@ -1,7 +1,8 @@
 // Windows-style "C:\..." paths mapped onto the host file system.
 //
 // Drive C: is the folder named by ORVI_DRIVE_C, by default $XDG_DATA_HOME/orvelina/drive_c
-// ($XDG_DATA_HOME defaults to ~/.local/share). Each component of a mapped path is matched
+// ($XDG_DATA_HOME defaults to ~/.local/share). A relative ORVI_DRIVE_C is taken against the
+// working folder the program was started from (read once, at the first look-up). Each component of a mapped path is matched
 // case-insensitively against what exists, so "C:\DAWNEX\ORVELINA" finds "Dawnex/Orvelina";
 // a component that does not exist keeps its spelling. ".." is refused.
 #pragma once

@@ -56,3 +56,25 @@ TEST(WinPathDefault, DriveCFollowsXdgDataHome) {
   setenv("HOME", "/home/op", 1);
   EXPECT_EQ(winpath::DriveC(), fs::path("/home/op/.local/share/orvelina/drive_c"));
 }
+
+// A relative drive C is the folder of that name in the folder the program was started from, and
+// stays that folder when the program's working folder changes later.
+TEST(WinPathDefault, ARelativeDriveCIsTakenAgainstTheStartFolder) {
+  const fs::path start = fs::current_path();
+  setenv("ORVI_DRIVE_C", "mydrive", 1);
+  const fs::path first = winpath::DriveC();
+  EXPECT_TRUE(first.is_absolute()) << first;
+  EXPECT_EQ(first.filename(), "mydrive");
+  const fs::path elsewhere = fs::temp_directory_path() / ("winpath-cd-" + std::to_string(::getpid()));
+  fs::create_directories(elsewhere);
+  fs::current_path(elsewhere);
+  EXPECT_EQ(winpath::DriveC(), first);
+  EXPECT_EQ(*winpath::ToHost("C:\\Dawnex\\x"), first / "Dawnex" / "x");
+  setenv("ORVI_DRIVE_C", "./a/../other", 1);
+  EXPECT_EQ(winpath::DriveC(), first.parent_path() / "other");
+  setenv("ORVI_DRIVE_C", "/abs/drive_c", 1);
+  EXPECT_EQ(winpath::DriveC(), fs::path("/abs/drive_c"));
+  fs::current_path(start);
+  fs::remove_all(elsewhere);
+  unsetenv("ORVI_DRIVE_C");
+}
