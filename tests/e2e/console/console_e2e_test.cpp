@@ -57,9 +57,9 @@ class ConsoleProcess : public ::testing::Test {
   // `display` empty: the offscreen platform; else an X display the test drives with xdotool.
   // `folder`: the console's current folder when given. `fileSizeLimit`: bytes a file may grow to
   // (ulimit -f), 0 for none. `errors`: a file for the console's error output, none to keep it on
-  // the test's.
+  // the test's. `args`: the console's arguments.
   void Launch(const std::string& display = {}, const fs::path& folder = {}, rlim_t fileSizeLimit = 0,
-              const fs::path& errors = {}) {
+              const fs::path& errors = {}, const std::vector<std::string>& args = {}) {
     pid_ = ::fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -82,7 +82,10 @@ class ConsoleProcess : public ::testing::Test {
       }
       setenv("ORVI_D2XX_SIM", (dir_ / "sim").c_str(), 1);
       setenv("ORVI_DRIVE_C", (dir_ / "drive_c").c_str(), 1);
-      ::execl(ORVI43_EXE, ORVI43_EXE, static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(ORVI43_EXE)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(ORVI43_EXE, argv.data());
       ::_exit(127);
     }
   }
@@ -124,6 +127,11 @@ class ConsoleProcess : public ::testing::Test {
   int Terminate() {
     ::kill(pid_, SIGTERM);
     return WaitExit(2s);
+  }
+  // A crash or a power cut: the console ends with no step of its own.
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    EXPECT_EQ(WaitExit(10s), 128 + SIGKILL);
   }
   fs::path Folder() const { return dir_ / "drive_c" / "Dawnex" / "Orvelina"; }
   fs::path dir_;
@@ -709,4 +717,71 @@ TEST_F(ShowOnDisk, ASignalWhileAStartUpBoxIsUpKeepsTheAutosaveByteForByte) {
   EXPECT_TRUE(ReadAll(Autosave()) == autosave);
   EXPECT_EQ(ReadAll(Folder() / "Orvi43.ini"), ini);
   EXPECT_FALSE(fs::exists(Mark()));
+}
+
+// Edit, SIGTERM, restart, SIGKILL, restart: the edit and the hint picture chosen before the first
+// signal are there, and the show's own file was never written.
+TEST_F(ShowOnDisk, AnEditAndAHintPictureOutliveASignalAndThenACrashOfTheNextSession) {
+  ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start";
+  const auto hintOfChannel1 = [this] { return static_cast<int>(static_cast<unsigned char>(ReadAll(Folder() / "Orvi43.col").at(3584 + 1))); };
+  Launch(display_.Name());
+  ASSERT_TRUE(WaitLevel(1, 10, 15s));
+  // "Цвет канала", then three steps of the bar "Картинка": channel 1 takes hint picture 3.
+  ASSERT_TRUE(Xdo({"search", "--sync", "--onlyvisible", "--name", "own.orv", "mousemove", "--window", "%1", "1019",
+                   "350", "click", "1", "mousemove", "--window", "%1", "1200", "399", "click", "--repeat", "3",
+                   "--delay", "150", "1"}));
+  ASSERT_TRUE(Keys("ctrl+p"));  // scene 2 takes scene 1's levels; its frames say the clicks are done
+  ASSERT_TRUE(WaitLevel(1, 77, 10s));
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_EQ(hintOfChannel1(), 3);
+
+  fs::remove(dir_ / "sim" / "frames");
+  Launch(display_.Name());
+  ASSERT_TRUE(WaitLevel(1, 77, 15s));
+  Kill();
+  EXPECT_TRUE(fs::exists(Mark()));
+
+  fs::remove(dir_ / "sim" / "frames");
+  Launch(display_.Name());
+  EXPECT_TRUE(WaitLevel(1, 77, 15s)) << "the edit is back";
+  EXPECT_EQ(Terminate(), 0);
+  EXPECT_EQ(hintOfChannel1(), 3) << "loaded at the start and written back by the signal";
+  EXPECT_TRUE(ReadAll(own_) == show_);
+  EXPECT_TRUE(fs::exists(Mark()));
+}
+
+// `orvi43.exe FILE`, as the file association and the menu entry start it: a host path (relative
+// to the console's folder) or a file:// URI opens in place of the remembered show, and the
+// settings remember it; a missing one leaves the remembered show.
+TEST_F(ConsoleProcess, AShowNamedOnTheCommandLineOpensInPlaceOfTheRememberedOne) {
+  std::string remembered = TwoSceneShow();
+  remembered[131] = 0;  // channel 1 at 77
+  std::string named = remembered;
+  named[16384 + 1] = 44;
+  const fs::path folder = dir_ / "шоу и свет";
+  fs::create_directories(folder);
+  std::ofstream(dir_ / "drive_c" / "remembered.orv", std::ios::binary) << remembered;
+  std::ofstream(folder / "named 1.orv", std::ios::binary) << named;
+  struct Case {
+    const char* what;
+    std::string argument;
+    int level;
+    std::string held;  // the settings' Path afterwards
+  };
+  const Case cases[] = {
+      {"a relative path", "named 1.orv", 44, (folder / "named 1.orv").string()},
+      {"a file URI", "file://" + dir_.string() + "/%D1%88%D0%BE%D1%83%20%D0%B8%20%D1%81%D0%B2%D0%B5%D1%82/named%201.orv",
+       44, (folder / "named 1.orv").string()},
+      {"a missing file", "gone.orv", 77, "C:\\remembered.orv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(Folder() / "Orvi43.ini") << "[LastFile]\nPath=C:\\remembered.orv\n";
+    fs::remove(dir_ / "sim" / "frames");
+    Launch({}, folder, 0, {}, {c.argument});
+    EXPECT_TRUE(WaitLevel(1, c.level, 15s));
+    EXPECT_EQ(Terminate(), 0);
+    const std::string ini = ReadAll(Folder() / "Orvi43.ini");
+    EXPECT_NE(ini.find("Path=" + c.held + "\n"), std::string::npos) << ini;
+  }
 }

@@ -153,6 +153,7 @@ TEST_F(Playback, BeatLampLightsForOneLampTickAtEverySequencerTick) {
 
 TEST_F(Playback, ClockSecondWritesCaptionPrefixStatusPanelAndOneClockLabel) {
   TBaseForm& f = StartStill();
+  f.TimerStatusTimer();  // the start-up's texts are over
   const QString pauseLayout = Named<QLabel>(f, "LabelTimePause")->text();
   f.TimerShouClockTimer();  // no interface, DEMO not ticked
   EXPECT_EQ(f.State().CaptionPrefix, " DEMO MODE: ");
@@ -168,8 +169,8 @@ TEST_F(Playback, ClockSecondWritesCaptionPrefixStatusPanelAndOneClockLabel) {
   EXPECT_EQ(StatusPanel0(f)->text(), "    DEMO MODE ");
   EXPECT_EQ(Named<QLabel>(f, "LabelTimeShou")->text(), "Шоу   = 0ч 0м 1с ");
   EXPECT_EQ(Named<QLabel>(f, "LabelTimePause")->text(), "Паузa = 0ч 0м 1с ");  // keeps its last text
-  // The prefix reaches the caption at the next refresh, not from the clock itself.
-  EXPECT_TRUE(f.windowTitle().startsWith(" Initalization "));
+  // The caption takes the new prefix at once, with the name it showed.
+  EXPECT_EQ(f.windowTitle(), "DEMO mode: Unit_001");
   f.ReturnPageControlAll();
   EXPECT_EQ(f.windowTitle(), "DEMO mode: Unit_001");
 }
@@ -178,6 +179,7 @@ TEST_F(Playback, AnOpenInterfaceGivesTheVersionPrefixAndAnEmptyPanel) {
   Devices("S1\tBox\n");
   TBaseForm& f = StartStill();
   ASSERT_TRUE(WaitFor([&] { return f.Link().Opened(); }));
+  f.TimerStatusTimer();  // the start-up's texts are over
   f.TimerShouClockTimer();
   EXPECT_EQ(f.State().CaptionPrefix, "Orvelina v5.4.1 ");
   EXPECT_EQ(StatusPanel0(f)->text(), "");
