@@ -240,7 +240,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::UpdateFile() const {
-  if (unreadable_) throw EIniFileException(5, file_);
+  if (unreadable_) throw EIniFileException(sysutils::kFileAccessDenied, file_);
   const char* eol = crlf_ ? "\r\n" : "\n";
   std::string text;
   for (const auto& line : lines_) {
@@ -255,7 +255,7 @@ void IniFile::UpdateFile() const {
   if (!refused_.empty()) {
     std::string keys;
     for (const auto& k : refused_) keys += (keys.empty() ? "" : ", ") + k;
-    throw EIniFileException(5, file_, "a line break in the value of " + keys);
+    throw EIniFileException(sysutils::kFileAccessDenied, file_, "a line break in the value of " + keys);
   }
 }
 

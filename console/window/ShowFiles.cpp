@@ -135,7 +135,7 @@ void ShowFiles::ReadIniFile() {
   st_.CoderFiles = {values.CoderPath, values.CoderPath};
   for (int n = 1; n <= KonveyrSlotCount; ++n) konveyr_.PaintStartSlot(n, st_.Konveyr.File(n));
   // A settings file that stands there but cannot be read reads as empty, and says so.
-  if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
+  if (!values.ReadError.empty()) throw sysutils::EInOutError(sysutils::kFileAccessDenied, values.ReadError);
 }
 
 void ShowFiles::ReopenLastShow() {

@@ -17,12 +17,12 @@ namespace sysutils {
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 223: return "File too large";
+    case kFileNotFound: return "File not found";
+    case kPathNotFound: return "Path not found";
+    case kFileAccessDenied: return "File access denied";
+    case kReadBeyondEnd: return "Read beyond end of file";
+    case kDiskFull: return "Disk full";
+    case kFileTooLarge: return "File too large";
     default: return "I/O error " + std::to_string(code);
   }
 }
@@ -46,12 +46,12 @@ EInOutError EInOutError::FromErrno(int err, const fs::path& path) {
     case ENOENT: {
       std::error_code ec;
       code = fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec)
-                 ? 2 : 3;
+                 ? kFileNotFound : kPathNotFound;
       break;
     }
-    case ENOTDIR: code = 3; break;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ELOOP: code = 5; break;
-    case ENOSPC: case EDQUOT: case EFBIG: code = 101; break;
+    case ENOTDIR: code = kPathNotFound; break;
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ELOOP: code = kFileAccessDenied; break;
+    case ENOSPC: case EDQUOT: case EFBIG: code = kDiskFull; break;
     default: code = err; break;
   }
   return ForFile(code, path);
@@ -87,11 +87,11 @@ const char* NotAFile(mode_t mode) {
 // or a device: none of them is a file the console can read.
 int OpenRegularForRead(const fs::path& path) {
   struct stat st{};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw EInOutError::ForFile(5, path, NotAFile(st.st_mode));
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw EInOutError::ForFile(kFileAccessDenied, path, NotAFile(st.st_mode));
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) throw EInOutError::FromErrno(errno, path);
   if (::fstat(fd.get(), &st) != 0) throw EInOutError::FromErrno(errno, path);
-  if (!S_ISREG(st.st_mode)) throw EInOutError::ForFile(5, path, NotAFile(st.st_mode));
+  if (!S_ISREG(st.st_mode)) throw EInOutError::ForFile(kFileAccessDenied, path, NotAFile(st.st_mode));
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd.release();
@@ -129,7 +129,7 @@ fs::path FinalTarget(const fs::path& path) {
     struct stat st{};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
     if (!MayFollowLink(target, st))
-      throw EInOutError::ForFile(5, path, "(a link in a shared folder that belongs to another user" +
+      throw EInOutError::ForFile(kFileAccessDenied, path, "(a link in a shared folder that belongs to another user" +
                                               (target == path ? std::string() : ": " + target.string()) + ")");
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
@@ -158,7 +158,7 @@ void ReadRecords(const fs::path& path, std::uint8_t* dest, std::size_t bytes) {
   while (done < bytes) {
     std::uint8_t record[kRecordSize];
     const std::size_t want = std::min(kRecordSize, bytes - done);
-    if (ReadFully(fd.get(), record, want, path) < want) throw EInOutError::ForFile(100, path);
+    if (ReadFully(fd.get(), record, want, path) < want) throw EInOutError::ForFile(kReadBeyondEnd, path);
     std::copy(record, record + want, dest + done);
     done += want;
   }
@@ -171,7 +171,7 @@ std::string ReadRegularFile(const fs::path& path, std::size_t maxBytes) {
   while (true) {
     const std::size_t got = ReadFully(fd.get(), chunk, sizeof chunk, path);
     if (text.size() + got > maxBytes)
-      throw EInOutError::ForFile(223, path, "is larger than " + std::to_string(maxBytes) + " bytes");
+      throw EInOutError::ForFile(kFileTooLarge, path, "is larger than " + std::to_string(maxBytes) + " bytes");
     text.append(reinterpret_cast<const char*>(chunk), got);
     if (got < sizeof chunk) return text;
   }
@@ -181,7 +181,7 @@ void WriteFileReplacing(const fs::path& path, const void* data, std::size_t byte
   const fs::path target = FinalTarget(path);
   struct stat old{};
   const bool hasOld = ::stat(target.c_str(), &old) == 0;
-  if (hasOld && !S_ISREG(old.st_mode)) throw EInOutError::ForFile(5, path);
+  if (hasOld && !S_ISREG(old.st_mode)) throw EInOutError::ForFile(kFileAccessDenied, path);
 
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   fs::path tmp;
@@ -257,7 +257,7 @@ void WriteFileChecked(const std::filesystem::path& path, const void* data, std::
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     // No write bit at all, or none for us: the file is write-protected and must stay.
     const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (noWriteBit || ::access(path.c_str(), W_OK) != 0) throw EInOutError::ForFile(5, path);
+    if (noWriteBit || ::access(path.c_str(), W_OK) != 0) throw EInOutError::ForFile(kFileAccessDenied, path);
   }
   WriteFileReplacing(path, data, bytes);
 }

@@ -11,9 +11,16 @@
 
 namespace sysutils {
 
-// A failing file operation. `Code` follows the platform's I/O error numbers (2 file not found,
-// 3 path not found, 5 access denied, 100 read beyond end of file, 101 disk full, 223 file too
-// large); what() is the message the error box shows.
+// The platform's I/O error numbers that a failing file operation carries.
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kFileAccessDenied = 5;
+constexpr int kReadBeyondEnd = 100;  // read beyond end of file
+constexpr int kDiskFull = 101;
+constexpr int kFileTooLarge = 223;
+
+// A failing file operation. `Code` follows the platform's I/O error numbers (above; another errno
+// value is kept as it is); what() is the message the error box shows.
 class EInOutError : public std::runtime_error {
  public:
   EInOutError(int code, const std::string& message);

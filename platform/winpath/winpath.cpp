@@ -127,7 +127,7 @@ std::string FileNamePart(std::string_view path) {
 
 fs::path HostPathForWrite(const std::string& fileName) {
   auto host = MapStoredPath(fileName);
-  if (!host) throw sysutils::EInOutError::ForFile(3, fileName);
+  if (!host) throw sysutils::EInOutError::ForFile(sysutils::kPathNotFound, fileName);
   return *host;
 }
 
