@@ -49,7 +49,7 @@ class ShowDocument {
   // mark stays, so a crash of this session brings it back again. False, with nothing changed,
   // when no show was kept; a mark whose show cannot come back (the autosave file gone, or one
   // that cannot be read: the error is thrown) is removed, as this session's autosaves will
-  // overwrite that file with another show.
+  // overwrite that file with another show; so is a mark that cannot be read (the error is thrown).
   bool RecoverKept(ShowData& data);
   // The normal close: a show brought back is not brought back again.
   void DropKept();

@@ -14,7 +14,7 @@ namespace {
 
 fs::path FixedHostPath(const char* path) {
   auto host = winpath::ToHost(path);
-  if (!host) throw sysutils::EInOutError::ForFile(3, path);
+  if (!host) throw sysutils::EInOutError::ForFile(sysutils::kPathNotFound, path);
   return *host;
 }
 
@@ -68,15 +68,19 @@ void RemoveKeptShowMark() {
 std::optional<KeptShow> ReadKeptShowMark() {
   const auto host = winpath::ToHost(KeptShowMarkPath);
   if (!host || !sysutils::NameTaken(*host)) return std::nullopt;
+  // A mark that cannot be read or holds no mark's bytes goes, and the error says so: the show it
+  // stood for is not brought back.
+  constexpr char dropped[] = "(the mark of a show kept at a signal: removed, that show is not brought back)";
   std::string bytes;
   try {
-    bytes = sysutils::ReadRegularFile(*host, 1 << 16);
-  } catch (const sysutils::EInOutError&) {
-    bytes.clear();
+    bytes = sysutils::ReadRegularFile(*host, KeptShowMarkMaxBytes);
+  } catch (const sysutils::EInOutError& e) {
+    ::unlink(host->c_str());
+    throw sysutils::EInOutError(e.Code(), std::string(e.what()) + " " + dropped);
   }
   if (bytes.empty() || (bytes[0] != '0' && bytes[0] != '1')) {
     ::unlink(host->c_str());
-    return std::nullopt;
+    throw sysutils::EInOutError::ForFile(sysutils::kReadBeyondEnd, *host, dropped);
   }
   return KeptShow{bytes.substr(1), bytes[0] == '1'};
 }
@@ -108,7 +112,7 @@ void AutoColorChange(ShowImage& show) {
 int GraphZoomPositionAfterOpen(const ShowImage& show) {
   const int last = show[HdrLastScenePos];
   if (last == 0) return 3;
-  return std::clamp(256 / last, 0, 3);
+  return std::clamp(SceneCount / last, 0, 3);
 }
 
 std::string ShortFileName(std::string_view path, std::size_t maxChars) {

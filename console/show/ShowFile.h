@@ -74,8 +74,10 @@ struct KeptShow {
 void WriteKeptShowMark(const KeptShow& kept);
 // Removes the mark, if there is one.
 void RemoveKeptShowMark();
-// Reads the mark: what it held, or nothing when there is no readable one (a mark that cannot be
-// read or holds no mark's bytes is removed).
+// Reads the mark: what it held, or nothing when there is none. A mark that cannot be read, holds
+// no mark's bytes or is longer than KeptShowMarkMaxBytes is removed and throws
+// sysutils::EInOutError naming it.
+constexpr std::size_t KeptShowMarkMaxBytes = 1 << 16;
 std::optional<KeptShow> ReadKeptShowMark();
 // Loads the autosave file into the show as the loader loads a show file (the first 81,920 bytes,
 // all or nothing) and sets HasFileName as `kept` says. NotFound, changing nothing, when there is

@@ -176,6 +176,13 @@ TEST_F(StartUp, EachBadFileIsReportedByNameTheStepsAfterItRunAndNothingOnDiskIsO
        [](const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
          std::ofstream(folder / "Orvi43.ini", std::ios::app) << std::string(1 << 20, ';');
        }},
+      // A kept show's mark that cannot be read: reported, and the remembered show opens instead.
+      {"empty kept-show mark", "Orvi43.unsaved", "not brought back", true,
+       [](const fs::path& folder, [[maybe_unused]] const fs::path& dir) { Put(folder / "Orvi43.unsaved", ""); }},
+      {"kept-show mark FIFO", "Orvi43.unsaved", "is a pipe (FIFO), not a file", true,
+       [](const fs::path& folder, [[maybe_unused]] const fs::path& dir) {
+         ASSERT_EQ(::mkfifo((folder / "Orvi43.unsaved").c_str(), 0600), 0);
+       }},
   };
   Devices("S1\tBox\n");
   for (const Case& c : cases) StartWith(c);

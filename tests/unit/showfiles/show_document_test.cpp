@@ -200,3 +200,39 @@ TEST_F(ShowDocumentTest, TheKeptShowMarkStaysUntilTheShowIsSavedReplacedOrDroppe
   EXPECT_THROW(other.RecoverKept(d), sysutils::EInOutError);
   EXPECT_FALSE(mark()) << "a short autosave file";
 }
+
+// A mark that cannot be read or holds no mark's bytes brings nothing back: it is removed and the
+// error names it, so the start-up reports it; the show stays as it was.
+TEST_F(ShowDocumentTest, AnUnreadableKeptShowMarkIsRemovedAndReported) {
+  const fs::path markFile = folder_ / "Orvi43.unsaved";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool removed;  // a folder at the mark's name cannot be unlinked
+  };
+  const Case cases[] = {
+      {"empty", [&] { Put(markFile, ""); }, true},
+      {"no mark's first byte", [&] { Put(markFile, "xC:\\Shows\\kept.orv"); }, true},
+      {"too long", [&] { Put(markFile, "1" + std::string(KeptShowMarkMaxBytes, 'n')); }, true},
+      {"a folder", [&] { fs::create_directories(markFile / "inside"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(Autosave(), std::string(ShowFileSize, '\x55'));
+    c.make();
+    ShowDocument doc;
+    ShowData d;
+    d.ShowMemory[RaschetAdr(1) + 2] = 9;
+    try {
+      doc.RecoverKept(d);
+      ADD_FAILURE() << "no error";
+    } catch (const sysutils::EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find(markFile.string()), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("not brought back"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(d.ShowMemory[RaschetAdr(1) + 2], 9);
+    EXPECT_EQ(doc.HeldName(), "Unit_001");
+    EXPECT_EQ(fs::exists(markFile), !c.removed);
+    fs::remove_all(markFile);
+  }
+}
