@@ -4,8 +4,11 @@
 // one (the file association and the menu entry start `orvi43.exe FILE`).
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,8 +27,18 @@ void OnTerminate(int) {
   [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
+// Without a socket pair the wake-up goes through a plain pipe; without either, the signals keep
+// their default action (they end the console at once, nothing written) and stderr says so.
 void TakeSignals() {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
+    std::fprintf(stderr, "orvi43: no socket pair for the signals (%s), a pipe takes its place\n", std::strerror(errno));
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+      std::fprintf(stderr, "orvi43: no pipe for the signals either (%s): SIGTERM, SIGINT and SIGHUP end the console "
+                           "without keeping the show\n", std::strerror(errno));
+      signalPipe[0] = signalPipe[1] = -1;
+      return;
+    }
+  }
   struct sigaction sa{};
   sa.sa_handler = OnTerminate;
   sigemptyset(&sa.sa_mask);

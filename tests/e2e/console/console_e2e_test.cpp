@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -82,6 +84,7 @@ class ConsoleProcess : public ::testing::Test {
       }
       setenv("ORVI_D2XX_SIM", (dir_ / "sim").c_str(), 1);
       setenv("ORVI_DRIVE_C", (dir_ / "drive_c").c_str(), 1);
+      for (const auto& [name, value] : extraEnv_) setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv{const_cast<char*>(ORVI43_EXE)};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -134,8 +137,18 @@ class ConsoleProcess : public ::testing::Test {
     EXPECT_EQ(WaitExit(10s), 128 + SIGKILL);
   }
   fs::path Folder() const { return dir_ / "drive_c" / "Dawnex" / "Orvelina"; }
+  // A show with jump fades and channel 1 of scene 0 at `level`, written as C:\Shows\`name`.
+  std::string PutJumpShow(const std::string& name, int level) {
+    std::string show(81920, '\0');
+    for (std::size_t c = 0; c < 256; ++c) show[256 + c] = static_cast<char>(255);  // levels jump
+    show[16384 + 1] = static_cast<char>(level);
+    fs::create_directories(dir_ / "drive_c" / "Shows");
+    std::ofstream(dir_ / "drive_c" / "Shows" / name, std::ios::binary) << show;
+    return show;
+  }
   fs::path dir_;
   pid_t pid_ = -1;
+  std::vector<std::pair<std::string, std::string>> extraEnv_;  // set in the console's environment
 };
 
 }  // namespace
@@ -238,11 +251,7 @@ TEST_F(ConsoleProcess, WithoutItsFolderTheConsoleStillEndsOnOneSignal) {
 // SIGTERM, SIGINT (Ctrl+C in the terminal) and SIGHUP (the terminal closed) each end it at once,
 // with the show as it stands in the autosave file.
 TEST_F(ConsoleProcess, EachEndingSignalEndsItAndKeepsTheShow) {
-  std::string show(81920, '\0');
-  for (std::size_t c = 0; c < 256; ++c) show[256 + c] = static_cast<char>(255);  // levels jump
-  show[16384 + 1] = 66;
-  fs::create_directories(dir_ / "drive_c" / "Shows");
-  std::ofstream(dir_ / "drive_c" / "Shows" / "hup.orv", std::ios::binary) << show;
+  const std::string show = PutJumpShow("hup.orv", 66);
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     fs::remove(Folder() / "Orvi43.orv");
@@ -253,6 +262,38 @@ TEST_F(ConsoleProcess, EachEndingSignalEndsItAndKeepsTheShow) {
     ::kill(pid_, sig);
     EXPECT_EQ(WaitExit(2s), 0);
     EXPECT_EQ(ReadAll(Folder() / "Orvi43.orv").substr(16384, 2), show.substr(16384, 2));
+  }
+}
+
+// When the signals' socket pair cannot be made, stderr says so and a pipe takes its place: a
+// signal still ends the console and keeps the show. Without a pipe either, stderr says that the
+// signals end it at once (their default action), keeping nothing.
+TEST_F(ConsoleProcess, WithoutASocketPairTheSignalsStillEndItAndStderrSaysWhy) {
+  PutJumpShow("pipe.orv", 55);
+  struct Case {
+    bool pipeFails;
+    int exit;
+    const char* says;
+    bool kept;
+  };
+  const Case cases[] = {
+      {false, 0, "no socket pair for the signals (Too many open files), a pipe takes its place", true},
+      {true, 128 + SIGTERM, "no pipe for the signals either (Too many open files)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    fs::remove(Folder() / "Orvi43.orv");
+    fs::remove(dir_ / "sim" / "frames");
+    std::ofstream(Folder() / "Orvi43.ini") << "[LastFile]\nPath=C:\\Shows\\pipe.orv\n";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    extraEnv_ = {{"LD_PRELOAD", FAIL_SIGNAL_PIPE_SO},
+                 {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}};
+    if (c.pipeFails) extraEnv_.emplace_back("ORVI_FAIL_PIPE", "1");
+    Launch({}, {}, 0, dir_ / "stderr");
+    ASSERT_TRUE(WaitLevel(1, 55, 30s));
+    EXPECT_EQ(Terminate(), c.exit);
+    EXPECT_NE(ReadAll(dir_ / "stderr").find(c.says), std::string::npos) << ReadAll(dir_ / "stderr");
+    EXPECT_EQ(fs::exists(Folder() / "Orvi43.orv"), c.kept);
   }
 }
 
