@@ -340,12 +340,12 @@ void TFormSetup::InstallTree() {
   const auto before = winpath::ToHost(installed);
   const bool consoleThere = before && fs::exists(fs::symlink_status(*before, ec));
   const int rc = CopyWithDir(!consoleThere);
-  for (const shell::CopyEvent& e : shell::LastFileOperation().events)
+  for (const shell::CopyEvent& e : lastCopy_.events)
     if (e.kind == shell::CopyEvent::File && e.source == medium / LauncherName) ::unlink(e.destination.c_str());
   // Mend 1: a copy that fails or is aborted is an error of the installation. Into a base folder
   // that could not be made the copy fails for that same cause, already counted.
   if (baseDirFailed_) return;
-  if (lastCopyAborted_) {
+  if (lastCopy_.aborted) {
     setupErrors_ += 1;
     NoteProblem(QString::fromUtf8("Копирование прервано"));
     return;
@@ -356,7 +356,7 @@ void TFormSetup::InstallTree() {
     const QString code = QString::fromUtf8("Файлы не скопированы, код ошибки ") + QString::number(rc);
     bool stopped = false;
     int counted = 0;
-    for (const shell::CopyEvent* e : shell::Failures(shell::LastFileOperation())) {
+    for (const shell::CopyEvent* e : shell::Failures(lastCopy_)) {
       NoteProblem(code + QStringLiteral(": ") + QFile::decodeName(e->source.c_str()) + QString::fromUtf8(" — ") +
                   QString::fromStdString(shell::FailureReason(*e)));
       stopped = stopped || e->kind == shell::CopyEvent::Failed;
@@ -395,7 +395,7 @@ void TFormSetup::RecordWhatWasWritten(int step) noexcept {
         }
         break;
       case 2:
-        for (const shell::CopyEvent& e : shell::LastFileOperation().events) {
+        for (const shell::CopyEvent& e : lastCopy_.events) {
           if (e.kind == shell::CopyEvent::File || e.kind == shell::CopyEvent::Link) written.AddWritten(e.destination);
           if (e.kind == shell::CopyEvent::Folder && e.detail != "merged") written.AddFolder(e.destination);
         }
@@ -476,10 +476,9 @@ int TFormSetup::CopyWithDir(bool mergeFolders) {
     sincePump.start();
     return !progress.wasCanceled() && !closeInStep_;
   });
-  const int rc = shell::SHFileOperationA(&op);
+  lastCopy_ = shell::CopyWithRecord(&op);
   shell::SetProgressCallback(previous);
-  lastCopyAborted_ = op.fAnyOperationsAborted;
-  return rc;
+  return lastCopy_.result;
 }
 
 bool TFormSetup::ProgmanCommand(const QString& cmd) {

@@ -11,6 +11,7 @@
 #include "StepTimer.h"
 #include "Uninstall.h"
 #include "progman/dde.h"
+#include "shell/filecopy.h"
 
 class QGroupBox;
 class QLabel;
@@ -68,7 +69,9 @@ class TFormSetup : public QWidget {
   void SpeedButtonCancelClick();
   void SpeedButtonGotchaClick();
   // Copies the medium's entries into CopyDestDir; with mergeFolders, into the folders that exist.
+  // The result code; LastCopy() holds what the copy did.
   int CopyWithDir(bool mergeFolders = false);
+  const shell::CopyRecord& LastCopy() const { return lastCopy_; }
   bool ProgmanCommand(const QString& cmd);
   void RegisterFileType(const QString& ext, const QString& exe);
 
@@ -121,7 +124,7 @@ class TFormSetup : public QWidget {
   bool cancelledInStep_ = false;  // a Cancel arrived while a step ran
   bool closeInStep_ = false;      // a close arrived while a step ran
   bool closing_ = false;
-  bool lastCopyAborted_ = false;
+  shell::CopyRecord lastCopy_;     // what step 2's copy did
   bool baseDirFailed_ = false;    // step 1 could not create the base folder
   QStringList problems_;
   std::set<std::filesystem::path> foldersBefore_;  // where the installation writes, before step 1

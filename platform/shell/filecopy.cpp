@@ -21,7 +21,6 @@ namespace shell {
 namespace {
 
 ProgressCallback g_progress;
-CopyRecord g_record;
 
 constexpr std::size_t kBlock = 1 << 20;
 
@@ -367,7 +366,6 @@ ProgressCallback SetProgressCallback(ProgressCallback callback) {
   return callback;
 }
 
-const CopyRecord& LastFileOperation() { return g_record; }
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   std::string p = FoldAscii(pattern), n = FoldAscii(name);
@@ -426,13 +424,14 @@ std::vector<const CopyEvent*> Failures(const CopyRecord& record) {
   return out;
 }
 
-int SHFileOperationA(SHFILEOPSTRUCTA* op) {
-  g_record = CopyRecord{};
-  CopyRecord& rec = g_record;
+int SHFileOperationA(SHFILEOPSTRUCTA* op) { return CopyWithRecord(op).result; }
+
+CopyRecord CopyWithRecord(SHFILEOPSTRUCTA* op) {
+  CopyRecord rec;
   auto finish = [&](int rc) {
     rec.result = rc;
     if (op) op->fAnyOperationsAborted = rec.aborted;
-    return rc;
+    return std::move(rec);
   };
   if (!op || op->wFunc != FO_COPY || !op->pFrom || !op->pTo) return finish(kErrorInvalidParameter);
   std::vector<std::string> sources = SplitList(op->pFrom);

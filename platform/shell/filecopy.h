@@ -100,8 +100,9 @@ ProgressCallback SetProgressCallback(ProgressCallback callback);
 
 int SHFileOperationA(SHFILEOPSTRUCTA* op);
 
-// What the latest SHFileOperationA did: tests read it.
-const CopyRecord& LastFileOperation();
+// SHFileOperationA returning what it did: its result, whether it was aborted and every entry it
+// dealt with (the installer's report and its list of what it wrote read them).
+CopyRecord CopyWithRecord(SHFILEOPSTRUCTA* op);
 
 // Windows wildcard matching ("*", "?"; case-insensitive; "X.*" also matches "X").
 bool MatchesWildcard(std::string_view pattern, std::string_view name);

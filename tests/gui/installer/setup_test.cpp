@@ -262,7 +262,7 @@ TEST_F(Installer, BaseFolderBlockedByAFile) {
   const std::int64_t at[] = {1000, 1210, 3310, 3520, 3730, 3940};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(snaps[i].at, at[i]) << i;
   // The copy into the folder that could not be made fails too, for the same cause: one error.
-  EXPECT_NE(shell::LastFileOperation().result, 0);
+  EXPECT_NE(form->LastCopy().result, 0);
   EXPECT_EQ(form->SetupErrors(), 1);
   EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nДиректория C:\\Dawnex\\ не cоздана"));
   EXPECT_EQ(Read(Dawnex()), "a file named Dawnex");
@@ -388,7 +388,7 @@ TEST_F(Installer, AnAbortedCopyIsCountedAsAnError) {
     if (auto* p = form->findChild<QProgressDialog*>("ShellProgress")) p->cancel();
   });
   RunThroughStep(2);
-  EXPECT_TRUE(shell::LastFileOperation().aborted);
+  EXPECT_TRUE(form->LastCopy().aborted);
   EXPECT_EQ(form->SetupErrors(), 1);
   clock.Advance(20000);
   EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nКопирование прервано"));
@@ -537,7 +537,7 @@ TEST_F(Installer, ClosingDuringAStepEndsOnceTheStepHasReturned) {
   EXPECT_FALSE(form->isVisible());
   // The close ended the copy at once rather than waiting for the whole tree; the step's own
   // ending still ran.
-  EXPECT_TRUE(shell::LastFileOperation().aborted);
+  EXPECT_TRUE(form->LastCopy().aborted);
   EXPECT_FALSE(fs::exists(Dawnex() / "orvisetup.exe"));
   clock.Advance(20000);
   EXPECT_EQ(form->SetupStep(), 3);

@@ -22,7 +22,10 @@ using testenv::Write;
 
 namespace {
 
-// The installer's call, with its two double-NUL-terminated 129-byte buffers.
+// What the latest CopyAll did.
+shell::CopyRecord lastCopy;
+
+// The installer's call, with its two double-NUL-terminated 129-byte buffers; lastCopy holds its record.
 int CopyAll(const char* mask = "*.*", const char* dest = "C:\\Dawnex\\", bool* aborted = nullptr,
             bool mergeFolders = false) {
   char from[129] = {}, to[129] = {};
@@ -34,9 +37,9 @@ int CopyAll(const char* mask = "*.*", const char* dest = "C:\\Dawnex\\", bool* a
   op.pTo = to;
   op.fFlags = shell::FOF_NOCONFIRMATION | shell::FOF_RENAMEONCOLLISION;
   op.mergeFolders = mergeFolders;
-  int rc = shell::SHFileOperationA(&op);
+  lastCopy = shell::CopyWithRecord(&op);
   if (aborted) *aborted = op.fAnyOperationsAborted;
-  return rc;
+  return lastCopy.result;
 }
 
 class TreeCopy : public ::testing::Test {
@@ -73,7 +76,7 @@ TEST_F(TreeCopy, CopiesEveryEntryRecursivelyAndKeepsTheExecutableBit) {
   EXPECT_TRUE(testenv::Executable(dst / "orvisetup.exe"));
   EXPECT_FALSE(testenv::Executable(dst / "README"));
   EXPECT_TRUE(fs::is_directory(dst / "Empty"));
-  EXPECT_EQ(shell::LastFileOperation().result, 0);
+  EXPECT_EQ(lastCopy.result, 0);
 }
 
 // With merging on, a folder that exists (whatever its case) takes the entries of its namesake;
@@ -235,7 +238,7 @@ TEST_F(TreeCopy, SpecialFilesAreSkippedAndTheRestIsCopied) {
   ::close(sock);
   EXPECT_EQ(Names(dst / "DOC"), (std::set<std::string>{"a.hlp", "c.hlp"}));
   EXPECT_EQ(Read(dst / "Orvelina" / "orvi43.exe"), "console");
-  const auto failures = shell::Failures(shell::LastFileOperation());
+  const auto failures = shell::Failures(lastCopy);
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_EQ(failures[0]->source, src / "DOC" / "b.fifo");
   EXPECT_EQ(shell::FailureReason(*failures[0]), "особый файл (канал FIFO), не копируется");
@@ -248,7 +251,7 @@ TEST_F(TreeCopy, AFailureNamesItsHostPathAndSide) {
   Write(src / "a.txt", "a");
   Write(dst, "a file where the folder should be");
   EXPECT_NE(CopyAll(), 0);
-  const auto failures = shell::Failures(shell::LastFileOperation());
+  const auto failures = shell::Failures(lastCopy);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0]->source, dst);
   EXPECT_TRUE(failures[0]->atDestination);
