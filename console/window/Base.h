@@ -1,6 +1,7 @@
-// The console's main window: it owns the console state, the output tick and the USB link, builds
-// the menus, the tool bar, the status bar and the three page sets, and runs start-up, shut-down
-// and the page refresh.
+// The console's main window: it owns the console state, the output tick and the USB link, lays
+// out the tool bar, the status bar and the three page sets, builds its units (the menus, the
+// keyboard map, the show file and scene commands, the start-up and shut-down steps) and answers
+// the hosts through which the pages and the units reach it, the page refresh among them.
 #pragma once
 
 #include <QAction>
