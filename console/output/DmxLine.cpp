@@ -7,9 +7,9 @@ void SborDmxStroki(DmxLineArray& line, const TickInputs& in) {
                     (in.crossfade == CrossfadeMode::Automat && in.playMode);
   if (fade) {
     const auto& steps = in.crossfade == CrossfadeMode::Faders ? in.fadeSteps : in.autoStep;
-    for (int c = 1; c < 256; ++c) line[c] = FadeToward(line[c], in.sceneLevels[c], steps[c]);
+    for (int c = 1; c <= ChannelCount; ++c) line[c] = FadeToward(line[c], in.sceneLevels[c], steps[c]);
   } else {
-    for (int c = 1; c < 256; ++c) line[c] = in.sceneLevels[c];
+    for (int c = 1; c <= ChannelCount; ++c) line[c] = in.sceneLevels[c];
   }
   OutJobAvtomats(line, in);
 }
@@ -25,9 +25,9 @@ void OutJobAvtomats(DmxLineArray& line, const TickInputs& in) {
 namespace {
 
 void ApplyPicture(DmxLineArray& line, const TickInputs& in, int k) {
-  const std::uint8_t* pic = in.staticPictures.data() + 512 * k;
-  for (int i = 0; i < 256; ++i)
-    if (pic[i] == 1) line[i] = pic[256 + i];
+  const std::uint8_t* pic = in.staticPictures.data() + StaticPictureSize * k;
+  for (int i = 0; i < ChannelTableSize; ++i)
+    if (pic[i] == 1) line[i] = pic[ChannelTableSize + i];
 }
 
 }  // namespace
@@ -41,13 +41,13 @@ void ManualDmx(DmxLineArray& line, const TickInputs& in) {
   // Slot 0, the start code, is 0 unless a picture sets it in this tick: receivers drop every frame
   // with another start code, so a released picture must not leave its level there.
   line[0] = 0;
-  for (int k = 0; k < 16; ++k)
+  for (int k = 0; k < PictureSwitches; ++k)
     if (in.pictureOn[k]) ApplyPicture(line, in, k);
   if (in.manual) CheckBoxManualScrollBar(line, in);
   // Slot 256 carries only the pad's Y level for channel 255, in the ticks where the pad writes it.
   line[256] = 0;
   if (in.padPriority) {
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < ChannelTableSize; ++i) {
       if (in.selectFlags[i] != 1) continue;
       line[i] = in.padX;
       line[i + 1] = in.padY;
@@ -55,15 +55,15 @@ void ManualDmx(DmxLineArray& line, const TickInputs& in) {
   }
   if (in.blackout)
     for (int i = 0; i <= 256; ++i) line[i] = 0;
-  if (in.macrosOut) ApplyPicture(line, in, 15);
+  if (in.macrosOut) ApplyPicture(line, in, MacrosPicture);
 }
 
 void Recode(const DmxLineArray& line, const TickInputs& in, DmxLineArray& sent) {
-  for (int k = 0; k < 256; ++k) {
+  for (int k = 0; k < ChannelTableSize; ++k) {
     const std::uint16_t v = in.coderTab[k];
-    sent[k] = v <= 255 ? line[v] : 0;
+    sent[k] = v <= ChannelCount ? line[v] : 0;
   }
-  for (int k = 256; k < DmxSlots; ++k) sent[k] = line[k];
+  for (int k = ChannelTableSize; k < DmxSlots; ++k) sent[k] = line[k];
 }
 
 }  // namespace orvi

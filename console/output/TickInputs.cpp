@@ -11,9 +11,9 @@ TickInputs BuildTickInputs(const ConsoleState& st, const std::array<AutomatOutpu
   const ShowImage& m = st.ShowMemory();
   const ConsoleControls& c = st.Controls;
   const int adr = RaschetAdr(m[HdrCurScenePos]);
-  std::copy_n(m.begin() + adr, 256, in.sceneLevels.begin());
-  std::copy_n(m.begin() + FadeStepsOfs, 256, in.fadeSteps.begin());
-  std::copy_n(st.AutoStep.begin(), 256, in.autoStep.begin());
+  std::copy_n(m.begin() + adr, ChannelTableSize, in.sceneLevels.begin());
+  std::copy_n(m.begin() + FadeStepsOfs, ChannelTableSize, in.fadeSteps.begin());
+  std::copy_n(st.AutoStep.begin(), ChannelTableSize, in.autoStep.begin());
   in.playMode = st.data.PlayMode;
   in.crossfade = static_cast<CrossfadeMode>(c.Crossfade);
   std::copy_n(m.begin() + StaticPicturesOfs, in.staticPictures.size(), in.staticPictures.begin());
@@ -21,11 +21,11 @@ TickInputs BuildTickInputs(const ConsoleState& st, const std::array<AutomatOutpu
   in.stripOffset = st.StripOffset;
   in.stripSelected = c.StripSelected;
   in.faders = c.Faders;
-  std::copy_n(m.begin() + SelectFlagsOfs, 256, in.selectFlags.begin());
+  std::copy_n(m.begin() + SelectFlagsOfs, ChannelTableSize, in.selectFlags.begin());
   in.padPriority = c.Pad.PadPriority;
   in.padX = c.Pad.PadOutputX;
   in.padY = c.Pad.PadOutputY;
-  std::copy_n(st.CoderTab.begin(), 256, in.coderTab.begin());
+  std::copy_n(st.CoderTab.begin(), ChannelTableSize, in.coderTab.begin());
   in.automats = automats;
   in.demo = c.Demo;
   in.pictureOn = c.PictureOn;

@@ -5,12 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "show/Controls.h"
+
 namespace orvi {
 
 struct ConsoleState;
-
-constexpr int DmxSlots = 513;       // slot 0 start code, slots 1..512 channel levels
-constexpr int StripCount = 27;
 
 using DmxLineArray = std::array<std::uint8_t, DmxSlots>;
 
@@ -23,14 +22,14 @@ struct AutomatOutput {
 };
 
 struct TickInputs {
-  std::array<std::uint8_t, 256> sceneLevels{};  // levels of the current scene (index = channel)
-  std::array<std::uint8_t, 256> fadeSteps{};    // `FadeSteps`
-  std::array<std::uint8_t, 256> autoStep{};     // `AutoStep`
+  std::array<std::uint8_t, ChannelTableSize> sceneLevels{};  // levels of the current scene (index = channel)
+  std::array<std::uint8_t, ChannelTableSize> fadeSteps{};    // `FadeSteps`
+  std::array<std::uint8_t, ChannelTableSize> autoStep{};     // `AutoStep`
   bool playMode = false;
   CrossfadeMode crossfade = CrossfadeMode::Faders;
   std::array<AutomatOutput, 2> automats{};
-  std::array<bool, 16> pictureOn{};             // CheckBoxChs1 .. CheckBoxChsM
-  std::array<std::uint8_t, 16 * 512> staticPictures{};
+  std::array<bool, PictureSwitches> pictureOn{};             // CheckBoxChs1 .. CheckBoxChsM
+  std::array<std::uint8_t, StaticPictureCount * StaticPictureSize> staticPictures{};
   bool manual = false;                          // "Ручное управление"
   std::uint8_t stripOffset = 0;
   std::array<bool, StripCount> stripSelected{}; // CheckBox1..27
@@ -38,10 +37,10 @@ struct TickInputs {
   bool padPriority = false;
   std::uint8_t padX = 0;
   std::uint8_t padY = 0;
-  std::array<std::uint8_t, 256> selectFlags{};
+  std::array<std::uint8_t, ChannelTableSize> selectFlags{};
   bool blackout = false;
   bool macrosOut = false;                       // "M" down
-  std::array<std::uint16_t, 256> coderTab{};    // `CoderTab` entries 0..255
+  std::array<std::uint16_t, ChannelTableSize> coderTab{};    // `CoderTab` entries 0..255
   bool demo = false;                            // "Работа в DEMO режиме"
 };
 
@@ -50,9 +49,9 @@ struct TickInputs {
 TickInputs BuildTickInputs(const ConsoleState& st, const std::array<AutomatOutput, 2>& automats);
 
 // The identity recoding table for slots 0..255 (entry 0 is 0).
-constexpr std::array<std::uint16_t, 256> IdentityCoderTab() {
-  std::array<std::uint16_t, 256> tab{};
-  for (int k = 1; k < 256; ++k) tab[k] = static_cast<std::uint16_t>(k);
+constexpr std::array<std::uint16_t, ChannelTableSize> IdentityCoderTab() {
+  std::array<std::uint16_t, ChannelTableSize> tab{};
+  for (int k = 1; k < ChannelTableSize; ++k) tab[k] = static_cast<std::uint16_t>(k);
   return tab;
 }
 

@@ -140,9 +140,9 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
   auto* levels = new QGridLayout;
   levels->setVerticalSpacing(2);
   levels->addWidget(new vcl::Label("Яркость", box), 0, 0, 1, 4, Qt::AlignHCenter);
-  c.ScrollBarDark = vcl::MakeScrollBar(box, QString("ScrollBarDarkAvtomat%1").arg(n), Qt::Vertical, 0, 255, 10,
+  c.ScrollBarDark = vcl::MakeScrollBar(box, QString("ScrollBarDarkAvtomat%1").arg(n), Qt::Vertical, 0, LevelMax, 10,
                                        AvtomatLevelBarStart);
-  c.ScrollBarBright = vcl::MakeScrollBar(box, QString("ScrollBarBrightAvtomat%1").arg(n), Qt::Vertical, 0, 255, 10,
+  c.ScrollBarBright = vcl::MakeScrollBar(box, QString("ScrollBarBrightAvtomat%1").arg(n), Qt::Vertical, 0, LevelMax, 10,
                                          AvtomatLevelBarStart);
   auto* scale = new vcl::Label(box);
   scale->setObjectName(QString("LevelScaleAvtomat%1").arg(n));
@@ -199,13 +199,13 @@ void AvtomatPage::SpeedButtonAvtoModeClick(int a, int mode) {
 void AvtomatPage::ScrollBarBrightAvtomatChange(int a) {
   const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
   st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].brightPos) =
-      static_cast<std::uint8_t>(255 - c.ScrollBarBright->value());
+      static_cast<std::uint8_t>(LevelMax - c.ScrollBarBright->value());
 }
 
 void AvtomatPage::ScrollBarDarkAvtomatChange(int a) {
   const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
   st_.Cell(AvtomatSetups[static_cast<std::size_t>(a)].darkPos) =
-      static_cast<std::uint8_t>(255 - c.ScrollBarDark->value());
+      static_cast<std::uint8_t>(LevelMax - c.ScrollBarDark->value());
 }
 
 void AvtomatPage::TimerTempAvtomatTimer(int a) {
@@ -247,8 +247,8 @@ void AvtomatPage::ReturnAvtomat() {
   for (int a = 0; a < AvtomatCount; ++a) {
     const AvtomatSetup& setup = AvtomatSetups[static_cast<std::size_t>(a)];
     const AvtomatControls& c = Controls[static_cast<std::size_t>(a)];
-    c.ScrollBarDark->setValue(255 - st_.Cell(setup.darkPos));
-    c.ScrollBarBright->setValue(255 - st_.Cell(setup.brightPos));
+    c.ScrollBarDark->setValue(LevelMax - st_.Cell(setup.darkPos));
+    c.ScrollBarBright->setValue(LevelMax - st_.Cell(setup.brightPos));
     c.ScrollBarChannel->setValue(st_.Cell(setup.channelPos));
   }
   for (int a = 0; a < AvtomatCount; ++a) {

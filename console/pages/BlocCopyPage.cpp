@@ -54,19 +54,19 @@ BlocCopyPage::BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent)
     layout->addWidget(box, row, col);
   };
   group("Каналов текущей Сцены ", 1, 0,
-        {{&SpinEditLevelFirst, "SpinEditLevelFirst", " От канала ", "", 1, 254, 1},
-         {&SpinEditLevelLast, "SpinEditLevelLast", "До канала ", "включительно", 1, 255, 10},
-         {&SpinEditLevelFrom, "SpinEditLevelFrom", "Начиная ", "с канала ", 1, 255, 11}},
+        {{&SpinEditLevelFirst, "SpinEditLevelFirst", " От канала ", "", 1, ChannelCount - 1, 1},
+         {&SpinEditLevelLast, "SpinEditLevelLast", "До канала ", "включительно", 1, ChannelCount, 10},
+         {&SpinEditLevelFrom, "SpinEditLevelFrom", "Начиная ", "с канала ", 1, ChannelCount, 11}},
         "SpeedButtonLevelBlocCopy", &BlocCopyPage::ButtonLevelBlocCopyClick);
   group("Каналов (все сцены)", 1, 1,
-        {{&SpinEditChBeg, "SpinEditChBeg", " От канала ", "", 1, 254, 1},
-         {&SpinEditChFin, "SpinEditChFin", "До канала ", "включительно", 1, 255, 10},
-         {&SpinEditChTo, "SpinEditChTo", "Начиная ", "с канала ", 1, 255, 11}},
+        {{&SpinEditChBeg, "SpinEditChBeg", " От канала ", "", 1, ChannelCount - 1, 1},
+         {&SpinEditChFin, "SpinEditChFin", "До канала ", "включительно", 1, ChannelCount, 10},
+         {&SpinEditChTo, "SpinEditChTo", "Начиная ", "с канала ", 1, ChannelCount, 11}},
         "SpeedButtonLevelJobScens", &BlocCopyPage::SpeedButtonLevelJobScensClick);
   group("Каналов в сценах", 2, 0,
-        {{&SpinEditAllScChbeg, "SpinEditAllScChbeg", " От канала ", "", 1, 254, 1},
-         {&SpinEditAllScChFin, "SpinEditAllScChFin", "До канала ", "включительно", 1, 255, 10},
-         {&SpinEditAllScChTo, "SpinEditAllScChTo", "Начиная ", "с канала ", 1, 255, 11},
+        {{&SpinEditAllScChbeg, "SpinEditAllScChbeg", " От канала ", "", 1, ChannelCount - 1, 1},
+         {&SpinEditAllScChFin, "SpinEditAllScChFin", "До канала ", "включительно", 1, ChannelCount, 10},
+         {&SpinEditAllScChTo, "SpinEditAllScChTo", "Начиная ", "с канала ", 1, ChannelCount, 11},
          {&SpinEditAllScChbegSc, "SpinEditAllScChbegSc", " От Сцены", "", 1, 255, 1},
          {&SpinEditAllScChFinSc, "SpinEditAllScChFinSc", "До Сцены ", "включительно", 1, 255, 10},
          {&SpinEditAllScChToSc, "SpinEditAllScChToSc", "Начиная ", "с сцены ", 1, 255, 11}},
@@ -86,11 +86,11 @@ BlocCopyPage::BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent)
     if (*hint) e->setToolTip(hint);
     return e;
   };
-  SpinEditNameFirst = spin("SpinEditNameFirst", " От канала ", "", 1, 254, 1,
+  SpinEditNameFirst = spin("SpinEditNameFirst", " От канала ", "", 1, ChannelCount - 1, 1,
                            "Номер канала от которого начинается копирование ");
-  SpinEditNameLast = spin("SpinEditNameLast", "До канала ", "включительно", 1, 255, 10,
+  SpinEditNameLast = spin("SpinEditNameLast", "До канала ", "включительно", 1, ChannelCount, 10,
                           "Номер канала до которого продолжается копирование ");
-  SpinEditNameFrom = spin("SpinEditNameFrom", "Начиная ", "с канала ", 1, 254, 11,
+  SpinEditNameFrom = spin("SpinEditNameFrom", "Начиная ", "с канала ", 1, ChannelCount - 1, 11,
                           "Номер канала в который начинается копирование отмеченного блока");
   SpinEditRepeatName = spin("SpinEditRepeatName", "Колво приборов", "", 1, 8, 1, "");
   SpinEditFifsrtDigit = spin("SpinEditFifsrtDigit", "Первая цифра", "", 1, 8, 2, "");

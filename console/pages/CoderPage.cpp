@@ -42,7 +42,7 @@ CoderPage::CoderPage(ConsoleState& state, QWidget* parent)
     label->setObjectName("Labelcoder" + kk);
     auto* bar = new vcl::ScrollBar(Qt::Horizontal, this);
     bar->setObjectName("ScrollBarCoder" + kk);
-    bar->setRange(1, 255);
+    bar->setRange(1, ChannelCount);
     bar->setSingleStep(1);
     bar->setPageStep(StartPageStep);
     bar->setValue(k);

@@ -78,7 +78,7 @@ ColorEditPage::ColorEditPage(PageHost& host, ConsoleState& state, QWidget* paren
   setToolTip("Для установки цвета канала двойной клик на поле измения");
   auto* layout = new QVBoxLayout(this);
   ScrollBar35 =
-      vcl::MakeScrollBar(this, "ScrollBar35", Qt::Horizontal, 1, 255, 10, 1, "Выбор канала для графической подсказки");
+      vcl::MakeScrollBar(this, "ScrollBar35", Qt::Horizontal, 1, ChannelCount, 10, 1, "Выбор канала для графической подсказки");
   ScrollBar36 = vcl::MakeScrollBar(this, "ScrollBar36", Qt::Horizontal, 0, 255, 10, 0,
                                    "Установка типа изображения сопоставимого с типом регулировки прибора");
   // The two bars named by what they choose.
@@ -142,13 +142,13 @@ ColorEditPage::ColorEditPage(PageHost& host, ConsoleState& state, QWidget* paren
 
 void ColorEditPage::UstColorEditOne(int c) {
   const int k = c - st_.StripOffset;
-  if (k < 1 || k > 27) return;
+  if (k < 1 || k > StripCount) return;
   const auto i = static_cast<std::size_t>(c);
   host_.ShowNameColour(k, QColor(st_.NameColorR[i], st_.NameColorG[i], st_.NameColorB[i]));
 }
 
 void ColorEditPage::UpdateColorEditAll() {
-  for (int k = 1; k <= 27; ++k) UstColorEditOne(st_.StripOffset + k);
+  for (int k = 1; k <= StripCount; ++k) UstColorEditOne(st_.StripOffset + k);
 }
 
 void ColorEditPage::UpdateScrollRGBtxt(int k) {

@@ -431,7 +431,7 @@ void EditXYPage::SpinEditESStoChange() {
 // ---- pad mouse ----------------------------------------------------------------------------
 
 QPoint EditXYPage::PadLevel(QPoint pos) const {
-  return {std::clamp(pos.x(), 0, 255), 255 - std::clamp(pos.y(), 0, 255)};
+  return {std::clamp(pos.x(), 0, LevelMax), LevelMax - std::clamp(pos.y(), 0, LevelMax)};
 }
 
 void EditXYPage::SearchScena(int x, int y) {

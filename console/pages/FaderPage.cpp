@@ -61,10 +61,10 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     grid->addWidget(heading, 0, column);
   }
-  for (int k = 1; k <= 27; ++k) grid->setRowStretch(k, 1);  // the strips share the page's height
+  for (int k = 1; k <= StripCount; ++k) grid->setRowStretch(k, 1);  // the strips share the page's height
   QFont bold = font();
   bold.setBold(true);
-  for (int k = 1; k <= 27; ++k) {
+  for (int k = 1; k <= StripCount; ++k) {
     auto* number = new vcl::Label(QString("%1").arg(k, 2, 10, QChar('0')), this);
     number->setObjectName(QString("Label%1c").arg(k, 2, 10, QChar('0')));
     number->setFont(bold);
@@ -75,7 +75,7 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
 
     auto* fader = new vcl::ScrollBar(Qt::Horizontal, this);
     fader->setObjectName(QString("ScrollBar%1").arg(k));
-    fader->setRange(0, 255);
+    fader->setRange(0, LevelMax);
     fader->setPageStep(10);
     fader->setSingleStep(1);
     fader->setMinimumWidth(200);
@@ -159,7 +159,7 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
 
   ScrolbarVertPos = new vcl::ScrollBar(Qt::Vertical, this);
   ScrolbarVertPos->setObjectName("ScrolbarVertPos");
-  ScrolbarVertPos->setRange(0, 228);
+  ScrolbarVertPos->setRange(0, StripOffsetMax);
   ScrolbarVertPos->setPageStep(20);
   ScrolbarVertPos->setSingleStep(1);
   vcl::OnSignal(ScrolbarVertPos, &QScrollBar::valueChanged, this, [this] { ScrolbarVertPosChange(); });
@@ -203,7 +203,7 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
       {"SpeedButtonAllScrl0", "allscrl0", "Установить уровни все каналов сцены  в '0'", [this] { SpeedButtonAllScrl0Click(); }},
       {"SpeedButtonVis0", "vis0", "Установить уровни видимых каналов в '0' ", [this] { SpeedButtonVisClick(0); }},
       {"SpeedButtonVis127", "vis127", "Установить уровни видимых каналов в '127' ", [this] { SpeedButtonVisClick(127); }},
-      {"SpeedButtonVis255", "vis255", "Установить уровни видимых каналов в '255' ", [this] { SpeedButtonVisClick(255); }},
+      {"SpeedButtonVis255", "vis255", "Установить уровни видимых каналов в '255' ", [this] { SpeedButtonVisClick(LevelMax); }},
   };
   auto addCommands = [&](const auto& commands) {
     for (const Command& c : commands) {
@@ -245,7 +245,7 @@ void FaderPage::ScrollBarChange(int k) {
 void FaderPage::ReturnScrollBars() {
   ConsoleControls& c = st_.Controls;
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
-  for (int k = 1; k <= 27; ++k) {
+  for (int k = 1; k <= StripCount; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     // Strips whose selection box is ticked keep their fader under manual control.
     const bool held = c.Manual && c.StripSelected[i];
@@ -262,21 +262,21 @@ void FaderPage::ScrolbarVertPosChange() {
 }
 
 void FaderPage::NamberDmx() {
-  for (int k = 1; k <= 27; ++k) NumberLabels[k - 1]->setText(QString::number(st_.StripOffset + k));
+  for (int k = 1; k <= StripCount; ++k) NumberLabels[k - 1]->setText(QString::number(st_.StripOffset + k));
 }
 
 void FaderPage::SetGobo(int k, std::uint8_t n) {
-  if (k >= 1 && k <= 27) Images[static_cast<std::size_t>(k - 1)]->SetPicture(n);
+  if (k >= 1 && k <= StripCount) Images[static_cast<std::size_t>(k - 1)]->SetPicture(n);
 }
 
 void FaderPage::ShapeColor(int k, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  if (k >= 1 && k <= 27) Shapes[static_cast<std::size_t>(k - 1)]->SetColor(QColor(red, green, blue));
+  if (k >= 1 && k <= StripCount) Shapes[static_cast<std::size_t>(k - 1)]->SetColor(QColor(red, green, blue));
 }
 
-void FaderPage::MonitorTick(const std::array<std::uint8_t, 513>& line) {
+void FaderPage::MonitorTick(const std::array<std::uint8_t, DmxSlots>& line) {
   // Pictures and colour marks follow their planes on every tick, in both monitor modes.
-  for (int k = 1; k <= 27; ++k) SetGobo(k, st_.HintImage[static_cast<std::size_t>(st_.StripOffset + k)]);
-  for (int k = 1; k <= 27; ++k) {
+  for (int k = 1; k <= StripCount; ++k) SetGobo(k, st_.HintImage[static_cast<std::size_t>(st_.StripOffset + k)]);
+  for (int k = 1; k <= StripCount; ++k) {
     const auto c = static_cast<std::size_t>(st_.StripOffset + k);
     ShapeColor(k, st_.SplitColorR[c], st_.SplitColorG[c], st_.SplitColorB[c]);
   }
@@ -285,7 +285,7 @@ void FaderPage::MonitorTick(const std::array<std::uint8_t, 513>& line) {
     Figures[k - 1]->setText(QString::number(LevelForDisplay(line[st_.StripOffset + k], percent)));
   };
   if (SpeedButtonLevel255->Down()) {
-    for (int k = 1; k <= 27; ++k) show(k);
+    for (int k = 1; k <= StripCount; ++k) show(k);
   } else {
     MonitorGroup = MonitorGroup + 1 >= 10 ? 1 : MonitorGroup + 1;
     for (int k = 3 * MonitorGroup - 2; k <= 3 * MonitorGroup; ++k) show(k);
@@ -319,7 +319,7 @@ void FaderPage::ScrollBarRateChange(int k) {
 void FaderPage::ReturnRate() {
   // The bars show the stored steps without storing them: a step between two table steps stays as
   // loaded, and only the operator's move of a bar stores one.
-  for (int k = 1; k <= 27; ++k) {
+  for (int k = 1; k <= StripCount; ++k) {
     const QSignalBlocker quiet(RateBars[k - 1]);
     RateBars[k - 1]->setValue(RateStepToPosition(st_.Cell(FadeStepsOfs + st_.StripOffset + k)));
   }
@@ -340,11 +340,11 @@ void FaderPage::ShowStripSelected(int k, bool on) {
 
 void FaderPage::CheckBoxFromMemory() {
   const int offset = st_.StripOffset;
-  for (int k = 1; k <= 27; ++k) ShowStripSelected(k, st_.Cell(SelectFlagsOfs + offset + k) == 1);
+  for (int k = 1; k <= StripCount; ++k) ShowStripSelected(k, st_.Cell(SelectFlagsOfs + offset + k) == 1);
 }
 
 void FaderPage::CheckBoxToMemory() {
-  for (int k = 1; k <= 27; ++k) CheckBoxClick(k);
+  for (int k = 1; k <= StripCount; ++k) CheckBoxClick(k);
 }
 
 void FaderPage::SpeedButtonOffAllCheckClick() {
@@ -354,12 +354,12 @@ void FaderPage::SpeedButtonOffAllCheckClick() {
 }
 
 void FaderPage::ButtonResetFlagVyborClick() {
-  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, 27, std::uint8_t{0});
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, StripCount, std::uint8_t{0});
   CheckBoxFromMemory();
 }
 
 void FaderPage::SpeedButtonOnVisCheckClick() {
-  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, 27, std::uint8_t{1});
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs + st_.StripOffset + 1, StripCount, std::uint8_t{1});
   CheckBoxFromMemory();
 }
 
@@ -381,14 +381,14 @@ void FaderPage::SpeedButtonVisClick(std::uint8_t level) {
   if (st_.data.PlayMode) return;
   host_.Status(level == 0 ? QString(" Установлено в 0 ") : " Установлено в " + QString::number(level));
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
-  std::fill_n(st_.ShowMemory().begin() + adr + st_.StripOffset + 1, 27, level);
+  std::fill_n(st_.ShowMemory().begin() + adr + st_.StripOffset + 1, StripCount, level);
   ReturnScrollBars();
 }
 
 // ---- name boxes ---------------------------------------------------------------------------
 
 void FaderPage::ReturnName() {
-  for (int k = 1; k <= 27; ++k) {
+  for (int k = 1; k <= StripCount; ++k) {
     QLineEdit* box = NameEdits[static_cast<std::size_t>(k - 1)];
     int& loaded = NameChannels[static_cast<std::size_t>(k - 1)];
     const int channel = st_.StripOffset + k;
@@ -414,7 +414,7 @@ void FaderPage::StoreTypedName(int k) {
 }
 
 void FaderPage::SaveEditAll() {
-  for (int k = 1; k <= 27; ++k) StoreTypedName(k);
+  for (int k = 1; k <= StripCount; ++k) StoreTypedName(k);
 }
 
 void FaderPage::Edit2Exit() {

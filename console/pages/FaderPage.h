@@ -36,7 +36,7 @@ class FaderPage : public QWidget {
   void ScrolbarVertPosChange();
   void NamberDmx();
   // One tick of the level monitor's page part; `line` is the last sent line.
-  void MonitorTick(const std::array<std::uint8_t, 513>& line);
+  void MonitorTick(const std::array<std::uint8_t, DmxSlots>& line);
   // Strip k's hint picture (picture n of the list; none for 142 and more) and colour mark;
   // k outside 1..27 does nothing.
   void SetGobo(int k, std::uint8_t n);
@@ -90,14 +90,14 @@ class FaderPage : public QWidget {
   static bool NewNameFocus(const QFocusEvent& event);
 
   // The channel whose name box k (index k - 1) shows, as the last reload set it.
-  std::array<int, 27> NameChannels{};
-  std::array<QLabel*, 27> NumberLabels{};   // Label01c .. Label27c
-  std::array<QScrollBar*, 27> Faders{};     // ScrollBar1 .. ScrollBar27
-  std::array<QLabel*, 27> Figures{};        // Label1 .. Label27
-  std::array<GoboImage*, 27> Images{};      // Image1 .. Image27
-  std::array<StripMark*, 27> Shapes{};      // Shape1 .. Shape27
-  std::array<QScrollBar*, 27> RateBars{};   // ScrollBarRate01 .. ScrollBarRate27
-  std::array<QCheckBox*, 27> CheckBoxes{};  // CheckBox1 .. CheckBox27
+  std::array<int, StripCount> NameChannels{};
+  std::array<QLabel*, StripCount> NumberLabels{};   // Label01c .. Label27c
+  std::array<QScrollBar*, StripCount> Faders{};     // ScrollBar1 .. ScrollBar27
+  std::array<QLabel*, StripCount> Figures{};        // Label1 .. Label27
+  std::array<GoboImage*, StripCount> Images{};      // Image1 .. Image27
+  std::array<StripMark*, StripCount> Shapes{};      // Shape1 .. Shape27
+  std::array<QScrollBar*, StripCount> RateBars{};   // ScrollBarRate01 .. ScrollBarRate27
+  std::array<QCheckBox*, StripCount> CheckBoxes{};  // CheckBox1 .. CheckBox27
   vcl::SpeedButton* SpeedButtonOutLevel255 = nullptr;
   vcl::SpeedButton* SpeedButtonOutLevel100 = nullptr;
   vcl::SpeedButton* SpeedButtonLevel255 = nullptr;
@@ -106,7 +106,7 @@ class FaderPage : public QWidget {
   PageHost& host_;
   ConsoleState& st_;
   QScrollBar* ScrolbarVertPos = nullptr;
-  std::array<QLineEdit*, 27> NameEdits{};  // Edit1 .. Edit27
+  std::array<QLineEdit*, StripCount> NameEdits{};  // Edit1 .. Edit27
   vcl::SpeedButton* SpeedButtonMem1 = nullptr;
   vcl::SpeedButton* SpeedButtonUndo1 = nullptr;
   // Output mode: normal, blackout with picture M, blackout (one of them down).

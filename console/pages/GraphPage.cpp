@@ -116,7 +116,7 @@ GraphPage::GraphPage(PageHost& host, ConsoleState& state, QWidget* parent)
     right->addWidget(l);
   right->addSpacing(12);
   right->addWidget(new vcl::Label("Установить последнюю Сцену", this));
-  ScrollBarMaxScenaGrafic = vcl::MakeScrollBar(this, "ScrollBarMaxScenaGrafic", Qt::Horizontal, 0, 255, 10, 0,
+  ScrollBarMaxScenaGrafic = vcl::MakeScrollBar(this, "ScrollBarMaxScenaGrafic", Qt::Horizontal, 0, SceneMax, 10, 0,
                                                "Установка номера последней сцены");
   right->addWidget(ScrollBarMaxScenaGrafic);
   right->addStretch(1);

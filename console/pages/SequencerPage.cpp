@@ -97,7 +97,7 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   grid->addLayout(list, 5, 0, 1, 3);
 
   // The start-scene preset and "Кольцо".
-  ScrollBarScenHand = vcl::MakeScrollBar(this, "ScrollBarScenHand", Qt::Horizontal, 0, 255, 10, ScenHandStartPosition,
+  ScrollBarScenHand = vcl::MakeScrollBar(this, "ScrollBarScenHand", Qt::Horizontal, 0, SceneMax, 10, ScenHandStartPosition,
                                          "Выбор предварительной  установка начальной сцены ");
   LabelScenHand = vcl::MakeLabel(this, "LabelScenHand", QString::fromStdString(ScenHandLabel(ScenHandStartPosition)),
                                  "Предварительный выбор сцены");

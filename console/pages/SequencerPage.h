@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "vcl/vcl_speedbutton.h"
+#include "show/ShowMemory.h"
 
 namespace orvi {
 
@@ -42,7 +43,7 @@ class SequencerPage : public QWidget {
   void ShowTempo(const QString& label);
 
   // The scene bar's reach with `last` the last scene: one past it, at most 255.
-  static int SceneBarMaximum(int last) { return std::min(last + 1, 255); }
+  static int SceneBarMaximum(int last) { return std::min(last + 1, SceneMax); }
   // The scene the bar is on.
   int Scene() const;
   // The bar on scene `current` with its reach for `last`, running no change; the labels show both.

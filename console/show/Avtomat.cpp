@@ -58,7 +58,7 @@ std::string AvtomatChannelsLabel(int position) {
 }
 
 std::string AvtomatNameLabel(const ShowImage& show, int position) {
-  return " Начиная от - " + ChannelName(show, std::clamp(position + 1, 1, 255));
+  return " Начиная от - " + ChannelName(show, std::clamp(position + 1, 1, ChannelCount));
 }
 
 }  // namespace orvi

@@ -66,7 +66,7 @@ void StoreName(ShowImage& show, int channel, std::string_view name) {
 }
 
 std::string ChannelName(const ShowImage& show, int channel) {
-  return Cp1251ToUtf8(ShownName(show.data() + RecordOfs(std::clamp(channel, 0, 255))));
+  return Cp1251ToUtf8(ShownName(show.data() + RecordOfs(std::clamp(channel, 0, ChannelCount))));
 }
 
 void SpacesToNul(ShowImage& show) {
@@ -78,7 +78,7 @@ void ClearNames(ShowImage& show) {
 }
 
 bool NameBlockCopyOnce(ConsoleState& state, const NameBlock& b, int repetition) {
-  if (b.last - b.first + b.from > 255) return false;
+  if (b.last - b.first + b.from > ChannelCount) return false;
   ShowImage& m = state.ShowMemory();
   // The source block is read whole before anything is written, so a target that overlaps it
   // still receives the block as it was.

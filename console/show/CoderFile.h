@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <string>
 
+#include "show/ShowMemory.h"
+
 namespace orvi {
 
-using CoderTable = std::array<std::uint16_t, 513>;
+using CoderTable = std::array<std::uint16_t, DmxSlots>;  // entries 0..512, one per slot
 
 constexpr std::size_t CoderFileBytes = 512;
 constexpr int CoderFileEntries = 256;  // entries 0..255 are in the file

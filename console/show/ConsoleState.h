@@ -13,6 +13,7 @@
 #include "show/CoderFile.h"
 #include "show/Controls.h"
 #include "show/Konveyr.h"
+#include "show/Sequencer.h"
 #include "show/ShowDocument.h"
 #include "show/ShowMemory.h"
 
@@ -28,16 +29,16 @@ struct ConsoleState {
   std::uint8_t& Cell(int pos) { return data.ShowMemory[static_cast<std::size_t>(pos)]; }
   std::uint8_t Cell(int pos) const { return data.ShowMemory[static_cast<std::size_t>(pos)]; }
 
-  std::array<std::uint16_t, 513> CoderTab{};  // `CoderTab`
+  CoderTable CoderTab{};  // `CoderTab`
   CoderFileNames CoderFiles;
-  std::array<std::uint8_t, 513> AutoStep{};   // `AutoStep`
+  AutoStepTable AutoStep{};   // `AutoStep`
 
   // Display planes (kept in the colour file, not in the show).
   std::array<std::uint8_t, DisplayPlaneSize> NameColorR{}, NameColorG{}, NameColorB{};
   std::array<std::uint8_t, DisplayPlaneSize> SplitColorR{}, SplitColorG{}, SplitColorB{};
   std::array<std::uint8_t, DisplayPlaneSize> HintImage{};
 
-  std::uint8_t StripOffset = 0;                // first visible channel minus one, 0..228
+  std::uint8_t StripOffset = 0;                // first visible channel minus one, 0..StripOffsetMax
   int DisplayedScene = 0;                      // the scene the scene bar shows
   std::string CaptionPrefix = " Initalization ";
   KonveyrState Konveyr;

@@ -11,15 +11,17 @@
 
 namespace orvi {
 
-constexpr int StripControls = 27;  // strips on the fader page
-constexpr int PictureSwitches = 16;
+constexpr int StripCount = 27;  // strips on the fader page
+constexpr int StripOffsetMax = ChannelCount - StripCount;  // the last strip shows channel 255
+constexpr int PictureSwitches = StaticPictureCount;  // one switch per static picture
+constexpr int MacrosPicture = PictureSwitches - 1;  // "M" puts out the last picture
 
 // The output mode buttons "On", "M", "BO": exactly one is down.
 enum class OutputMode : std::uint8_t { Scene, Macros, BlackOut };
 
 struct ConsoleControls {
-  std::array<std::uint8_t, StripControls> Faders{};  // ScrollBar1..27
-  std::array<bool, StripControls> StripSelected{};   // CheckBox1..27
+  std::array<std::uint8_t, StripCount> Faders{};  // ScrollBar1..27
+  std::array<bool, StripCount> StripSelected{};   // CheckBox1..27
   std::array<bool, PictureSwitches> PictureOn{};     // CheckBoxChs1 .. CheckBoxChsM
   bool BlackOut = false;                             // "BlackOut"
   OutputMode Output = OutputMode::Scene;

@@ -42,7 +42,7 @@ GraphZoom GraphZoomFor(int position) {
 }
 
 std::uint8_t LevelToPercent(std::uint8_t level) {
-  return static_cast<std::uint8_t>((100 * level + 254) / 255);
+  return static_cast<std::uint8_t>((100 * level + LevelMax - 1) / LevelMax);
 }
 
 GraphPoint GraphPointAt(GraphZoom zoom, int block, int x, int y) {

@@ -20,7 +20,7 @@ constexpr int GraphZoomEmptyShow = 3;
 // Half the width of one scene's column (a) and the scenes of one block (N); 2a * N = 512.
 struct GraphZoom {
   std::int32_t HalfWidth = 1;
-  std::int32_t ScenesPerScreen = 256;
+  std::int32_t ScenesPerScreen = SceneCount;
 };
 
 // The zoom table: position 0..3 gives a = 1, 2, 4, 8 and N = 256, 128, 64, 32. A position outside

@@ -9,8 +9,8 @@ std::uint8_t PadCoordinate(int pixels) { return static_cast<std::uint8_t>(std::c
 
 PadLevels PadLevelsAt(std::uint8_t mx, std::uint8_t my, PadAxes axes) {
   PadLevels l;
-  l.x = axes.invertX ? static_cast<std::uint8_t>(255 - mx) : mx;
-  l.y = axes.invertY ? my : static_cast<std::uint8_t>(255 - my);
+  l.x = axes.invertX ? static_cast<std::uint8_t>(LevelMax - mx) : mx;
+  l.y = axes.invertY ? my : static_cast<std::uint8_t>(LevelMax - my);
   if (axes.swapXY) std::swap(l.x, l.y);
   return l;
 }
@@ -18,7 +18,7 @@ PadLevels PadLevelsAt(std::uint8_t mx, std::uint8_t my, PadAxes axes) {
 void PadWriteSelection(ShowData& data, PadLevels levels, const std::function<void()>& onUnmark) {
   ShowImage& m = data.ShowMemory;
   const std::int32_t scene = RaschetAdr(m[HdrCurScenePos]);
-  for (int c = 1; c <= 255; ++c) {
+  for (int c = 1; c <= ChannelCount; ++c) {
     if (m[SelectFlagsOfs + c] != 1) continue;
     if (c <= 254 && m[SelectFlagsOfs + c + 1] == 1) {
       m[SelectFlagsOfs + c + 1] = 0;

@@ -20,12 +20,12 @@ void ClearScena(ShowImage& show) { std::fill_n(Scene(show, show[HdrCurScenePos])
 
 void InsertNewScena(ShowImage& show) {
   const int cur = show[HdrCurScenePos];
-  if (cur == 255) return;
+  if (cur == SceneMax) return;
   show[HdrCurScenePos] = static_cast<std::uint8_t>(cur + 1);
   const std::size_t a = static_cast<std::size_t>(RaschetAdr(static_cast<std::uint8_t>(cur + 1)));
   // Upwards by one scene, from the spare byte down; byte 0 of the new scene keeps its value.
   for (std::size_t j = ShowLastIndex; j > a; --j) show[j] = show[j - SceneSize];
-  show[HdrLastScenePos] = static_cast<std::uint8_t>(std::min(show[HdrLastScenePos] + 1, 255));
+  show[HdrLastScenePos] = static_cast<std::uint8_t>(std::min(show[HdrLastScenePos] + 1, SceneMax));
 }
 
 void DeleteScena(ShowImage& show) {
@@ -56,7 +56,7 @@ bool AutoAddScene(ShowImage& show) {
 }
 
 bool ChannelBlockCopy(ShowImage& show, int scene, int first, int last, int target) {
-  if (target + (last - first) > 255) return false;
+  if (target + (last - first) > ChannelCount) return false;
   if (last < first) return true;
   // The whole block is read before it is written, so a target inside it gets the block itself.
   std::uint8_t* s = Scene(show, scene);
@@ -65,14 +65,14 @@ bool ChannelBlockCopy(ShowImage& show, int scene, int first, int last, int targe
 }
 
 bool ChannelBlockCopyAllScenes(ShowImage& show, int first, int last, int target) {
-  if (target + (last - first) > 255) return false;
+  if (target + (last - first) > ChannelCount) return false;
   for (int scene = 0; scene < SceneCount; ++scene) ChannelBlockCopy(show, scene, first, last, target);
   return true;
 }
 
 BlockRefusal ChannelsInScenesCopy(ShowImage& show, int first, int last, int target, int sceneFirst,
                                   int sceneLast, int sceneTarget) {
-  if (target + (last - first) > 255) return BlockRefusal::Channels;
+  if (target + (last - first) > ChannelCount) return BlockRefusal::Channels;
   if (sceneTarget + (sceneLast - sceneFirst) > SceneCount) return BlockRefusal::Scenes;
   if (last < first || sceneLast < sceneFirst) return BlockRefusal::None;
   // The source levels are taken first, so overlapping scene ranges copy what was there.

@@ -43,7 +43,7 @@ void ComputeAutoStep(const SceneLevels& previous, const ShowImage& show, int int
                      AutoStepTable& autoStep) {
   const int n = AutoStepDivisor(intervalMs);
   const int base = RaschetAdr(show[HdrCurScenePos]);
-  for (int c = 1; c <= 255; ++c) {
+  for (int c = 1; c <= ChannelCount; ++c) {
     const int d = std::abs(show[static_cast<std::size_t>(base + c)] - previous[c]);
     autoStep[c] = static_cast<std::uint8_t>(std::max(d / n, 1));
   }

@@ -28,7 +28,7 @@ struct TempoSetting {
 TempoSetting TempStatus(ShowImage& show);
 
 // `AutoStep`: 513 entries indexed by channel; 1..255 are used. All 0 until the first advance.
-using AutoStepTable = std::array<std::uint8_t, 513>;
+using AutoStepTable = std::array<std::uint8_t, DmxSlots>;
 using SceneLevels = std::array<std::uint8_t, SceneSize>;
 
 // The 256 bytes of scene `scene` (index = channel; byte 0 is not a channel).

@@ -13,7 +13,7 @@ constexpr std::array<std::uint8_t, ShowHeaderTextSize> MakeHeaderTemplate() {
   return h;
 }
 
-std::uint8_t Clamp255(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t Clamp255(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, LevelMax)); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void DataWriteXY(ShowImage& show, std::uint8_t scene, int pairPos, std::int32_t 
 void ClearShowData(ShowData& data) {
   ShowImage& m = data.ShowMemory;
   data.PasteScene.fill(0);
-  std::fill(m.begin() + FadeStepsOfs, m.begin() + FadeStepsOfs + 256, FadeStepJump);
+  std::fill(m.begin() + FadeStepsOfs, m.begin() + FadeStepsOfs + ChannelTableSize, FadeStepJump);
   std::fill(m.begin() + StaticPicturesOfs, m.end(), std::uint8_t{0});
   std::copy(HeaderTemplate.begin(), HeaderTemplate.end(), m.begin() + ShowHeaderTextOfs);
   data.HasFileName = false;
@@ -61,14 +61,14 @@ constexpr int StashedRegions[3] = {RaschetAdr(0), FadeStepsOfs, SelectFlagsOfs};
 StaticStash TakeStaticStash(const ShowImage& show) {
   StaticStash stash;
   for (std::size_t r = 0; r < 3; ++r)
-    std::copy_n(show.begin() + StashedRegions[r], 256, stash.StaticSaveArea.begin() + 256 * r);
+    std::copy_n(show.begin() + StashedRegions[r], ChannelTableSize, stash.StaticSaveArea.begin() + ChannelTableSize * r);
   stash.StaticSaveCurScene = show[HdrCurScenePos];
   return stash;
 }
 
 void PutStaticStashBack(const StaticStash& stash, ShowImage& show) {
   for (std::size_t r = 0; r < 3; ++r)
-    std::copy_n(stash.StaticSaveArea.begin() + 256 * r, 256, show.begin() + StashedRegions[r]);
+    std::copy_n(stash.StaticSaveArea.begin() + ChannelTableSize * r, ChannelTableSize, show.begin() + StashedRegions[r]);
   show[HdrCurScenePos] = stash.StaticSaveCurScene;
 }
 

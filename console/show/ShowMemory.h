@@ -28,6 +28,17 @@ constexpr int SelectFlagsOfs = 12800;
 constexpr int ScenesOfs = 16384;
 constexpr int SceneSize = 256;
 constexpr int SceneCount = 256;
+constexpr int SceneMax = SceneCount - 1;  // scenes 0..255
+
+// A per-channel table (a scene, the fade steps, the selection flags, a static picture's flags or
+// levels) holds one byte per index 0..255; index 0 is no channel, channels are 1..ChannelCount.
+constexpr int ChannelTableSize = 256;
+constexpr int ChannelCount = ChannelTableSize - 1;
+constexpr int LevelMax = 255;  // a channel's level is 0..255
+
+// The DMX line: slot 0 the start code, slots 1..512 the channel levels.
+constexpr int DmxChannels = 512;
+constexpr int DmxSlots = DmxChannels + 1;
 
 // Settings cells.
 constexpr std::uint8_t HdrCurScenePos = 131;
@@ -75,7 +86,7 @@ void DataWriteXY(ShowImage& show, std::uint8_t scene, int pairPos, std::int32_t 
 // scene 0, the fade steps and the selection flags (256 bytes each, in this order) and the
 // current scene number.
 struct StaticStash {
-  std::array<std::uint8_t, 3 * 256> StaticSaveArea{};
+  std::array<std::uint8_t, 3 * ChannelTableSize> StaticSaveArea{};
   std::uint8_t StaticSaveCurScene = 0;
 };
 StaticStash TakeStaticStash(const ShowImage& show);

@@ -33,18 +33,18 @@ std::uint8_t Shrink(std::uint8_t v) {
 
 std::uint8_t Grow(std::uint8_t v) {
   if (v <= 127 && v != 0) --v;
-  if (v > 127 && v != 255) ++v;
+  if (v > 127 && v != LevelMax) ++v;
   return v;
 }
 
 PadPoint Apply(int op, PadPoint p) {
   switch (op) {
-    case XYRight: if (p.x < 255) ++p.x; break;
+    case XYRight: if (p.x < LevelMax) ++p.x; break;
     case XYLeft: if (p.x > 0) --p.x; break;
-    case XYUp: if (p.y < 255) ++p.y; break;
+    case XYUp: if (p.y < LevelMax) ++p.y; break;
     case XYDown: if (p.y > 0) --p.y; break;
-    case XYMirrorX: p.x = static_cast<std::uint8_t>(255 - p.x); break;
-    case XYMirrorY: p.y = static_cast<std::uint8_t>(255 - p.y); break;
+    case XYMirrorX: p.x = static_cast<std::uint8_t>(LevelMax - p.x); break;
+    case XYMirrorY: p.y = static_cast<std::uint8_t>(LevelMax - p.y); break;
     case XYShrink: p = {Shrink(p.x), Shrink(p.y)}; break;
     case XYGrow: p = {Grow(p.x), Grow(p.y)}; break;
     default: break;

@@ -56,7 +56,7 @@ void SetStartValues(ConsoleState& state) {
   state.NameColorR.fill(230);
   state.NameColorG.fill(238);
   state.NameColorB.fill(245);
-  for (int k = 1; k <= 512; ++k) state.CoderTab[k] = static_cast<std::uint16_t>(k);
+  for (int k = 1; k <= DmxChannels; ++k) state.CoderTab[k] = static_cast<std::uint16_t>(k);
   std::fill(state.ShowMemory().begin() + ChannelNamesOfs, state.ShowMemory().begin() + StaticPicturesOfs,
             std::uint8_t{0});
   state.Cell(HdrAvt1TempoPos) = 50;

@@ -68,7 +68,7 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
   auto* sceneRow = new QHBoxLayout(scene);
   ScrollBar1 = new vcl::ScrollBar(Qt::Horizontal, scene);
   ScrollBar1->setObjectName("ScrollBar1");
-  ScrollBar1->setRange(0, 255);
+  ScrollBar1->setRange(0, SceneMax);
   ScrollBar1->setPageStep(10);
   ScrollBar1->setValue(1);
   ScrollBar1->setMinimumWidth(140);
@@ -112,8 +112,8 @@ void TStaticForm::Open() {
   host_.StoreStripSelection();  // the visible boxes are part of the stashed selection
   st_.data.StaticEdit = TakeStaticStash(m);
   m[HdrCurScenePos] = 0;
-  std::fill_n(m.begin() + RaschetAdr(0), 256, std::uint8_t{0});
-  std::fill_n(m.begin() + FadeStepsOfs, 256, FadeStepJump);
+  std::fill_n(m.begin() + RaschetAdr(0), SceneSize, std::uint8_t{0});
+  std::fill_n(m.begin() + FadeStepsOfs, ChannelTableSize, FadeStepJump);
   ClearSelection();
   host_.SetStaticEditing(true);
   host_.Refresh();
@@ -143,7 +143,7 @@ void TStaticForm::done(int) { close(); }
 void TStaticForm::DisableRestore() { SpeedButtonUndoSt->setEnabled(false); }
 
 void TStaticForm::ClearSelection() {
-  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, 256, std::uint8_t{0});
+  std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, ChannelTableSize, std::uint8_t{0});
   host_.ShowStripSelection();
 }
 
@@ -155,10 +155,10 @@ void TStaticForm::RefreshFromSceneZero() {
 void TStaticForm::ReadChaser(int picture) {
   ShowImage& m = st_.ShowMemory();
   const std::size_t pic = PictureOfs(picture);
-  std::copy_n(m.begin() + pic, 256, m.begin() + SelectFlagsOfs);
+  std::copy_n(m.begin() + pic, ChannelTableSize, m.begin() + SelectFlagsOfs);
   host_.ShowStripSelection();
   const std::size_t scene0 = static_cast<std::size_t>(RaschetAdr(0));
-  for (std::size_t i = 0; i < 256; ++i) m[scene0 + i] = m[pic + i] == 1 ? m[pic + 256 + i] : 0;
+  for (std::size_t i = 0; i < ChannelTableSize; ++i) m[scene0 + i] = m[pic + i] == 1 ? m[pic + ChannelTableSize + i] : 0;
   RefreshFromSceneZero();
   SpeedButton28->SetDown(true);
 }
@@ -167,8 +167,8 @@ void TStaticForm::SaveChaser(int picture) {
   ShowImage& m = st_.ShowMemory();
   host_.StoreStripSelection();
   const std::size_t pic = PictureOfs(picture);
-  std::copy_n(m.begin() + SelectFlagsOfs, 256, m.begin() + pic);
-  std::copy_n(m.begin() + RaschetAdr(0), 256, m.begin() + pic + 256);
+  std::copy_n(m.begin() + SelectFlagsOfs, ChannelTableSize, m.begin() + pic);
+  std::copy_n(m.begin() + RaschetAdr(0), SceneSize, m.begin() + pic + ChannelTableSize);
   SpeedButton27->SetDown(true);
 }
 
@@ -176,8 +176,8 @@ void TStaticForm::ScrollBar1Change() {
   const int position = ScrollBar1->value();
   Label1->setText(QString::number(position + 1));
   ShowImage& m = st_.ShowMemory();
-  const auto source = static_cast<std::uint8_t>((position + 1) % 256);
-  std::copy_n(m.begin() + RaschetAdr(source), 256, m.begin() + RaschetAdr(0));
+  const auto source = static_cast<std::uint8_t>((position + 1) % SceneCount);
+  std::copy_n(m.begin() + RaschetAdr(source), SceneSize, m.begin() + RaschetAdr(0));
   SpeedButton27->SetDown(true);
   SpeedButton28->SetDown(true);
   ClearSelection();
