@@ -624,6 +624,31 @@ TEST_F(ConsoleKeys, EveryKeyOfTheMapActsByItsLabelOnceOnEveryLayoutAndGroupAndNo
   }
 }
 
+// A key means at its release what it meant at its press: on a US and German keyboard the US Z is Y
+// in the German group, and a picture held in the US group goes off when its key is released
+// after the switch.
+TEST_F(ConsoleKeys, APictureKeyReleasedAfterTheLayoutGroupChangedReleasesItsPicture) {
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  XKeyboard keys(display.Name());
+  ASSERT_TRUE(keys.Connected());
+  StartOn(display.Name(), keys, "us,de", 0);
+  constexpr unsigned UsZ = 52;
+  keys.Down(UsZ);
+  ASSERT_TRUE(WaitLevel(PictureChannel + 9, 109, 10s));
+  keys.LockGroup(1);
+  ASSERT_EQ(keys.Group(), 1);
+  keys.Up(UsZ);
+  EXPECT_TRUE(WaitLevel(PictureChannel + 9, 0, 10s));
+  // Pressed again, in the German group, the key is Y: conveyor slot 6, and picture 9 stays off.
+  keys.Chord({UsZ});
+  EXPECT_TRUE(WaitLevel(SlotChannel, 106, 10s));
+  EXPECT_EQ(Terminate(), 0);
+  const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back().bytes[2 + PictureChannel + 9], 0);
+}
+
 TEST_F(ConsoleKeys, APictureKeyReleasedInAnotherWindowAndTheStartCodeGoBackAtOnce) {
   VirtualDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
