@@ -28,7 +28,7 @@ enum class Key {
 
 struct KeyInfo {
   Key key = Key::Other;
-  // The Windows virtual-key code of the physical key (49 for the key 1, 97 for keypad 1,
+  // The Windows virtual-key code of the key (49 for the key 1, 97 for keypad 1, 65 for A,
   // 187 for "=", 17 for Ctrl), 0 where none is known.
   int virtualKey = 0;
   // A repeat of a held key; the keyboard map ignores repeated releases.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -460,11 +459,8 @@ struct Layout {
   std::vector<unsigned> nothing;  // keys of no action on this layout, the keypad digits aside
 
   unsigned Labelled(char letter) const {
-    if (const auto m = moved.find(letter); m != moved.end()) return m->second;
-    const std::pair<const char*, unsigned> rows[] = {{"QWERTYUIOP", 24}, {"ASDFGHJKL", 38}, {"ZXCVBNM", 52}};
-    for (const auto& [row, first] : rows)
-      if (const char* at = std::strchr(row, letter)) return first + static_cast<unsigned>(at - row);
-    return 0;
+    const auto m = moved.find(letter);
+    return m != moved.end() ? m->second : XKeyboard::UsLetter(letter);
   }
   std::string Trace() const { return std::string(name) + " group " + std::to_string(group); }
 };
@@ -547,7 +543,8 @@ struct MapState {
 
 std::string Describe(const std::vector<MapState>& states) {
   std::string text;
-  for (const MapState& m : states) text += "[pictures " + std::to_string(m.pictures) + " slot " + std::to_string(m.slot) + "] ";
+  for (const MapState& m : states)
+    text += "[pictures " + std::to_string(m.pictures) + " slot " + std::to_string(m.slot) + "] ";
   return text;
 }
 
@@ -591,10 +588,10 @@ TEST_F(ConsoleKeys, EveryKeyOfTheMapActsByItsLabelOnceOnEveryLayoutAndGroupAndNo
     for (unsigned code : keypadDigits) presses.push_back({code, -1, 0});
     for (int d = 1; d <= 8; ++d) presses.push_back({9u + static_cast<unsigned>(d), d - 1, 0});
     presses.push_back({65, 8, 0});  // Space
-    for (const char* c = "ZXCVBNM"; *c; ++c) presses.push_back({l.Labelled(*c), 9 + static_cast<int>(c - "ZXCVBNM"), 0});
+    const std::string pictures = "ZXCVBNM", slots = "QWERTYUIOPASDFGHJKL";
+    for (std::size_t n = 0; n < pictures.size(); ++n) presses.push_back({l.Labelled(pictures[n]), 9 + int(n), 0});
     for (unsigned code : l.nothing) presses.push_back({code, -1, 0});
-    for (const char* c = "QWERTYUIOPASDFGHJKL"; *c; ++c)
-      presses.push_back({l.Labelled(*c), -1, 1 + static_cast<int>(c - "QWERTYUIOPASDFGHJKL")});
+    for (std::size_t n = 0; n < slots.size(); ++n) presses.push_back({l.Labelled(slots[n]), -1, 1 + int(n)});
     // One key more after the last slot, so that what that slot's key did is seen before the end.
     presses.push_back({l.Labelled('Z'), 9, 0});
 
@@ -673,7 +670,7 @@ TEST_F(ConsoleKeys, APictureKeyReleasedInAnotherWindowAndTheStartCodeGoBackAtOnc
   for (auto f = back; f != frames.end(); ++f) EXPECT_EQ(slot(*f, 0), 0) << "frame " << (f - frames.begin());
 
   // Picture 1 (key "2") held while the keyboard moves to the scanner window, released there.
-  keys.Chord({K::Ctrl, K::A});
+  keys.Chord({K::Ctrl, K::UsLetter('A')});
   ASSERT_TRUE(WaitWindows(d, 2));
   std::string scanner;
   for (const std::string& w : Windows(d))
