@@ -239,8 +239,12 @@ KeyInfo ReadKey(const QKeyEvent& event) {
       // Without the server's layout (wayland), the keysym of the event stands for its group.
       const std::optional<LayoutKey> layout = X11LayoutKey(keycode, event.nativeModifiers());
       info = KeyByLayout(keycode, layout ? *layout : LayoutKey{{event.nativeVirtualKey()}, 0});
-      // The keypad's virtual key follows Num Lock, which key() knows.
-      if (info.key == Key::KeypadDigit || info.virtualKey == 0) info.virtualKey = FromQtKey(event).virtualKey;
+      // The keypad's virtual key follows Num Lock, which key() knows; so does the code of a key the
+      // table has none for, where key() names no letter or digit.
+      if (info.key == Key::KeypadDigit || info.virtualKey == 0) {
+        const KeyInfo own = FromQtKey(event);
+        if (info.key == Key::KeypadDigit || own.key == Key::Other) info.virtualKey = own.virtualKey;
+      }
       if (event.type() == QEvent::KeyPress) pressed = info;
     }
   } else {
