@@ -6,24 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "TestEnv.h"
 #include "virtual_display.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every name under `root` that holds a drive form ("C:" and a backslash), as a stray file would.
 std::vector<std::string> DriveFormNames(const fs::path& root) {
@@ -168,7 +163,7 @@ TEST_F(FileDialogsOnDriveC, TheRecodingTableSaveProposesItsDriveCFileAndReturnWr
   // and both table dialogs hold that name.
   Launch();
   const fs::path table = Folder() / "Orvi43.ovc";
-  ASSERT_TRUE(WaitFor([&] { return ReadAll(table) == IdentityTable(); }));
+  ASSERT_TRUE(WaitFor([&] { return testenv::Read(table) == IdentityTable(); }));
   ASSERT_TRUE(WaitMain());
   std::ofstream(table, std::ios::binary) << std::string(512, 'x');  // old bytes the save must replace
 
@@ -178,15 +173,15 @@ TEST_F(FileDialogsOnDriveC, TheRecodingTableSaveProposesItsDriveCFileAndReturnWr
   ASSERT_TRUE(WaitWindows(2)) << "no Save dialog";
   ASSERT_TRUE(FocusTop());
   ASSERT_TRUE(Key("Return"));
-  EXPECT_TRUE(WaitFor([&] { return ReadAll(table) == IdentityTable(); })) << "the drive-C table kept its old bytes";
+  EXPECT_TRUE(WaitFor([&] { return testenv::Read(table) == IdentityTable(); })) << "the drive-C table kept its old bytes";
   ASSERT_TRUE(WaitWindows(1));
   EXPECT_EQ(Terminate(), 0);
 
   EXPECT_TRUE(fs::is_empty(Cwd()));
   EXPECT_EQ(DriveFormNames(dir_), std::vector<std::string>{});
   // The settings remember the file that was written.
-  EXPECT_NE(ReadAll(Folder() / "Orvi43.ini").find("Coder=" + table.string() + "\n"), std::string::npos)
-      << ReadAll(Folder() / "Orvi43.ini");
+  EXPECT_NE(testenv::Read(Folder() / "Orvi43.ini").find("Coder=" + table.string() + "\n"), std::string::npos)
+      << testenv::Read(Folder() / "Orvi43.ini");
 }
 
 TEST_F(FileDialogsOnDriveC, SaveAsProposesTheHeldDriveCShowAndTakesTypedDriveCNamesAsFilesOnDriveC) {
@@ -222,7 +217,7 @@ TEST_F(FileDialogsOnDriveC, SaveAsProposesTheHeldDriveCShowAndTakesTypedDriveCNa
   ASSERT_TRUE(FocusTop());
   ASSERT_TRUE(Key("shift+Tab"));
   ASSERT_TRUE(Key("Return"));
-  EXPECT_TRUE(WaitFor([&] { return edited(ReadAll(held)); })) << "the held show kept its old bytes";
+  EXPECT_TRUE(WaitFor([&] { return edited(testenv::Read(held)); })) << "the held show kept its old bytes";
   ASSERT_TRUE(WaitWindows(1));
 
   // Names typed in drive-C form, in any case and with either slash, are files on drive C.
@@ -242,14 +237,14 @@ TEST_F(FileDialogsOnDriveC, SaveAsProposesTheHeldDriveCShowAndTakesTypedDriveCNa
     Xdo({"type", "--delay", "20", t.text}, &typed);
     ASSERT_TRUE(typed);
     ASSERT_TRUE(Key("Return"));
-    EXPECT_TRUE(WaitFor([&] { return edited(ReadAll(t.file)); })) << t.file;
+    EXPECT_TRUE(WaitFor([&] { return edited(testenv::Read(t.file)); })) << t.file;
     ASSERT_TRUE(WaitWindows(1));
   }
   EXPECT_EQ(Terminate(), 0);
 
   EXPECT_TRUE(fs::is_empty(Cwd()));
   EXPECT_EQ(DriveFormNames(dir_), std::vector<std::string>{});
-  EXPECT_NE(ReadAll(Folder() / "Orvi43.ini").find("Path=" + (DriveC() / "Shows" / "c.orv").string() + "\n"),
+  EXPECT_NE(testenv::Read(Folder() / "Orvi43.ini").find("Path=" + (DriveC() / "Shows" / "c.orv").string() + "\n"),
             std::string::npos)
-      << ReadAll(Folder() / "Orvi43.ini");
+      << testenv::Read(Folder() / "Orvi43.ini");
 }

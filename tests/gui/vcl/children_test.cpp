@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <pthread.h>
 #include <string>
 #include <sys/stat.h>
@@ -17,17 +16,13 @@
 #include <unistd.h>
 
 #include "shell/shellopen.h"
+#include "TestEnv.h"
 #include "shell/xdg.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A line's value of /proc/PID/status, e.g. "SigIgn" -> "0000000000001000"; empty where it is missing.
 std::string StatusValue(const std::string& status, const std::string& key) {
@@ -98,7 +93,7 @@ TEST_F(StartedChildren, AHelperProgramStartsWithDefaultSignalsAndNoneBlocked) {
   // cp reads its own status: what it was started with.
   const fs::path status = dir_ / "status";
   ASSERT_EQ(xdg::RunProgram({"cp", "/proc/self/status", status.string()}), 0);
-  ExpectDefaultSignals(ReadAll(status));
+  ExpectDefaultSignals(testenv::Read(status));
 }
 
 TEST_F(StartedChildren, TheUrlOpenerGetsTheUrlAsOneArgumentWithDefaultSignalsAndNoneBlocked) {
@@ -111,8 +106,8 @@ TEST_F(StartedChildren, TheUrlOpenerGetsTheUrlAsOneArgumentWithDefaultSignalsAnd
   shell::SetOpenHandler(nullptr);
   ASSERT_TRUE(shell::ShellOpen("https://example.org/a%20b?c=d;e&f"));
   ASSERT_TRUE(WaitFile(dir_ / "status")) << "the opener did not run";
-  EXPECT_EQ(ReadAll(dir_ / "args"), "1\nhttps://example.org/a%20b?c=d;e&f\n");
-  ExpectDefaultSignals(ReadAll(dir_ / "status"));
+  EXPECT_EQ(testenv::Read(dir_ / "args"), "1\nhttps://example.org/a%20b?c=d;e&f\n");
+  ExpectDefaultSignals(testenv::Read(dir_ / "status"));
 }
 
 }  // namespace
