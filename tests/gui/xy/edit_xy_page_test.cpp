@@ -176,6 +176,25 @@ TEST_F(EditXY, PairBarsKeepTheirPlaceWhateverTheirLabelsSay) {
   EXPECT_EQ(label->toolTip(), label->text());
 }
 
+TEST_F(EditXY, TheOptionBarStandsAsLongAsTheOtherOptionBarsClearOfTheButtonsAndTheEdge) {
+  TBaseForm& f = StartShown(true);
+  PageControlInput(f)->setCurrentIndex(2);
+  QApplication::processEvents();
+  auto* wide = Find<QScrollBar>("ScrollBarEditWide");
+  auto* size = Find<QScrollBar>("ScrollBarEditMaxX");
+  auto* group = Find<QGroupBox>("GroupBoxFigures");
+  EXPECT_EQ(wide->orientation(), Qt::Vertical);
+  EXPECT_GE(wide->height(), Find<QScrollBar>("ScrollBarRotate")->minimumWidth());
+  EXPECT_GE(wide->height(), size->minimumWidth());
+  const QRect bar(wide->mapTo(group, QPoint(0, 0)), wide->size());
+  EXPECT_GE(group->width() - 1 - bar.right(), 6);  // not against the group's edge
+  for (vcl::SpeedButton* b : group->findChildren<vcl::SpeedButton*>()) {
+    const QRect button(b->mapTo(group, QPoint(0, 0)), b->size());
+    EXPECT_GE(bar.left() - button.right(), 8) << b->objectName().toStdString();
+  }
+  EXPECT_GE(bar.left() - QRect(size->mapTo(group, QPoint(0, 0)), size->size()).right(), 8);
+}
+
 TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {
   EditXYPage& xy = Open();
   ShowImage& m = St().ShowMemory();
