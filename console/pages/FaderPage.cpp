@@ -1,5 +1,6 @@
 #include "pages/FaderPage.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "show/Channels.h"
 #include "show/Graph.h"
@@ -24,14 +26,32 @@
 namespace orvi {
 namespace {
 
+// What the operator is told when a name box refuses `input`: the first character the record's
+// code page lacks, or else the length.
+QString NameRefusal(const QString& input) {
+  for (const char32_t c : input.toUcs4()) {
+    const QString ch = QString::fromUcs4(&c, 1);
+    if (!NameRecordText(ch.toStdString()))
+      return " Символа \"" + ch + "\" нет в кодировке имён каналов (Windows-1251): он не набран ";
+  }
+  return " Имя канала - не больше 16 символов ";
+}
+
 // A name box takes only what its record can hold: characters of the record's code page, at most
-// 16 of them. A typed or pasted text with anything else is refused as a whole.
+// 16 of them. A typed or pasted text with anything else is refused as a whole, and `refused`
+// tells the operator why (the box's text stays as it was).
 class NameValidator : public QValidator {
  public:
-  using QValidator::QValidator;
+  NameValidator(std::function<void(const QString&)> refused, QObject* parent)
+      : QValidator(parent), refused_(std::move(refused)) {}
   State validate(QString& input, int&) const override {
-    return NameRecordText(input.toStdString()) ? Acceptable : Invalid;
+    if (NameRecordText(input.toStdString())) return Acceptable;
+    refused_(NameRefusal(input));
+    return Invalid;
   }
+
+ private:
+  std::function<void(const QString&)> refused_;
 };
 
 }  // namespace
@@ -97,7 +117,12 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     name->setToolTip("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик");
     name->setFixedWidth(name->fontMetrics().horizontalAdvance("WWWWWWWWWWWW"));
     name->setFixedHeight(name->fontMetrics().height() + 4);  // strip rows stay compact
-    name->setValidator(new NameValidator(name));
+    name->setValidator(new NameValidator(
+        [this](const QString& why) {
+          QApplication::beep();
+          host_.Status(why);
+        },
+        name));
     // Only a click puts the focus into a name box: a box that took it on its own would type the
     // keys that the keyboard map also plays.
     name->setFocusPolicy(Qt::ClickFocus);
