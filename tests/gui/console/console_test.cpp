@@ -192,22 +192,22 @@ TEST_F(Console, MonitorShowsTheSentLineFastOrThreeFiguresAtATime) {
   std::array<std::uint8_t, 513> line{};
   for (int i = 0; i < 513; ++i) line[i] = static_cast<std::uint8_t>(i);
   Faders(f)->MonitorTick(line);
-  EXPECT_EQ(Figures(f)[0]->text(), "1");
-  EXPECT_EQ(Figures(f)[26]->text(), "27");
+  EXPECT_EQ(FigureText(f, 1), "1");
+  EXPECT_EQ(FigureText(f, 27), "27");
 
   FaderButton(f, "SpeedButtonOutLevel100")->click();  // percent
   FaderButton(f, "SpeedButtonLevel255")->click();     // slow mode
   line.fill(255);
   Faders(f)->MonitorTick(line);                       // group 2 first
-  EXPECT_EQ(Figures(f)[3]->text(), "100");
-  EXPECT_EQ(Figures(f)[5]->text(), "100");
-  EXPECT_EQ(Figures(f)[2]->text(), "3");
-  EXPECT_EQ(Figures(f)[6]->text(), "7");
+  EXPECT_EQ(FigureText(f, 4), "100");
+  EXPECT_EQ(FigureText(f, 6), "100");
+  EXPECT_EQ(FigureText(f, 3), "3");
+  EXPECT_EQ(FigureText(f, 7), "7");
   for (int i = 0; i < 7; ++i) Faders(f)->MonitorTick(line);  // groups 3..9
-  EXPECT_EQ(Figures(f)[26]->text(), "100");
-  EXPECT_EQ(Figures(f)[0]->text(), "1");
+  EXPECT_EQ(FigureText(f, 27), "100");
+  EXPECT_EQ(FigureText(f, 1), "1");
   Faders(f)->MonitorTick(line);                       // then group 1
-  EXPECT_EQ(Figures(f)[0]->text(), "100");
+  EXPECT_EQ(FigureText(f, 1), "100");
 }
 
 TEST_F(Console, RestoreButtonsFollowTheUndoCopy) {
@@ -286,8 +286,8 @@ TEST_F(Console, AFaderMoveReachesTheInterfaceInTheNextFrames) {
     const auto frames = Frames();
     return !frames.empty() && frames.back().bytes[2 + 3] == 200;
   }));
-  EXPECT_EQ(Figures(f)[2]->text().toInt(), 0);               // until the monitor's next tick
-  ASSERT_TRUE(WaitFor([&] { return Figures(f)[2]->text() == "200"; }));
+  EXPECT_EQ(FigureText(f, 3).toInt(), 0);                   // until the monitor's next tick
+  ASSERT_TRUE(WaitFor([&] { return FigureText(f, 3) == "200"; }));
 }
 
 TEST_F(Console, AboutOpensAFreshModalWindowOnEveryRequest) {
