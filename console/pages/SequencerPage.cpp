@@ -8,6 +8,7 @@
 
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
+#include "vcl/vcl_opaquelabel.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/Sequencer.h"
 
@@ -50,8 +51,9 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
     transport->addWidget(b);
   }
   auto* clock = new QVBoxLayout;
-  LabelTimeShou = vcl::MakeLabel(this, "LabelTimeShou", "Время в Шоу ?", {}, QColor(255, 0, 0));
-  LabelTimePause = vcl::MakeLabel(this, "LabelTimePause", "Время  Паузы  ", {}, QColor(128, 0, 128));
+  // The clock's and the scene numbers' changes repaint only their own labels.
+  LabelTimeShou = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelTimeShou", "Время в Шоу ?", {}, QColor(255, 0, 0));
+  LabelTimePause = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelTimePause", "Время  Паузы  ", {}, QColor(128, 0, 128));
   clock->addWidget(LabelTimeShou);
   clock->addWidget(LabelTimePause);
   transport->addLayout(clock, 1);
@@ -61,8 +63,8 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   grid->addWidget(new vcl::Label("Сцена", this), 2, 0);
   ScrollBarStep = vcl::MakeScrollBar(this, "ScrollBarStep", Qt::Horizontal, 0, 1, 10, 0, "Установка текущей сцены");
   grid->addWidget(ScrollBarStep, 2, 1);
-  LabelStep = vcl::MakeLabel(this, "LabelStep", "1", "Номер текущей сцены");
-  LabelCoda = vcl::MakeLabel(this, "LabelCoda", "2", "Максимальное кол-во сцен");
+  LabelStep = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelStep", "1", "Номер текущей сцены");
+  LabelCoda = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelCoda", "2", "Максимальное кол-во сцен");
   // The scene numbers (up to 256) change at every step while playing: a fixed size keeps each
   // change a repaint of the label, with no new layout of the page.
   // The two read outwards from the "/" between them.
@@ -193,6 +195,7 @@ void SequencerPage::ShowClock(bool playing, const QString& text) {
 }
 
 void SequencerPage::SetLamp(const QColor& color) {
+  if (color == lamp_) return;
   lamp_ = color;
   QPalette p = ShapeTempClikc->palette();
   p.setColor(QPalette::Window, color);
