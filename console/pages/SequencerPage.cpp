@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <utility>
 
+#include "pages/HintPictures.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
 #include "vcl/vcl_opaquelabel.h"
@@ -27,11 +28,11 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
 
   // Beat lamp, Play and Stop, the clock.
   auto* transport = new QHBoxLayout;
-  ShapeTempClikc = new QFrame(this);
+  // A box filled with the lamp's colour: a change of colour repaints the box and nothing else.
+  ShapeTempClikc = new StripMark(this);
   ShapeTempClikc->setObjectName("ShapeTempClikc");
   ShapeTempClikc->setFixedSize(22, 22);
-  ShapeTempClikc->setFrameShape(QFrame::Box);
-  ShapeTempClikc->setAutoFillBackground(true);
+  ShapeTempClikc->setAttribute(Qt::WA_OpaquePaintEvent);
   SetLamp(palette().color(QPalette::Button));
   transport->addWidget(ShapeTempClikc);
   SpeedButtonPlay = new vcl::SpeedButton(this);
@@ -195,11 +196,8 @@ void SequencerPage::ShowClock(bool playing, const QString& text) {
 }
 
 void SequencerPage::SetLamp(const QColor& color) {
-  if (color == lamp_) return;
   lamp_ = color;
-  QPalette p = ShapeTempClikc->palette();
-  p.setColor(QPalette::Window, color);
-  ShapeTempClikc->setPalette(p);
+  ShapeTempClikc->SetColor(color);
 }
 
 }  // namespace orvi
