@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "sysutils/sysutils.h"
+#include "vcl/vcl_paintcount.h"
 #include "window/Base.h"
 
 namespace {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   sysutils::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
+  vcl::CountPaintsIfAsked(app);
   TBaseForm BaseForm;
 
   std::unique_ptr<QSocketNotifier> terminate;

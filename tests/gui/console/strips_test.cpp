@@ -470,7 +470,7 @@ TEST_F(Strips, EachHeadingStandsOverItsOwnColumnAtTheNarrowestAndAtAWideWindow) 
   TBaseForm& f = StartShown();
   FaderPage* page = Faders(f);
   const std::pair<const char*, QWidget*> columns[] = {
-      {"Канал", NumberLabels(f)[0]},       {"Уровень", FaderBars(f)[0]},      {"Выход", Figures(f)[0]},
+      {"Канал", NumberLabels(f)[0]},       {"Уровень", FaderBars(f)[0]},      {"Выход", MonitorFigures(f)},
       {"Тип", StripImages(f)[0]},          {"Границы", StripShapes(f)[0]},    {"Имя  канала", NameEdits(f)[0]},
       {"Время изменения", RateBars(f)[0]}, {"Выбор", StripBoxes(f)[0]}};
   auto heading = [&](const char* text) -> QLabel* {
