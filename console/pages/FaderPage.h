@@ -12,6 +12,7 @@
 #include "show/ConsoleState.h"
 #include "pages/PageHost.h"
 #include "pages/HintPictures.h"
+#include "pages/LevelFigures.h"
 #include "pages/RestorePairs.h"
 #include "vcl/vcl_speedbutton.h"
 
@@ -93,7 +94,7 @@ class FaderPage : public QWidget {
   std::array<int, StripCount> NameChannels{};
   std::array<QLabel*, StripCount> NumberLabels{};   // Label01c .. Label27c
   std::array<QScrollBar*, StripCount> Faders{};     // ScrollBar1 .. ScrollBar27
-  std::array<QLabel*, StripCount> Figures{};        // Label1 .. Label27
+  LevelFigures* Figures = nullptr;          // Label1 .. Label27
   std::array<GoboImage*, StripCount> Images{};      // Image1 .. Image27
   std::array<StripMark*, StripCount> Shapes{};      // Shape1 .. Shape27
   std::array<QScrollBar*, StripCount> RateBars{};   // ScrollBarRate01 .. ScrollBarRate27

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
 #include <QWidget>
@@ -15,6 +14,8 @@
 #include "show/ShowMemory.h"
 
 namespace orvi {
+
+class StripMark;
 
 class SequencerPage : public QWidget {
   Q_OBJECT
@@ -69,7 +70,7 @@ class SequencerPage : public QWidget {
  private:
   QScrollBar* ScrollBarTemp = nullptr;
   QLabel* LabelTemp = nullptr;
-  QFrame* ShapeTempClikc = nullptr;
+  StripMark* ShapeTempClikc = nullptr;
   vcl::SpeedButton* SpeedButtonPlay = nullptr;
   vcl::SpeedButton* SpeedButtonStop = nullptr;
   QLabel* LabelTimeShou = nullptr;

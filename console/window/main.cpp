@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "sysutils/sysutils.h"
+#include "vcl/vcl_paintcount.h"
 #include "window/Base.h"
 
 namespace {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   sysutils::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
+  vcl::CountPaintsIfAsked(app);
   TBaseForm BaseForm;
 
   std::unique_ptr<QSocketNotifier> terminate;

@@ -134,6 +134,8 @@ void FigureLabel::paintEvent(QPaintEvent* event) {
   painter.drawImage(0, 0, *found);
 }
 
+QColor PaneColourOf(const QWidget* page) { return page ? page->property(kPaneColour).value<QColor>() : QColor(); }
+
 void SetTextColour(QWidget* widget, const QColor& colour) {
   QPalette p = widget->palette();
   p.setColor(QPalette::WindowText, colour);

@@ -33,6 +33,10 @@ class FigureLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// The colour a page kept by KeepRepaintsOnPages paints beneath its controls, once it has painted;
+// invalid for any other widget.
+QColor PaneColourOf(const QWidget* page);
+
 // Sets a control's text colour through its palette. A style sheet gives the same look but routes
 // every paint and every text change through the style-sheet machinery, too dear for labels that
 // change several times a second.
