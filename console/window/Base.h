@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "show/ConsoleState.h"
+#include "output/OlaOutput.h"
 #include "output/OutputTick.h"
 #include "output/UsbLink.h"
 #include "pages/KonveyrHost.h"
@@ -65,6 +66,7 @@ class TBaseForm : public QMainWindow,
   orvi::ConsoleState& State() { return st_; }
   orvi::UsbLink& Link() { return link_; }
   orvi::OutputEngine& Engine() { return engine_; }
+  orvi::OlaOutput& Ola() { return ola_; }
 
   // Start-up (the program entry runs it once the window exists) and shut-down.
   void FormCreate();
@@ -133,8 +135,7 @@ class TBaseForm : public QMainWindow,
   void SaveAsItemClick() { files_->SaveAsItemClick(); }
   void TimerAvtoSaveTimer() { files_->TimerAvtoSaveTimer(); }
 
-  // Link poll, level monitor, mouse wheel.
-  void TimerPollingTimer();
+  // Level monitor, mouse wheel. (The USB output's own thread polls the interface.)
   void TimerDataDmxToDspTimer();
   void FormMouseWheel(int wheelDelta);
 
@@ -172,6 +173,7 @@ class TBaseForm : public QMainWindow,
   void ReadIniFile() {
     settingsRead_ = true;
     files_->ReadIniFile();
+    ApplyOlaSettings();
   }
   void WriteIniFile() { files_->WriteIniFile(); }
   // The name boxes of the visible channels (start-up step and fader-page refresh).
@@ -204,7 +206,7 @@ class TBaseForm : public QMainWindow,
 
   // What is no control of the window, for the tests and benchmarks: the secondary windows, the
   // timers, the show clock. The controls are found by object name.
-  enum class FormTimer { Status, Polling, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
+  enum class FormTimer { Status, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
   vcl::VclTimer& Timer(FormTimer timer);
   TStaticForm& StaticWindow() { return *StaticForm; }
   THandScanForm& HandScanWindow() { return *HandScanForm; }
@@ -239,7 +241,6 @@ class TBaseForm : public QMainWindow,
   orvi::RestorePairs restorePairs_;  // SpeedButtonMem/Undo 1, 3, 4, 5
 
   vcl::VclTimer TimerStatus;
-  vcl::VclTimer TimerPolling;
   vcl::VclTimer TimerDataDmxToDsp;
   vcl::VclTimer TimerShouClock;
   vcl::VclTimer TimerSeqveser;
@@ -325,7 +326,13 @@ class TBaseForm : public QMainWindow,
 
   orvi::ConsoleState st_;
   orvi::UsbLink link_;
+  orvi::OlaOutput ola_;  // the engine's second output; the engine stops it
   orvi::OutputEngine engine_{link_};
+  // The OLA output: the settings file's values applied (a bad one said in the status line), and
+  // each change of its status shown once on the "Опции" page, in the status line and the log.
+  void ApplyOlaSettings();
+  void ShowOlaStatus();
+  std::uint64_t olaStatusShown_ = 0;
   // The transport, the show clock, the sequencer's step and the scene-list edits.
   orvi::SceneCommands scenes_{this, st_, link_, *this, TimerSeqveser, TimerColorLentaTempa};
   std::unique_ptr<QSocketNotifier> blinkNotifier_;

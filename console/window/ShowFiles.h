@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "show/ConsoleState.h"
+#include "show/Settings.h"
 #include "vcl/vcl_dialogs.h"
 
 namespace orvi {
@@ -68,6 +69,10 @@ class ShowFiles {
   // Shut-down: the settings file; on a signal, the show kept for the next start.
   void WriteIniFile();
   void KeepShowForNextStart();
+  // The OLA output's settings as the settings file gave them; a bad value's text is written back
+  // as it stood until SetOla gives new ones.
+  OlaSettings Ola() const { return ParseOlaSettings(olaUniverse_, olaPort_); }
+  void SetOla(std::uint16_t universe, std::uint16_t port);
 
   // Conveyor: a slot's action (manual mode loads its show), a slot's assignment by the Open
   // dialog, the step at a run mode's wrap, and the warning before the clear.
@@ -91,6 +96,8 @@ class ShowFiles {
   // The show's dialogs; the names they show and give are the show document's.
   vcl::OpenDialog OpenDialogShou;
   vcl::SaveDialog SaveDialogShou;
+  std::string olaUniverse_;
+  std::string olaPort_;
 };
 
 }  // namespace orvi

@@ -46,6 +46,11 @@ class Tick : public SimFolder {
     in.coderTab = IdentityCoderTab();
     in.fadeSteps.fill(255);
   }
+  // One tick and the USB output's write of the frame it posted, both by hand.
+  void TickAndSend() {
+    engine.RunTick();
+    engine.Usb().Send(engine.Frames().Latest());
+  }
   UsbLink link;
   OutputEngine engine{link};
   TickInputs in;
@@ -60,7 +65,7 @@ TEST_F(Tick, SendsTheAssembledLineAndShowsItToTheMonitor) {
   in.staticPictures[256] = 3;
   in.pictureOn[0] = true;
   engine.Publish(in);
-  engine.RunTick();
+  TickAndSend();
   const auto frames = Frames();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].bytes.size(), 520u);
@@ -73,7 +78,7 @@ TEST_F(Tick, SendsTheAssembledLineAndShowsItToTheMonitor) {
   in.demo = true;                // DEMO: assembled and monitored, not sent
   in.sceneLevels[2] = 41;
   engine.Publish(in);
-  engine.RunTick();
+  TickAndSend();
   EXPECT_EQ(Frames().size(), 1u);
   EXPECT_EQ(engine.MonitorLine()[2], 41);
 }
