@@ -48,6 +48,7 @@ OptionsPage::OptionsPage(ConsoleState& state, QWidget* parent) : QWidget(parent)
   SpinEditOlaUniverse->setObjectName("SpinEditOlaUniverse");
   SpinEditOlaUniverse->SetRange(1, 65535);
   SpinEditOlaUniverse->SetValue(1);
+  SpinEditOlaUniverse->setMinimumWidth(80);  // room for 65535
   row->addWidget(SpinEditOlaUniverse);
   row->addStretch(1);
   o->addLayout(row);
