@@ -60,8 +60,9 @@ int ConnectLoopback(std::uint16_t port, const std::atomic<bool>& stop) {
 }
 
 // One connection to olad: libola's client on a socket of ours that never blocks (a full send
-// buffer closes the connection instead of holding the thread), and the select server that reads
-// olad's answers and notices a close. Used on the output's thread only.
+// buffer ends the client's channel instead of holding the thread; the unanswered ping then drops
+// the connection), and the select server that reads olad's answers. Used on the output's thread
+// only.
 class OlaConnection {
  public:
   static std::unique_ptr<OlaConnection> Open(std::uint16_t port, const std::atomic<bool>& stop) {
@@ -92,8 +93,17 @@ class OlaConnection {
     client_->FetchDMX(universe, ola::NewSingleCallback(this, &OlaConnection::OnAnswer));
   }
 
-  // Reads what olad sent, without waiting.
-  void Poll() { ss_.RunOnce(ola::TimeInterval(0, 0)); }
+  // Notices a close by olad, then reads what olad sent; neither waits. (The close is seen on the
+  // socket itself: a close handler given to the client is not freed when no close comes.)
+  void Poll() {
+    char c = 0;
+    const ssize_t n = ::recv(socket_->ReadDescriptor(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      closed_ = true;
+      return;
+    }
+    ss_.RunOnce(ola::TimeInterval(0, 0));
+  }
 
   bool Answered() const { return answered_; }
   bool Lost(Clock::time_point now) const {
@@ -107,12 +117,9 @@ class OlaConnection {
     socket_->SetNoDelay();
     client_ = std::make_unique<ola::client::OlaClient>(socket_.get());
     if (!ss_.AddReadDescriptor(socket_.get())) return false;
-    if (!client_->Setup()) return false;
-    client_->SetCloseHandler(ola::NewSingleCallback(this, &OlaConnection::Closed));
-    return true;
+    return client_->Setup();
   }
 
-  void Closed() { closed_ = true; }
   // Any answer, an error about the universe included, shows that olad is there and working.
   void OnAnswer(const ola::client::Result&, const ola::client::DMXMetadata&, const ola::DmxBuffer&) {
     answered_ = true;
