@@ -6,6 +6,7 @@
 #include "Version.h"
 #include "progman/progman.h"
 #include "sysutils/sysutils.h"
+#include "vcl/vcl_app.h"
 
 int main(int argc, char** argv) {
   // A copy past the file-size limit is a "disk full" error, not the end of the installer.
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(setup::kProductName));  // the title "Setup Orvi"
   QApplication::setApplicationVersion(QString::fromLatin1(setup::kFileVersion));
+  vcl::SetUpApplication();
 
   // The Program Manager of this desktop, answering "PROGMAN" in process.
   progman::ProgramManager programManager;

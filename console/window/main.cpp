@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "sysutils/sysutils.h"
+#include "vcl/vcl_app.h"
 #include "window/Base.h"
 
 namespace {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   sysutils::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
+  vcl::SetUpApplication();
   TBaseForm BaseForm;
 
   std::unique_ptr<QSocketNotifier> terminate;
