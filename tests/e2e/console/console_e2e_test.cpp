@@ -238,7 +238,7 @@ TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheS
   VirtualDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
-  // "=" plays, or Ctrl+O opens the Open dialog; then one SIGTERM.
+  // "=" plays, or Ctrl+O opens the open dialog ("Открыть"); then one SIGTERM.
   for (const char* keys : {"equal", "ctrl+o"}) {
     SCOPED_TRACE(keys);
     fs::remove(Folder() / "Orvi43.orv");
@@ -251,7 +251,7 @@ TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheS
     if (std::string(keys) == "equal") {
       ASSERT_TRUE(WaitLevel(1, 10, 10s));  // the next scene went out: it plays
     } else {
-      ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Open$"}, display.Name()), 0);
+      ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Открыть$"}, display.Name()), 0);
     }
     EXPECT_EQ(Terminate(), 0);
 
@@ -443,15 +443,15 @@ TEST_F(ConsoleKeys, EveryMenuShortcutRunsItsCommandOnceOnEveryLayoutAndGroupAndN
     EXPECT_TRUE(WaitSaved(1));
     keys.Chord({K::Ctrl, K::C});
     keys.Chord({K::Ctrl, K::V});
-    // Ctrl+N asks whether to clear the show, Ctrl+O opens the Open dialog, Ctrl+A the scanner
-    // window: one window each. Escape answers No and closes the dialog.
+    // Ctrl+N asks whether to clear the show, Ctrl+O opens the open dialog ("Открыть"), Ctrl+A the
+    // scanner window: one window each. Escape answers No and closes the dialog.
     keys.Chord({K::Ctrl, K::N});
     EXPECT_TRUE(WaitWindows(d, 2));
     EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
     keys.Chord({K::Ctrl, K::O});
     EXPECT_TRUE(WaitWindows(d, 2));
-    EXPECT_EQ(Lines(ProgramOutput("xdotool search --onlyvisible --name '^Open$'", d)).size(), 1u);
+    EXPECT_EQ(Lines(ProgramOutput("xdotool search --onlyvisible --name '^Открыть$'", d)).size(), 1u);
     EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
     keys.Chord({K::Ctrl, K::A});
