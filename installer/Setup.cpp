@@ -12,6 +12,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <sys/stat.h>
@@ -21,7 +23,9 @@
 #include "shell/filecopy.h"
 #include "shell/fileops.h"
 #include "jpeg/jpegqt.h"
+#include "progman/progman.h"
 #include "registry/registry.h"
+#include "shell/xdg.h"
 #include "vcl/vcl_label.h"
 #include "vcl/vcl_buttons.h"
 #include "winpath/winpath.h"
@@ -48,6 +52,10 @@ bool IsProgramFile(const std::filesystem::path& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
+// A tooltip that shows names from the medium as they are: Qt would read a tooltip that looks like
+// HTML as markup, so the text goes in escaped, as preformatted text.
+QString PlainToolTip(const QString& text) { return QStringLiteral("<pre>") + text.toHtmlEscaped() + QStringLiteral("</pre>"); }
+
 }  // namespace
 
 TFormSetup::TFormSetup(SetupServices services, QWidget* parent)
@@ -61,6 +69,8 @@ TFormSetup::TFormSetup(SetupServices services, QWidget* parent)
   if (!services_.pumpEvents) services_.pumpEvents = [] { QCoreApplication::processEvents(); };
   // The medium is where this program lies, whatever folder it was started from.
   if (services_.mediumFolder.isEmpty()) services_.mediumFolder = QCoreApplication::applicationDirPath();
+  if (!services_.report)
+    services_.report = [](const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); };
   DdeClient.SetIdle(services_.pumpEvents);
 
   InitInstallerResources();
@@ -163,8 +173,11 @@ void TFormSetup::FocusFinalButton() {
   if (SpeedButtonGotcha->isVisible()) SpeedButtonGotcha->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormSetup::NoteProblem(const QString& why) {
-  if (problem_.isEmpty()) problem_ = why;
+void TFormSetup::NoteProblem(const QString& why) { problems_.push_back(why); }
+
+QString TFormSetup::HostProgramDir() {
+  const auto host = winpath::ToHost(ProgramDir);
+  return host ? QFile::decodeName(host->c_str()) : QString();
 }
 
 void TFormSetup::SpeedButtonCancelClick() {
@@ -206,13 +219,16 @@ void TFormSetup::TimerTimer() {
   cancelledInStep_ = false;
   try {
     RunStep(setupStep_);
+    RecordWhatWasWritten(setupStep_);
   } catch (const std::exception& e) {
     // The default error handler: the message is shown, the timer stays off, the sequence stops.
+    RecordWhatWasWritten(setupStep_);
     inStep_ = false;
     services_.errors->ShowError(this, QString::fromUtf8(e.what()));
     if (closeInStep_) close();
     return;
   } catch (...) {
+    RecordWhatWasWritten(setupStep_);
     inStep_ = false;
     services_.errors->ShowError(this, QStringLiteral("Unknown error"));
     if (closeInStep_) close();
@@ -235,6 +251,7 @@ void TFormSetup::RunStep(int step) {
   switch (step) {
     case 0:
       LabelCopingFile->setText(QString::fromUtf8("Создание директорий ") + L(BaseDir));
+      foldersBefore_ = ExistingFolders();
       break;
     case 1:
       if (shell::ForceDirectories(BaseDir)) {
@@ -267,14 +284,31 @@ void TFormSetup::RunStep(int step) {
       break;
     case 5:
       if (setupErrors_ == 0) {
-        LabelCopingFile->setText(QString::fromUtf8("Установка прошла успешно"));
+        // The report names the host folder the console went to, so a relative or unexpected
+        // drive C shows at once.
+        const QString report = QString::fromUtf8("Установка прошла успешно\nУстановлено в ") + HostProgramDir();
+        LabelCopingFile->setText(report);
+        LabelCopingFile->setToolTip(PlainToolTip(report));
+        services_.report(report);
         SpeedButtonGotcha->setText(QString::fromUtf8("Готово"));
         SpeedButtonGotcha->setVisible(true);
         SpeedButtonCancel->setEnabled(false);
       } else {
-        QString report = QString::fromUtf8("Установка не выполнена. Ошибок: ") + QString::number(setupErrors_);
-        if (!problem_.isEmpty()) report += QLatin1Char('\n') + problem_;
+        const QString counted = QString::fromUtf8("Установка не выполнена. Ошибок: ") + QString::number(setupErrors_);
+        QString report = counted;
+        if (!problems_.isEmpty()) report += QLatin1Char('\n') + problems_.front();
+        if (problems_.size() > 1) report += QString::fromUtf8(" (и ещё ") + QString::number(problems_.size() - 1) + ')';
+        const QString all = counted + QLatin1Char('\n') + problems_.join(QLatin1Char('\n'));
         LabelCopingFile->setText(report);
+        LabelCopingFile->setToolTip(PlainToolTip(all));
+        if (!problems_.isEmpty()) {
+          // The problem names a host path and a reason: the report takes the progress bar's place
+          // too (the bar has nothing more to say), wrapped over up to five lines.
+          ProgressBarAll->setVisible(false);
+          LabelCopingFile->setWordWrap(true);
+          LabelCopingFile->setGeometry(16, 72, 440, 80);
+        }
+        services_.report(all);
         SpeedButtonGotcha->setText(QString::fromUtf8("Выход"));
         // Mend 3: Cancel is disabled, so the report stays, and the Exit button is shown.
         SpeedButtonGotcha->setVisible(true);
@@ -311,17 +345,95 @@ void TFormSetup::InstallTree() {
   // Mend 1: a copy that fails or is aborted is an error of the installation. Into a base folder
   // that could not be made the copy fails for that same cause, already counted.
   if (baseDirFailed_) return;
-  if (rc != 0 || lastCopyAborted_) {
+  if (lastCopyAborted_) {
     setupErrors_ += 1;
-    NoteProblem(lastCopyAborted_ ? QString::fromUtf8("Копирование прервано")
-                                 : QString::fromUtf8("Файлы не скопированы, код ошибки ") + QString::number(rc));
+    NoteProblem(QString::fromUtf8("Копирование прервано"));
     return;
+  }
+  if (rc != 0) {
+    // Each failure names its host path and the reason. A special file of the medium is skipped
+    // and counted, the copy goes on; any other failure stops the copy, one error.
+    const QString code = QString::fromUtf8("Файлы не скопированы, код ошибки ") + QString::number(rc);
+    bool stopped = false;
+    int counted = 0;
+    for (const shell::CopyEvent* e : shell::Failures(shell::LastFileOperation())) {
+      NoteProblem(code + QStringLiteral(": ") + QFile::decodeName(e->source.c_str()) + QString::fromUtf8(" — ") +
+                  QString::fromStdString(shell::FailureReason(*e)));
+      stopped = stopped || e->kind == shell::CopyEvent::Failed;
+      ++counted;
+    }
+    if (counted == 0) NoteProblem(code);
+    setupErrors_ += std::max(counted, 1);
+    if (stopped || counted == 0) return;
   }
   const auto after = winpath::ToHost(installed);
   if (after && IsProgramFile(*after) && shell::SameContent(*after, mediumConsole)) return;
   setupErrors_ += 1;
   NoteProblem(consoleThere ? QString::fromUtf8("Уже есть другая ") + L(ProgramDir) + L(ExeName)
                            : L(ProgramDir) + L(ExeName) + QString::fromUtf8(" не установлена"));
+}
+
+// Adds what the step just wrote to the list that --uninstall reads (see Uninstall.h): the base
+// folder and the folders above it that it created, the copied tree, the Program Manager's menu
+// files and icon, the association's desktop files, icons, MIME package, registry store and the
+// line of the MIME applications list. A list that cannot be written keeps no step from running.
+void TFormSetup::RecordWhatWasWritten(int step) noexcept {
+  namespace fs = std::filesystem;
+  try {
+    Manifest written;
+    auto file = [&](const fs::path& p) {
+      std::error_code ec;
+      if (!fs::exists(fs::symlink_status(p, ec))) return;
+      written.AddWritten(p);
+      for (const fs::path& f : CreatedFolders(p, foldersBefore_)) written.AddFolder(f);
+    };
+    switch (step) {
+      case 1:
+        if (auto base = winpath::ToHost(BaseDir); base && !baseDirFailed_) {
+          if (!foldersBefore_.count(base->lexically_normal())) written.AddFolder(*base);
+          for (const fs::path& f : CreatedFolders(*base, foldersBefore_)) written.AddFolder(f);
+        }
+        break;
+      case 2:
+        for (const shell::CopyEvent& e : shell::LastFileOperation().events) {
+          if (e.kind == shell::CopyEvent::File || e.kind == shell::CopyEvent::Link) written.AddWritten(e.destination);
+          if (e.kind == shell::CopyEvent::Folder && e.detail != "merged") written.AddFolder(e.destination);
+        }
+        break;
+      case 3: {
+        const progman::ProgramManager names;
+        const fs::path entry = names.DesktopFile(GroupName, ItemCaption);
+        for (const fs::path& p : {names.DirectoryFile(GroupName), names.MenuFile(GroupName), entry, names.LogFile()})
+          file(p);
+        // The item's icon, which the Program Manager put into the icon theme under the entry's Icon name.
+        const std::string icon = xdg::ReadTextFile(entry);
+        const std::size_t at = icon.find("\nIcon=");
+        const std::string name = at == std::string::npos ? std::string() : icon.substr(at + 6, icon.find('\n', at + 1) - at - 6);
+        std::error_code ec;
+        if (!name.empty() && name.find('/') == std::string::npos)
+          for (const auto& size : fs::directory_iterator(xdg::DataHome() / "icons" / "hicolor", ec))
+            file(size.path() / "apps" / (name + ".png"));
+        break;
+      }
+      case 4: {
+        const registry::ProjectionRecord& rec = registry::LastProjection();
+        file(registry::Store::DefaultFile());
+        if (!rec.ran || rec.extension != Extension) break;
+        file(rec.mimePackage);
+        file(rec.handler);
+        for (const fs::path& p : rec.icons) file(p);
+        if (!rec.mimeapps.empty() && !rec.handler.empty()) {
+          written.AddKeyLine(rec.mimeapps, "Default Applications", rec.mimeType, rec.handler.filename().string() + ";");
+          for (const fs::path& f : CreatedFolders(rec.mimeapps, foldersBefore_)) written.AddFolder(f);
+        }
+        break;
+      }
+      default:
+        return;
+    }
+    if (!written.Entries().empty()) SaveManifest(written);
+  } catch (...) {
+  }
 }
 
 int TFormSetup::CopyWithDir(bool mergeFolders) {

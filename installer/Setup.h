@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "Dialogs.h"
 #include "StepTimer.h"
+#include "Uninstall.h"
 #include "progman/dde.h"
 
 class QGroupBox;
@@ -47,6 +49,9 @@ struct SetupServices {
   dde::Bus* bus = nullptr;                       // default: dde::DefaultBus()
   std::function<void()> pumpEvents;              // default: QCoreApplication::processEvents()
   QString mediumFolder;                          // default: the folder of this program's file
+  // Receives the final report, with every problem on a line of its own; default: standard error,
+  // so a terminal keeps the whole of it.
+  std::function<void(const QString&)> report;
 };
 
 class TFormSetup : public QWidget {
@@ -76,8 +81,12 @@ class TFormSetup : public QWidget {
   StepTimer& Timer() { return *timer_; }
   bool InStep() const { return inStep_; }
   const QString& MediumFolder() const { return services_.mediumFolder; }
-  // Why the installation failed, shown under the report; empty while nothing failed.
-  const QString& Problem() const { return problem_; }
+  // Why the installation failed, shown under the report (the first problem); empty while
+  // nothing failed. Problems() has all of them.
+  QString Problem() const { return problems_.isEmpty() ? QString() : problems_.front(); }
+  const QStringList& Problems() const { return problems_; }
+  // The host folder that stands for ProgramDir on this drive C.
+  static QString HostProgramDir();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -88,6 +97,7 @@ class TFormSetup : public QWidget {
   void InstallTree();
   void NoteProblem(const QString& why);
   void FocusFinalButton();
+  void RecordWhatWasWritten(int step) noexcept;
 
   SetupServices services_;
   std::unique_ptr<ErrorSink> ownErrors_;
@@ -113,7 +123,8 @@ class TFormSetup : public QWidget {
   bool closing_ = false;
   bool lastCopyAborted_ = false;
   bool baseDirFailed_ = false;    // step 1 could not create the base folder
-  QString problem_;
+  QStringList problems_;
+  std::set<std::filesystem::path> foldersBefore_;  // where the installation writes, before step 1
 };
 
 }  // namespace setup

@@ -24,10 +24,32 @@ void ShowDocument::Save(ShowData& data) {
   MarkSaved(data);
 }
 
+void ShowDocument::MarkSaved(const ShowData& data) {
+  saved_ = ImageAsWritten(data);
+  DropKept();
+}
+
+void ShowDocument::DropKept() {
+  if (kept_) RemoveKeptShowMark();
+  kept_ = false;
+}
+
 bool ShowDocument::RecoverKept(ShowData& data) {
-  const std::optional<KeptShow> kept = TakeKeptShowMark();
-  if (!kept || LoadKeptShow(data, *kept) == LoadResult::NotFound) return false;
+  const std::optional<KeptShow> kept = ReadKeptShowMark();
+  if (!kept) return false;
+  LoadResult result = LoadResult::NotFound;
+  try {
+    result = LoadKeptShow(data, *kept);
+  } catch (...) {
+    RemoveKeptShowMark();
+    throw;
+  }
+  if (result == LoadResult::NotFound) {
+    RemoveKeptShowMark();
+    return false;
+  }
   heldName_ = kept->fileName;
+  kept_ = true;
   return true;
 }
 

@@ -34,8 +34,9 @@ class ShowDocument {
   void Save(ShowData& data);
 
   // The show as it stands is what its own file holds (after a load, a save or the empty show,
-  // each with the refresh that follows).
-  void MarkSaved(const ShowData& data) { saved_ = ImageAsWritten(data); }
+  // each with the refresh that follows). A show brought back from the autosave file is then
+  // saved or replaced, so its kept-show mark goes.
+  void MarkSaved(const ShowData& data);
   // Its own file lacks what the show holds (a show brought back from the autosave file).
   void MarkUnsaved() { saved_.reset(); }
   bool HasUnsavedChanges(const ShowData& data) const { return orvi::HasUnsavedChanges(data, saved_); }
@@ -44,9 +45,14 @@ class ShowDocument {
   std::string AutosaveStatus() const { return AutosaveStatusText(heldName_); }
   static void WriteAutosave(const ShowData& data) { orvi::WriteAutosave(data); }
 
-  // Start-up: brings back the show a signal kept in the autosave file, with its held name. False,
-  // with nothing changed, when no show was kept or the autosave file is gone.
+  // Start-up: brings back the show a signal kept in the autosave file, with its held name; the
+  // mark stays, so a crash of this session brings it back again. False, with nothing changed,
+  // when no show was kept; a mark whose show cannot come back (the autosave file gone, or one
+  // that cannot be read: the error is thrown) is removed, as this session's autosaves will
+  // overwrite that file with another show.
   bool RecoverKept(ShowData& data);
+  // The normal close: a show brought back is not brought back again.
+  void DropKept();
   // The signal path: the show as it stands to the autosave file, and the kept-show mark when it
   // has changes its own file lacks (else any old mark goes).
   void KeepForNextStart(const ShowData& data) const;
@@ -55,6 +61,8 @@ class ShowDocument {
   std::string heldName_ = ShowInitialFileName;
   std::string openName_;
   std::optional<ShowImage> saved_;
+  // The show came back from the autosave file and its mark stands.
+  bool kept_ = false;
 };
 
 }  // namespace orvi

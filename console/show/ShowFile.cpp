@@ -65,7 +65,7 @@ void RemoveKeptShowMark() {
   if (auto host = winpath::ToHost(KeptShowMarkPath)) ::unlink(host->c_str());
 }
 
-std::optional<KeptShow> TakeKeptShowMark() {
+std::optional<KeptShow> ReadKeptShowMark() {
   const auto host = winpath::ToHost(KeptShowMarkPath);
   if (!host || !sysutils::NameTaken(*host)) return std::nullopt;
   std::string bytes;
@@ -74,8 +74,10 @@ std::optional<KeptShow> TakeKeptShowMark() {
   } catch (const sysutils::EInOutError&) {
     bytes.clear();
   }
-  ::unlink(host->c_str());
-  if (bytes.empty() || (bytes[0] != '0' && bytes[0] != '1')) return std::nullopt;
+  if (bytes.empty() || (bytes[0] != '0' && bytes[0] != '1')) {
+    ::unlink(host->c_str());
+    return std::nullopt;
+  }
   return KeptShow{bytes.substr(1), bytes[0] == '1'};
 }
 

@@ -61,8 +61,9 @@ void WriteAutosave(const ShowData& data);
 
 // A show kept by a signal. When a signal ends the session while the show has changes not saved
 // to its own file, a mark beside the autosave file says so: the autosave then holds that show,
-// and the mark holds the file name held for saving and whether the show had one. The next start
-// takes the mark and brings the show back from the autosave; any other end leaves no mark.
+// and the mark holds the file name held for saving and whether the show had one. Every start
+// brings the show back from the autosave while the mark stands; the session that brought it back
+// removes the mark once the show is saved or replaced, or the console closes normally.
 inline constexpr char KeptShowMarkPath[] = "C:\\DAWNEX\\ORVELINA\\Orvi43.unsaved";
 inline constexpr char KeptShowStatus[] = " Шоу восстановлено ";
 struct KeptShow {
@@ -73,8 +74,9 @@ struct KeptShow {
 void WriteKeptShowMark(const KeptShow& kept);
 // Removes the mark, if there is one.
 void RemoveKeptShowMark();
-// Reads and removes the mark: what it held, or nothing when there is no readable one.
-std::optional<KeptShow> TakeKeptShowMark();
+// Reads the mark: what it held, or nothing when there is no readable one (a mark that cannot be
+// read or holds no mark's bytes is removed).
+std::optional<KeptShow> ReadKeptShowMark();
 // Loads the autosave file into the show as the loader loads a show file (the first 81,920 bytes,
 // all or nothing) and sets HasFileName as `kept` says. NotFound, changing nothing, when there is
 // no autosave file. Throws sysutils::EInOutError for one that cannot be read or is short.

@@ -220,7 +220,12 @@ void TBaseForm::ConnectSequencer() {
 
 // ---- start-up and shut-down --------------------------------------------------------------------
 
-void TBaseForm::FormCreate() { session_.StartUp(); }
+void TBaseForm::FormCreate(const std::string& namedShow) {
+  files_->SetNamedShow(namedShow);
+  startingUp_ = true;
+  session_.StartUp();
+  startingUp_ = false;
+}
 
 // What each start-up and shut-down step does here; the order and the rules are the session's.
 SessionActions TBaseForm::StepActions() {
@@ -242,10 +247,12 @@ SessionActions TBaseForm::StepActions() {
   };
   a.readSettings = [this] { ReadIniFile(); };
   a.recoverKeptShow = [this] { return RecoverKeptShow(); };
+  a.openNamedShow = [this] { return files_->OpenNamedShow(); };
   a.reopenLastShow = [this] { ReopenLastShow(); };
   a.refreshPages = [this] { ReturnPageControlAll(); };
   a.markShowReady = [this](bool recovered) { MarkShowReady(recovered); };
-  a.showInterfaceStatus = [this] { OutStatus(QString::fromStdString(link_.InterfaceStatusText())); };
+  // Not kept: the clock shows the interface's text itself each second while it is not open.
+  a.showInterfaceStatus = [this] { AppendStatusText(QString::fromStdString(link_.InterfaceStatusText()), false); };
   a.loadColourFile = [this] { LoadColorEdit(); };
   a.showNameColours = [this] { UpdateColorEditAll(); };
   a.loadCoderTable = [this] { LoadCoderTable(); };
@@ -263,6 +270,7 @@ SessionActions TBaseForm::StepActions() {
   a.offerSave = [this] { SaveFileAsAtExit(); };
   a.keepShow = [this] { KeepShowForNextStart(); };
   a.writeSettings = [this] { WriteIniFile(); };
+  a.dropKeptShow = [this] { st_.Document.DropKept(); };
   a.colourFileLoaded = [this] { return colorFileLoaded_; };
   a.showReady = [this] { return showReady_; };
   a.settingsRead = [this] { return settingsRead_; };
@@ -285,13 +293,20 @@ void TBaseForm::ExitItemClick() { close(); }
 
 // ---- status line -------------------------------------------------------------------------------
 
-void TBaseForm::OutStatus(const QString& text) {
+void TBaseForm::OutStatus(const QString& text) { AppendStatusText(text, startingUp_); }
+
+void TBaseForm::AppendStatusText(const QString& text, bool keep) {
   TimerStatus.SetEnabled(true);  // a running timer is not restarted: 5 s from the burst's first text
   StatusPanel0->setText(AppendStatus(StatusPanel0->text(), text));
+  if (keep) startUpNotes_ = AppendStatus(startUpNotes_, text);
+}
+
+void TBaseForm::ShowClockStatus(const QString& text) {
+  StatusPanel0->setText(startUpNotes_.isEmpty() ? text : AppendStatus(text, startUpNotes_));
 }
 
 void TBaseForm::TimerStatusTimer() {
-  keptShowNote_.clear();
+  startUpNotes_.clear();
   StatusPanel0->setText(QString());
   TimerStatus.SetEnabled(false);
 }
@@ -340,6 +355,7 @@ void TBaseForm::SpeedButtonUndo1Click() {
 // ---- page refresh ------------------------------------------------------------------------------
 
 void TBaseForm::SetCaptionName(const QString& name) {
+  captionName_ = name;
   vcl::SetCaption(this, QString::fromStdString(st_.CaptionPrefix) + name);
 }
 
@@ -403,7 +419,10 @@ vcl::VclTimer& TBaseForm::Timer(FormTimer timer) {
   return TimerAvtoSave;
 }
 
-void TBaseForm::TimerPollingTimer() { link_.TimerPollingTimer(); }
+void TBaseForm::TimerPollingTimer() {
+  link_.TimerPollingTimer();
+  scenes_.ShowInterfaceState();  // the caption says at once whether the poll opened or lost the interface
+}
 
 void TBaseForm::TimerDataDmxToDspTimer() {
   // Also publish here: an event loop that never blocks (nested processing) emits no aboutToBlock.

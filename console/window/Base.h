@@ -66,8 +66,9 @@ class TBaseForm : public QMainWindow,
   orvi::UsbLink& Link() { return link_; }
   orvi::OutputEngine& Engine() { return engine_; }
 
-  // Start-up (the program entry runs it once the window exists) and shut-down.
-  void FormCreate();
+  // Start-up (the program entry runs it once the window exists) and shut-down. `namedShow`: the
+  // show file named on the command line, opened in place of the remembered show; empty for none.
+  void FormCreate(const std::string& namedShow = {});
   // Runs the shut-down; false when a step failed and the window stays open.
   bool FormClose();
   // SIGTERM, SIGINT or SIGHUP: the shut-down's steps that need no answer, with no dialog
@@ -294,7 +295,6 @@ class TBaseForm : public QMainWindow,
 
   // ShowFilesHost; its Status and Refresh are the PageHost ones above.
   void ShowCaption(const QString& name) override { SetCaptionName(name); }
-  void KeepStatusNote(const QString& text) override { keptShowNote_ = text; }
   void ClearShow() override { ClearAll(); }
   void EndEditing() override { EndStaticEditing(); }
   void ForgetUndo() override { DisableRestoreButtons(); }
@@ -305,7 +305,8 @@ class TBaseForm : public QMainWindow,
   void BuildWindow();
   void ConnectSequencer();
   // SceneHost; Status, KeepUndoCopy, Refresh, RefreshChannelNames and KonveyrJob are the ones above.
-  void ShowClockStatus(const QString& text) override { StatusPanel0->setText(text + keptShowNote_); }
+  void ShowClockStatus(const QString& text) override;
+  void ShowCaptionPrefix() override { SetCaptionName(captionName_); }
   QColor WindowColour() const override;
   void SetPlaying(bool playing) override;
   void SetSceneEditingEnabled(bool enabled) override;
@@ -348,9 +349,13 @@ class TBaseForm : public QMainWindow,
     showReady_ = true;
     files_->MarkShowReady(recovered);
   }
-  // The status text of a show brought back at start-up, kept after each clock second's text
-  // until the status line is next cleared.
-  QString keptShowNote_;
+  // The status texts of the start-up, kept after each clock second's text until the status line
+  // is next cleared (5 s after the first of them), so the operator reads them.
+  QString startUpNotes_;
+  bool startingUp_ = false;
+  void AppendStatusText(const QString& text, bool keep);
+  // The name part of the caption, after the prefix.
+  QString captionName_;
   // The input pages' roles, by the page on its tab.
   std::unordered_map<const QWidget*, PageRole> roles_;
 

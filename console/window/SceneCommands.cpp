@@ -33,9 +33,21 @@ void SceneCommands::PlayFromFirst() {
   st_.Cell(HdrCurScenePos) = 0;
 }
 
+ClockSecondTexts SceneCommands::InterfaceTexts() const {
+  return ShowClockTexts(st_.Controls.Demo, link_.Opened(), link_.InterfaceStatusText());
+}
+
+void SceneCommands::TakeCaptionPrefix(const std::string& prefix) {
+  if (prefix == st_.CaptionPrefix) return;
+  st_.CaptionPrefix = prefix;
+  host_.ShowCaptionPrefix();
+}
+
+void SceneCommands::ShowInterfaceState() { TakeCaptionPrefix(InterfaceTexts().CaptionPrefix); }
+
 void SceneCommands::ClockSecond() {
-  const ClockSecondTexts texts = ShowClockTexts(st_.Controls.Demo, link_.Opened(), link_.InterfaceStatusText());
-  st_.CaptionPrefix = texts.CaptionPrefix;
+  const ClockSecondTexts texts = InterfaceTexts();
+  TakeCaptionPrefix(texts.CaptionPrefix);
   host_.ShowClockStatus(QString::fromStdString(texts.StatusPanel));
   clock_.CountSecond();
   const bool playing = st_.data.PlayMode;

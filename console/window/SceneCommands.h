@@ -23,6 +23,8 @@ class SceneHost {
   virtual void Status(const QString& text) = 0;
   // Status line: the show clock's text of the second replaces what it reads.
   virtual void ShowClockStatus(const QString& text) = 0;
+  // The caption again, with the new `CaptionPrefix`.
+  virtual void ShowCaptionPrefix() = 0;
   // The undo copy of the show, taken before an edit.
   virtual void KeepUndoCopy() = 0;
   // The whole window shows the state again.
@@ -66,6 +68,9 @@ class SceneCommands {
   void PlayFromFirst();
   // One second of the show clock: caption prefix, status line and the clock's label.
   void ClockSecond();
+  // The caption prefix for the interface's state as it is now (the DEMO box, the link open); the
+  // caption follows when the prefix changes.
+  void ShowInterfaceState();
   // The sequencer's step: the lamp lights; while playing the next scene, with the conveyor's
   // load at the wrap and the fade steps towards the new scene.
   void SequencerStep();
@@ -95,6 +100,8 @@ class SceneCommands {
   const ShowClock& Clock() const { return clock_; }
 
  private:
+  ClockSecondTexts InterfaceTexts() const;
+  void TakeCaptionPrefix(const std::string& prefix);
   void Edit(const std::function<void()>& edit);
   bool Confirmed(const char* question) const;
 

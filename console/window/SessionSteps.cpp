@@ -23,17 +23,20 @@ struct ShutDownStep {
 };
 
 // One table for both paths, each in its own order. The close offers the Save dialog; a signal has
-// nobody to answer one and writes the autosave instead. A colour file that failed to load is left
-// as it is, not overwritten with these planes. Before the start-up has the show, memory holds no
-// show of the operator's: a signal leaves the autosave file (perhaps a show kept by the last
-// session) and the settings as they are.
+// nobody to answer one and writes the autosave instead. Both write the colour file, which holds
+// edits of its own (hint pictures, name and strip colours); one that failed to load is left as it
+// is, not overwritten with these planes. Before the start-up has the show, memory holds no show of
+// the operator's: a signal leaves the autosave file (perhaps a show kept by the last session) and
+// the settings as they are. A close that got through every step ends a kept show: the operator
+// had the Save dialog for it.
 constexpr std::array<ShutDownStep, Session::ShutDownStepCount> ShutDownSteps{{
-    {"colour file", When::ColourFileLoaded, When::Never, &SessionActions::saveColourFile},
+    {"colour file", When::ColourFileLoaded, When::ColourFileLoaded, &SessionActions::saveColourFile},
     {"stopping the output", When::Always, When::Always, &SessionActions::stopOutput},
     {"closing the interface", When::Always, When::Always, &SessionActions::closeInterface},
     {"Save dialog", When::Always, When::Never, &SessionActions::offerSave},
     {"autosave", When::Never, When::ShowReady, &SessionActions::keepShow},
     {"settings", When::Always, When::ShowReadyAndSettingsRead, &SessionActions::writeSettings},
+    {"kept show", When::ShowReady, When::Never, &SessionActions::dropKeptShow},
 }};
 
 bool Runs(When when, const SessionActions& a) {
@@ -64,8 +67,10 @@ Session::Session(QWidget* window, ConsoleState& state, SessionActions actions)
     : window_(window), st_(state), act_(std::move(actions)) {}
 
 void Session::StartUp() {
-  // A show a signal kept comes back in place of the reopen; when it cannot, the reopen runs.
+  // A show a signal kept comes back in place of the reopen; when it cannot, the show named on the
+  // command line opens, and when there is none or it does not load, the reopen runs.
   bool recovered = false;
+  bool named = false;
   struct Step {
     const char* name;
     bool fileStep;  // guarded: its failure is shown and the start-up goes on
@@ -80,8 +85,11 @@ void Session::StartUp() {
       {"output", false, act_.startOutput},
       {"settings", true, act_.readSettings},
       {"kept show", true, [&] { recovered = act_.recoverKeptShow(); }},
+      {"named show", true, [&] {
+         if (!recovered) named = act_.openNamedShow();
+       }},
       {"last show", true, [&] {
-         if (!recovered) act_.reopenLastShow();
+         if (!recovered && !named) act_.reopenLastShow();
        }},
       {"page refresh", true, act_.refreshPages},
       {"show ready", false, [&] { act_.markShowReady(recovered); }},

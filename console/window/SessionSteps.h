@@ -21,6 +21,7 @@ struct SessionActions {
   std::function<void()> startOutput;  // the tick's inputs published, then the tick started
   std::function<void()> readSettings;
   std::function<bool()> recoverKeptShow;  // true when the show a signal kept came back
+  std::function<bool()> openNamedShow;    // the show named on the command line; true when it loaded
   std::function<void()> reopenLastShow;
   std::function<void()> refreshPages;
   std::function<void(bool recovered)> markShowReady;
@@ -40,6 +41,7 @@ struct SessionActions {
   std::function<void()> offerSave;       // the Save dialog
   std::function<void()> keepShow;        // the autosave with the kept-show mark
   std::function<void()> writeSettings;
+  std::function<void()> dropKeptShow;    // a show a signal kept is not brought back any more
   // What a shut-down step may be skipped by.
   std::function<bool()> colourFileLoaded;
   std::function<bool()> showReady;
@@ -65,7 +67,7 @@ class Session {
   // the next step still runs.
   void Signal() noexcept;
 
-  static constexpr std::size_t ShutDownStepCount = 6;
+  static constexpr std::size_t ShutDownStepCount = 7;
 
  private:
   QWidget* window_;

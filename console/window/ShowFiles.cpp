@@ -1,5 +1,7 @@
 #include "window/ShowFiles.h"
 
+#include <QFileInfo>
+#include <QUrl>
 #include <initializer_list>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "show/Settings.h"
 #include "show/ShowFile.h"
 #include "sysutils/sysutils.h"
+#include "winpath/winpath.h"
 
 namespace orvi {
 
@@ -39,10 +42,22 @@ bool ShowFiles::RecoverKeptShow() {
   host_.ShowCaption(QString::fromStdString(st_.Document.HeldName()));
   host_.ForgetUndo();
   host_.Status(KeptShowStatus);
-  // The start-up's texts give way to the clock's within a second, often before the window is
-  // even painted; this one stays for the whole status burst, so the operator sees it.
-  host_.KeepStatusNote(KeptShowStatus);
   return true;
+}
+
+bool ShowFiles::OpenNamedShow() {
+  if (namedShow_.empty()) return false;
+  const std::string remembered = st_.Document.OpenName();
+  st_.Document.SetOpenName(namedShow_);
+  bool loaded = false;
+  try {
+    loaded = OpenChosenShow();
+  } catch (...) {
+    st_.Document.SetOpenName(remembered);
+    throw;
+  }
+  if (!loaded) st_.Document.SetOpenName(remembered);
+  return loaded;
 }
 
 bool ShowFiles::ChooseShowToOpen() {
@@ -53,12 +68,16 @@ bool ShowFiles::ChooseShowToOpen() {
 }
 
 void ShowFiles::OpenItemClick() {
-  if (!ChooseShowToOpen()) return;
+  if (ChooseShowToOpen()) OpenChosenShow();
+}
+
+bool ShowFiles::OpenChosenShow() {
   const bool loaded = BlocOpenFile();
   host_.ShowTempo();
   host_.ZoomGraph(GraphZoomPositionAfterOpen(st_.ShowMemory()));
   host_.Refresh();
   if (loaded) st_.Document.MarkSaved(st_.data);  // the refresh brings the shown names and steps into their forms
+  return loaded;
 }
 
 void ShowFiles::SaveFileAs() {
@@ -141,6 +160,19 @@ void ShowFiles::LoadCoderTable() {
   host_.Status(NoCoderFileStatus);
   names = {DefaultCoderFilePath, DefaultCoderFilePath};
   LoadOrCreateDefaultCoderFile(st_.CoderTab);
+}
+
+std::string ShowFileFromArguments(const QStringList& arguments) {
+  if (arguments.isEmpty() || arguments.front().isEmpty()) return {};
+  const QString& argument = arguments.front();
+  if (argument.startsWith("file:", Qt::CaseInsensitive)) {
+    QUrl url(argument);
+    if (url.host().compare("localhost", Qt::CaseInsensitive) == 0) url.setHost({});
+    if (url.isLocalFile()) return url.toLocalFile().toStdString();
+  }
+  const std::string name = argument.toStdString();
+  if (winpath::IsWindowsPath(name)) return name;
+  return QFileInfo(argument).absoluteFilePath().toStdString();
 }
 
 // ---- show conveyor ------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <string>
+#include <utility>
 
 #include "show/ConsoleState.h"
 #include "vcl/vcl_dialogs.h"
@@ -23,8 +26,6 @@ class ShowFilesHost {
   virtual void Refresh() = 0;
   // The caption with the current prefix and `name`.
   virtual void ShowCaption(const QString& name) = 0;
-  // A text the status line keeps after each clock second's text until it is next cleared.
-  virtual void KeepStatusNote(const QString& text) = 0;
   // The empty show in place of the one loaded.
   virtual void ClearShow() = 0;
   // The static-pictures window's editing ends before the show is replaced.
@@ -58,10 +59,15 @@ class ShowFiles {
 
   // Start-up: the settings file's values into the state (a file that cannot be read reads as
   // empty, and throws after that); the last show reopened; the kept show recovered (false when
-  // none was kept); the coder table, or the identity written to the default file.
+  // none was kept); the show named on the command line opened as Open opens a show (false when
+  // none was named or it was not found: the open name is then the remembered show's again, also
+  // after the thrown error of a file that cannot be read); the coder table, or the identity
+  // written to the default file.
   void ReadIniFile();
   void ReopenLastShow();
   bool RecoverKeptShow();
+  void SetNamedShow(std::string fileName) { namedShow_ = std::move(fileName); }
+  bool OpenNamedShow();
   void LoadCoderTable();
   // The start-up has the show; `recovered`: it came back from the autosave file.
   void MarkShowReady(bool recovered);
@@ -79,6 +85,9 @@ class ShowFiles {
  private:
   // The Open dialog, proposing the open name; when confirmed, the choice is the open name.
   bool ChooseShowToOpen();
+  // Open's steps after its dialog: the show of the open name loaded, its tempo and graph zoom,
+  // the refresh; true when it loaded.
+  bool OpenChosenShow();
   // A slot's show loaded by hand: the scene back to the first, the label, the refresh.
   void ManualLoad();
   // The open name as the conveyor's label shows it.
@@ -91,6 +100,14 @@ class ShowFiles {
   // The show's dialogs; the names they show and give are the show document's.
   vcl::OpenDialog OpenDialogShou;
   vcl::SaveDialog SaveDialogShou;
+  // The show named on the command line, empty for none.
+  std::string namedShow_;
 };
+
+// The show file named on the console's command line (the arguments after the program's own name,
+// Qt's options already taken out): the first argument, a host path made absolute against the
+// current folder, a drive-C name as it stands, or a file:// URI's local path, percent-decoded (any
+// other URI is taken as a path, which the loader then does not find). Empty when there is none.
+std::string ShowFileFromArguments(const QStringList& arguments);
 
 }  // namespace orvi

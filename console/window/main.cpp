@@ -1,6 +1,7 @@
 // The console's program entry: the application, its title, the main window (which creates the
 // manual scanner and static-pictures windows, hidden until opened), then the message loop.
-// Arguments are not read.
+// The first argument after Qt's own options names a show file to open in place of the remembered
+// one (the file association and the menu entry start `orvi43.exe FILE`).
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
       ::_exit(0);
     });
   }
-  BaseForm.FormCreate();
+  BaseForm.FormCreate(orvi::ShowFileFromArguments(QApplication::arguments().mid(1)));
   BaseForm.show();
   return QApplication::exec();
 }

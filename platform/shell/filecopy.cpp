@@ -122,11 +122,14 @@ class TreeCopy {
 
   void MergeFolders(bool merge) { merge_ = merge; }
 
+  // Specials skipped so far: the operation's result is an error even when all else was copied.
+  int SpecialsSkipped() const { return specials_; }
+
   // Copies `names` (entries of the folder srcDir) into dstDir. 0 or an error code.
   int CopyEntries(int srcDir, const fs::path& srcPath, const std::vector<std::string>& names,
                   int dstDir, const fs::path& dstPath) {
     std::vector<std::string> existing;
-    if (!ListFolder(dstDir, existing)) return Fail(dstPath, errno, "cannot list destination");
+    if (!ListFolder(dstDir, existing)) return FailAt(dstPath, errno, "cannot list destination");
     Taken taken;
     taken.reserve(existing.size() + names.size());
     for (std::string& e : existing) taken.emplace(winpath::FoldComponent(e), std::move(e));
@@ -148,10 +151,12 @@ class TreeCopy {
     return true;
   }
 
-  int Fail(const fs::path& where, int err, const std::string& what) {
-    record_.events.push_back({CopyEvent::Failed, where, {}, what + ": " + std::strerror(err)});
+  // A failure at `where` on the source side; FailAt for the destination side.
+  int Fail(const fs::path& where, int err, const std::string& what, bool atDestination = false) {
+    record_.events.push_back({CopyEvent::Failed, where, {}, what + ": " + std::strerror(err), err, atDestination});
     return CodeFromErrno(err);
   }
+  int FailAt(const fs::path& where, int err, const std::string& what) { return Fail(where, err, what, true); }
 
   // The names of a destination folder, by their folded form (names compare case-insensitively).
   using Taken = std::unordered_map<std::string, std::string>;
@@ -201,8 +206,13 @@ class TreeCopy {
     }
     const bool isFolder = !copyLinkAsLink && S_ISDIR(st.st_mode);
     if (!copyLinkAsLink && !isFolder && !S_ISREG(st.st_mode)) {
-      record_.events.push_back({CopyEvent::Failed, srcPath, {}, "not a file or folder"});
-      return kErrorAccessDenied;
+      const char* kind = S_ISFIFO(st.st_mode) ? "fifo"
+                         : S_ISSOCK(st.st_mode) ? "socket"
+                         : (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) ? "device"
+                                                                          : "special";
+      record_.events.push_back({CopyEvent::Special, srcPath, {}, kind});
+      ++specials_;
+      return 0;
     }
     if (isFolder) {
       if (const std::string* into = FolderToMerge(name, dstDir, taken)) {
@@ -228,16 +238,16 @@ class TreeCopy {
     if (n < 0) return Fail(srcPath, errno, "cannot read link");
     target.resize(static_cast<std::size_t>(n));
     if (::symlinkat(target.c_str(), dstDir, dstName.c_str()) != 0)
-      return Fail(dstPath, errno, "cannot create link");
+      return FailAt(dstPath, errno, "cannot create link");
     record_.events.push_back({CopyEvent::Link, srcPath, dstPath, target});
     return 0;
   }
 
   int CopyFolder(int srcDir, const fs::path& srcPath, const std::string& name, const struct stat& st,
                  int dstDir, const fs::path& dstPath, const std::string& dstName) {
-    if (::mkdirat(dstDir, dstName.c_str(), 0700) != 0) return Fail(dstPath, errno, "cannot create folder");
+    if (::mkdirat(dstDir, dstName.c_str(), 0700) != 0) return FailAt(dstPath, errno, "cannot create folder");
     Fd dst(::openat(dstDir, dstName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!dst.ok()) return Fail(dstPath, errno, "cannot open new folder");
+    if (!dst.ok()) return FailAt(dstPath, errno, "cannot open new folder");
     Protect(dst.get());
     record_.events.push_back({CopyEvent::Folder, srcPath, dstPath, {}});
     Fd src(::openat(srcDir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -254,7 +264,7 @@ class TreeCopy {
   int MergeFolder(int srcDir, const fs::path& srcPath, const std::string& name, int dstDir,
                   const fs::path& dstPath, const std::string& dstName) {
     Fd dst(::openat(dstDir, dstName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!dst.ok()) return Fail(dstPath, errno, "cannot open folder");
+    if (!dst.ok()) return FailAt(dstPath, errno, "cannot open folder");
     Protect(dst.get());
     record_.events.push_back({CopyEvent::Folder, srcPath, dstPath, "merged"});
     Fd src(::openat(srcDir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -270,7 +280,7 @@ class TreeCopy {
     if (!src.ok()) return Fail(srcPath, errno, "cannot open file");
     // O_EXCL | O_NOFOLLOW: never overwrite, never write through a link.
     Fd dst(::openat(dstDir, dstName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!dst.ok()) return Fail(dstPath, errno, "cannot create file");
+    if (!dst.ok()) return FailAt(dstPath, errno, "cannot create file");
     auto discard = [&](int rc) {
       ::unlinkat(dstDir, dstName.c_str(), 0);
       return rc;
@@ -285,15 +295,15 @@ class TreeCopy {
       for (ssize_t off = 0; off < got;) {
         ssize_t put = ::write(dst.get(), buf + off, static_cast<std::size_t>(got - off));
         if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return discard(Fail(dstPath, errno, "write failed"));
+        if (put < 0) return discard(FailAt(dstPath, errno, "write failed"));
         off += put;
       }
       progress_state_.bytesCopied += static_cast<std::uint64_t>(got);
       record_.bytesCopied += static_cast<std::uint64_t>(got);
       if (static_cast<std::size_t>(got) == kBlock && !Pump(srcPath)) return discard(kErrorCancelled);
     }
-    if (::fchmod(dst.get(), st.st_mode & 07777) != 0) return discard(Fail(dstPath, errno, "chmod failed"));
-    if (::close(dst.release()) != 0) return discard(Fail(dstPath, errno, "close failed"));
+    if (::fchmod(dst.get(), st.st_mode & 07777) != 0) return discard(FailAt(dstPath, errno, "chmod failed"));
+    if (::close(dst.release()) != 0) return discard(FailAt(dstPath, errno, "close failed"));
     record_.events.push_back({CopyEvent::File, srcPath, dstPath, {}});
     return 0;
   }
@@ -304,6 +314,7 @@ class TreeCopy {
   std::set<NodeId> skip_;
   std::unique_ptr<char[]> buf_;  // one block buffer for every file of the operation
   bool merge_ = false;
+  int specials_ = 0;
 };
 
 std::vector<std::string> SplitList(const char* list) {
@@ -343,7 +354,7 @@ int CopyPattern(const std::string& from, const fs::path& dst, int dstFd, TreeCop
   for (const std::string& n : all)
     if (MatchesWildcard(mask, n)) names.push_back(n);
   if (names.empty()) {
-    rec.events.push_back({CopyEvent::Failed, srcFolder / mask, {}, "no file matches"});
+    rec.events.push_back({CopyEvent::Failed, srcFolder / mask, {}, "no file matches", ENOENT});
     return kErrorNoFiles;
   }
   return copy.CopyEntries(src.get(), srcFolder, names, dstFd, dst);
@@ -378,6 +389,43 @@ std::string CollisionName(const std::string& name, bool isFolder, int attempt) {
   return stem + tag + ext;
 }
 
+std::string FailureReason(const CopyEvent& e) {
+  if (e.kind == CopyEvent::Special) {
+    const std::string kind = e.detail == "fifo"     ? "канал FIFO"
+                             : e.detail == "socket" ? "сокет"
+                             : e.detail == "device" ? "устройство"
+                                                    : "не обычный файл";
+    return "особый файл (" + kind + "), не копируется";
+  }
+  if (e.kind != CopyEvent::Failed) return {};
+  switch (e.error) {
+    case ENOSPC: return "нет места на диске";
+    case EDQUOT: return "превышена дисковая квота";
+    case EFBIG: return "превышен предельный размер файла";
+    case EROFS: return "файловая система только для чтения";
+    case EACCES:
+    case EPERM: return e.atDestination ? "только для чтения: нет права на запись" : "нет права на чтение";
+    case ENOENT: return "нет такого файла или папки";
+    case ELOOP: return "на месте папки или файла стоит ссылка";
+    case ENOTDIR: return "на месте папки стоит файл";
+    case EEXIST: return "такое имя уже занято";
+    case ENAMETOOLONG: return "слишком длинное имя";
+    case EIO: return "ошибка ввода-вывода";
+    case EMFILE:
+    case ENFILE: return "открыто слишком много файлов";
+    case ENOMEM: return "не хватает памяти";
+    case EINVAL: return "имя или операция недопустимы для этой файловой системы";
+    default: return "системная ошибка " + std::to_string(e.error);
+  }
+}
+
+std::vector<const CopyEvent*> Failures(const CopyRecord& record) {
+  std::vector<const CopyEvent*> out;
+  for (const CopyEvent& e : record.events)
+    if (e.kind == CopyEvent::Failed || e.kind == CopyEvent::Special) out.push_back(&e);
+  return out;
+}
+
 int SHFileOperationA(SHFILEOPSTRUCTA* op) {
   g_record = CopyRecord{};
   CopyRecord& rec = g_record;
@@ -397,13 +445,14 @@ int SHFileOperationA(SHFILEOPSTRUCTA* op) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(*dst, ec))) fs::create_directories(*dst, ec);
   if (fs::is_symlink(fs::symlink_status(*dst, ec))) {
-    rec.events.push_back({CopyEvent::Failed, *dst, {}, "destination is a link"});
+    rec.events.push_back({CopyEvent::Failed, *dst, {}, "destination is a link", ELOOP, true});
     return finish(kErrorAccessDenied);
   }
   Fd dstFd(::open(dst->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dstFd.ok()) {
     int err = errno;
-    rec.events.push_back({CopyEvent::Failed, *dst, {}, std::string("cannot open destination: ") + std::strerror(err)});
+    rec.events.push_back(
+        {CopyEvent::Failed, *dst, {}, std::string("cannot open destination: ") + std::strerror(err), err, true});
     return finish(CodeFromErrno(err));
   }
   TreeCopy copy(rec, g_progress);
@@ -413,7 +462,7 @@ int SHFileOperationA(SHFILEOPSTRUCTA* op) {
     int rc = CopyPattern(from, *dst, dstFd.get(), copy, rec);
     if (rc != 0) return finish(rc);
   }
-  return finish(0);
+  return finish(copy.SpecialsSkipped() > 0 ? kErrorAccessDenied : 0);
 }
 
 }  // namespace shell

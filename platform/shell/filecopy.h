@@ -20,9 +20,13 @@
 //   given to SetProgressCallback (the installer dispatches its window events there, at most every
 //   few tens of milliseconds, since a dispatch costs far more than copying a small file); a
 //   callback returning false aborts the copy.
+// - A special file of the source (a FIFO, a device, a socket) is no file to copy: it is skipped,
+//   recorded as a Special event, and the copy goes on with the other entries; the result is then
+//   kErrorAccessDenied.
 // - The result is 0 on success, else an error code: kErrorCancelled after an abort (with
 //   fAnyOperationsAborted set), kErrorNoFiles when the pattern matched nothing, or the
-//   Win32-style code of the first failure, at which the copy stops.
+//   Win32-style code of the first failure, at which the copy stops. The Failed event names the
+//   host path that failed and keeps the system's error number.
 #pragma once
 
 #include <cstdint>
@@ -61,12 +65,16 @@ struct SHFILEOPSTRUCTA {
   bool mergeFolders = false;  // see above
 };
 
-// One entry the copy dealt with, in order.
+// One entry the copy dealt with, in order. For Failed, `source` is the host path that failed
+// (of the source or of the destination, as `atDestination` says) and `error` the errno; for
+// Special, `source` is the special file and `detail` its kind.
 struct CopyEvent {
-  enum Kind { File, Folder, Link, Renamed, SkippedDestination, Failed, Aborted } kind;
+  enum Kind { File, Folder, Link, Renamed, SkippedDestination, Failed, Aborted, Special } kind;
   std::filesystem::path source;
   std::filesystem::path destination;
   std::string detail;
+  int error = 0;
+  bool atDestination = false;
 };
 
 struct CopyRecord {
@@ -100,5 +108,12 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // The name the copy gives an entry that collides with `taken`: "a - Copy.txt", "a - Copy (2).txt".
 std::string CollisionName(const std::string& name, bool isFolder, int attempt);
+
+// Why a Failed or Special event failed, in Russian words for the operator's report (UTF-8), e.g.
+// "нет места на диске"; empty for the other kinds.
+std::string FailureReason(const CopyEvent& event);
+
+// The Failed and Special events of a record, in order.
+std::vector<const CopyEvent*> Failures(const CopyRecord& record);
 
 }  // namespace shell

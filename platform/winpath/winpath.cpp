@@ -44,8 +44,28 @@ bool SameComponent(std::string_view a, std::string_view b) { return FoldCase(a) 
 
 std::string FoldComponent(std::string_view component) { return FoldCase(component); }
 
+namespace {
+
+// The working folder the program was started from, taken at the first look-up of drive C and
+// kept: a relative ORVI_DRIVE_C means the same folder for the whole run, whatever folder the
+// program is in later. Empty when it cannot be read.
+const fs::path& StartFolder() {
+  static const fs::path start = [] {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    return ec ? fs::path() : cwd;
+  }();
+  return start;
+}
+
+}  // namespace
+
 fs::path DriveC() {
-  if (const char* d = std::getenv("ORVI_DRIVE_C"); d && *d) return fs::path(d);
+  if (const char* d = std::getenv("ORVI_DRIVE_C"); d && *d) {
+    const fs::path drive(d);
+    if (drive.is_relative() && !StartFolder().empty()) return (StartFolder() / drive).lexically_normal();
+    return drive;
+  }
   std::string data = EnvOr("XDG_DATA_HOME", "");
   if (data.empty()) data = EnvOr("HOME", "/tmp") + "/.local/share";
   return fs::path(data) / "orvelina" / "drive_c";
@@ -94,9 +114,21 @@ std::optional<fs::path> ToHost(std::string_view w) {
   return host;
 }
 
+std::string_view DriveFormTail(std::string_view p) {
+  for (size_t i = 0; i + 2 < p.size(); ++i) {
+    const bool componentStart = i == 0 || p[i - 1] == '/';
+    const char c = p[i];
+    if (componentStart && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && p[i + 1] == ':' && p[i + 2] == '\\')
+      return p.substr(i);
+  }
+  return {};
+}
+
 std::optional<fs::path> MapStoredPath(std::string_view stored) {
   if (stored.empty()) return std::nullopt;
   if (IsWindowsPath(stored)) return ToHost(stored);
+  // No file is ever named after a drive: such a name is the file on that drive.
+  if (const std::string_view tail = DriveFormTail(stored); !tail.empty()) return ToHost(tail);
   return fs::path{std::string(stored)};
 }
 

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_process.h"
+
 namespace testenv {
 
 namespace fs = std::filesystem;
@@ -52,10 +54,13 @@ inline std::string Which(const std::string& name) {
   return {};
 }
 
-// Runs a command line through popen (test side only) and returns its output.
+// Runs a command line through popen (test side only), ended after 60 s, and returns its output.
 inline std::string Capture(const std::string& cmd, int* status = nullptr) {
+  std::string quoted = "'";
+  for (const char c : cmd) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
   std::string out;
-  FILE* f = ::popen(cmd.c_str(), "r");
+  FILE* f = ::popen(Bounded("sh -c " + quoted, 60).c_str(), "r");
   if (!f) return out;
   char buf[4096];
   std::size_t n;
@@ -144,10 +149,8 @@ inline int LaunchEntry(const std::string& entry, const std::string& file = {}) {
     ::execvp(a[0], a.data());
     ::_exit(127);
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int status = WaitBounded(pid, std::chrono::seconds(60), argv[0]);
+  return status > 128 ? -1 : status;
 }
 
 // A stand-in console that writes what it was started with into `record`: its ORVI_DRIVE_C, its

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "TestEnv.h"
+#include "child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +50,7 @@ TEST(Medium, TheLauncherStartsTheInstallerInTheMediumsFolder) {
   }
   cwd = fs::read_symlink(proc / "cwd", ec);
   ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  testenv::WaitBounded(pid, std::chrono::seconds(30), "the launcher");
   EXPECT_EQ(exe, fs::canonical(kMedium / "orvisetup.exe"));
   EXPECT_EQ(cwd, fs::canonical(kMedium));
 }

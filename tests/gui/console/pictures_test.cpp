@@ -294,10 +294,14 @@ TEST_F(Pictures, SceneImportAndTheErasesWithTheirUndo) {
   EXPECT_EQ(Level(f, 0, 9), 12);
   EXPECT_EQ(FaderBars(f)[8]->value(), 12);
   EXPECT_FALSE(UndoSt(w)->isEnabled());
+  Level(f, 0, 9) = 33;  // the buffer as it stands just before the erase is what its undo gives back
   dialogs.AnswerYesNo(vcl::Answer::Yes);
   w.SpeedButtonDel1Click();
   EXPECT_EQ(Level(f, 0, 9), 0);
   EXPECT_EQ(Member(f, 6, 256 + 1), 5);  // stored pictures stay
+  EXPECT_TRUE(UndoSt(w)->isEnabled());
+  w.SpeedButtonUndoStClick();
+  EXPECT_EQ(Level(f, 0, 9), 33);
 }
 
 TEST_F(Pictures, PictureKeysHoldWhileDownAndLatchWithCtrl) {

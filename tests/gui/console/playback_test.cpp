@@ -153,6 +153,7 @@ TEST_F(Playback, BeatLampLightsForOneLampTickAtEverySequencerTick) {
 
 TEST_F(Playback, ClockSecondWritesCaptionPrefixStatusPanelAndOneClockLabel) {
   TBaseForm& f = StartStill();
+  f.TimerStatusTimer();  // the start-up's texts are over
   const QString pauseLayout = Named<QLabel>(f, "LabelTimePause")->text();
   f.TimerShouClockTimer();  // no interface, DEMO not ticked
   EXPECT_EQ(f.State().CaptionPrefix, " DEMO MODE: ");
@@ -168,8 +169,8 @@ TEST_F(Playback, ClockSecondWritesCaptionPrefixStatusPanelAndOneClockLabel) {
   EXPECT_EQ(StatusPanel0(f)->text(), "    DEMO MODE ");
   EXPECT_EQ(Named<QLabel>(f, "LabelTimeShou")->text(), "Шоу   = 0ч 0м 1с ");
   EXPECT_EQ(Named<QLabel>(f, "LabelTimePause")->text(), "Паузa = 0ч 0м 1с ");  // keeps its last text
-  // The prefix reaches the caption at the next refresh, not from the clock itself.
-  EXPECT_TRUE(f.windowTitle().startsWith(" Initalization "));
+  // The caption takes the new prefix at once, with the name it showed.
+  EXPECT_EQ(f.windowTitle(), "DEMO mode: Unit_001");
   f.ReturnPageControlAll();
   EXPECT_EQ(f.windowTitle(), "DEMO mode: Unit_001");
 }
@@ -178,6 +179,7 @@ TEST_F(Playback, AnOpenInterfaceGivesTheVersionPrefixAndAnEmptyPanel) {
   Devices("S1\tBox\n");
   TBaseForm& f = StartStill();
   ASSERT_TRUE(WaitFor([&] { return f.Link().Opened(); }));
+  f.TimerStatusTimer();  // the start-up's texts are over
   f.TimerShouClockTimer();
   EXPECT_EQ(f.State().CaptionPrefix, "Orvelina v5.4.1 ");
   EXPECT_EQ(StatusPanel0(f)->text(), "");
@@ -241,12 +243,13 @@ TEST_F(Playback, APlayingShowFadesOnTheInterfaceInStepsOfTheTempoAndTurnsAtTheWr
   for (auto it = top + 1; it != top + 4; ++it) EXPECT_EQ(*(it - 1) - *it, 2) << ::testing::PrintToString(levels);
   // The ramp lasts from the advance to scene 1 to the wrap, as long as they really were apart:
   // the frames sent between the two, give or take the one in flight at each end (so up to two in
-  // all, when the tick takes up both changes a frame late or both early); and the two
-  // were at least one sequencer interval apart (a loaded machine can only make it longer).
+  // all, when the tick takes up both changes a frame late or both early). The two advances are one
+  // period of the sequencer's timer apart on its schedule, which is the tempo's interval; their
+  // measured gap proves nothing either way, since a late timer shortens the next gap.
   const long between = std::count_if(frames.begin(), frames.end(), [&](const auto& fr) { return fr.time_ns > from && fr.time_ns <= to; });
   const long rampTicks = top - first + 1;
   EXPECT_LE(std::abs(rampTicks - between), 2) << rampTicks << " rising frames, " << between << " frames between the advances";
-  EXPECT_GE(to - from, std::uint64_t(1936 - 20) * 1'000'000) << (to - from) / 1'000'000 << " ms";
+  EXPECT_EQ(TimerSeqveser(f).Interval(), 1936);
   // Those frames come no more often than every 50 ms, one late frame from before the advance
   // aside (a loaded machine can only make them fewer).
   EXPECT_LE(between, static_cast<long>((to - from) / 50'000'000) + 2) << between << " frames in " << (to - from) / 1'000'000 << " ms";

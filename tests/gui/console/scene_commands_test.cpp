@@ -23,6 +23,7 @@ struct NotingHost : SceneHost {
 
   void Status(const QString&) override { calls.push_back("status"); }
   void ShowClockStatus(const QString&) override { calls.push_back("clock status"); }
+  void ShowCaptionPrefix() override { calls.push_back("caption"); }
   void KeepUndoCopy() override {
     calls.push_back("undo");
     undoCopy = st.ShowMemory();

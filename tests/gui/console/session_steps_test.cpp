@@ -40,6 +40,7 @@ struct Recorder {
     a.offerSave = Step("Save dialog");
     a.keepShow = Step("autosave");
     a.writeSettings = Step("settings");
+    a.dropKeptShow = Step("kept show");
     a.colourFileLoaded = [this] { return colourFileLoaded; };
     a.showReady = [this] { return showReady; };
     a.settingsRead = [this] { return settingsRead; };
@@ -68,14 +69,18 @@ TEST_F(SessionStepsTest, EachPathRunsItsStepsInItsOrderAndASignalSkipsWhatIsNotY
   };
   const Case cases[] = {
       {"close", false, true, true, true,
-       {"end editing", "colour file", "stop output", "close interface", "Save dialog", "settings"}},
+       {"end editing", "colour file", "stop output", "close interface", "Save dialog", "settings", "kept show"}},
       {"close, colour file not loaded", false, false, true, true,
-       {"end editing", "stop output", "close interface", "Save dialog", "settings"}},
+       {"end editing", "stop output", "close interface", "Save dialog", "settings", "kept show"}},
       {"close before the show and the settings", false, true, false, false,
        {"end editing", "colour file", "stop output", "close interface", "Save dialog", "settings"}},
-      {"signal", true, true, true, true, {"stop output", "close interface", "autosave", "settings"}},
-      {"signal, settings not read", true, true, true, false, {"stop output", "close interface", "autosave"}},
-      {"signal before the show", true, true, false, true, {"stop output", "close interface"}},
+      {"signal", true, true, true, true,
+       {"colour file", "stop output", "close interface", "autosave", "settings"}},
+      {"signal, colour file not loaded", true, false, true, true,
+       {"stop output", "close interface", "autosave", "settings"}},
+      {"signal, settings not read", true, true, true, false,
+       {"colour file", "stop output", "close interface", "autosave"}},
+      {"signal before the show", true, false, false, true, {"stop output", "close interface"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,10 +98,10 @@ TEST_F(SessionStepsTest, EachPathRunsItsStepsInItsOrderAndASignalSkipsWhatIsNotY
 
 TEST_F(SessionStepsTest, ASignalLogsAFailureAndGoesOnWhereACloseStopsOnceAndThenGoesPastIt) {
   Recorder r;
-  r.failing = {"stop output", "autosave"};
+  r.failing = {"colour file", "stop output", "autosave"};
   Session signalled(nullptr, state, r.Actions());
   signalled.Signal();
-  EXPECT_EQ(r.ran, (Steps{"stop output", "close interface", "autosave", "settings"}));
+  EXPECT_EQ(r.ran, (Steps{"colour file", "stop output", "close interface", "autosave", "settings"}));
   EXPECT_TRUE(dialogs.Calls().empty());
 
   r.ran.clear();
@@ -107,7 +112,7 @@ TEST_F(SessionStepsTest, ASignalLogsAFailureAndGoesOnWhereACloseStopsOnceAndThen
   EXPECT_EQ(r.ran, (Steps{"end editing", "colour file", "stop output", "close interface"}));
   r.ran.clear();
   EXPECT_TRUE(closed.Close());
-  EXPECT_EQ(r.ran, (Steps{"end editing", "colour file", "stop output", "Save dialog", "settings"}));
+  EXPECT_EQ(r.ran, (Steps{"end editing", "colour file", "stop output", "Save dialog", "settings", "kept show"}));
   r.ran.clear();
   EXPECT_TRUE(closed.Close());  // done: nothing runs again
   EXPECT_TRUE(r.ran.empty());

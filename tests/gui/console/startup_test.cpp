@@ -13,6 +13,7 @@
 #include "show/ColorFile.h"
 #include "show/ShowFile.h"
 #include "show/ShowMemory.h"
+#include "sysutils/sysutils.h"
 #include "console_fixture.h"
 
 using namespace orvi;
@@ -280,7 +281,7 @@ TEST_F(KeptShows, AShowASignalKeptComesBackUnderItsOwnNameWithoutAskingUntilItIs
   g.TimerStatusTimer();
   g.TimerShouClockTimer();
   EXPECT_FALSE(Kept(g));
-  EXPECT_FALSE(fs::exists(Mark())) << "taken at the start";
+  EXPECT_TRUE(fs::exists(Mark())) << "kept until the show is saved or the console closes normally";
   EXPECT_EQ(ReadAll(own_), file_);
   // The autosave keeps writing the show as it stands, not the show of its own file.
   g.TimerAvtoSaveTimer();
@@ -432,4 +433,270 @@ TEST_F(KeptShows, ASignalBeforeTheStartUpHasTheShowLeavesTheAutosaveTheMarkAndTh
     }
     form.reset();
   }
+}
+
+// The session that brought a kept show back may end by a crash or a power cut (the window gone
+// without any shut-down step): the edit comes back at every start until it is saved or the
+// console closes normally, and the autosave's later writes keep what was done since.
+TEST_F(KeptShows, AKeptShowOutlivesACrashOfTheSessionThatBroughtItBack) {
+  Start().State().ShowMemory()[Level()] = 33;
+  form->ShutDownOnSignal();
+  form.reset();
+  for (int crash = 0; crash < 2; ++crash) {
+    SCOPED_TRACE(crash);
+    TBaseForm& f = Start();
+    EXPECT_TRUE(Kept(f));
+    EXPECT_EQ(f.State().ShowMemory()[Level()], 33);
+    EXPECT_TRUE(fs::exists(Mark()));
+    form.reset();  // killed
+  }
+  // An edit after the recovery reaches the autosave by its timer, then a crash: that edit is back.
+  TBaseForm& f = Start();
+  f.State().ShowMemory()[Level() + 1] = 44;
+  f.TimerAvtoSaveTimer();
+  form.reset();
+  TBaseForm& g = Start();
+  EXPECT_TRUE(Kept(g));
+  EXPECT_EQ(g.State().ShowMemory()[Level()], 33);
+  EXPECT_EQ(g.State().ShowMemory()[Level() + 1], 44);
+  EXPECT_EQ(HeldShowName(g).toStdString(), own_.string());
+  EXPECT_EQ(ReadAll(own_), file_);
+}
+
+// What ends the kept show in the session that brought it back, and what does not: after each
+// session the console is killed and started again.
+TEST_F(KeptShows, OnlyASaveOrANormalCloseEndsTheKeptShow) {
+  const fs::path other = dir_ / "other.orv";
+  std::string otherFile = Show();
+  otherFile[Level()] = 55;
+  struct Row {
+    const char* what;
+    std::function<void(TBaseForm&)> session;
+    bool kept;  // the next start brings the edit back
+    int level;  // of the show the next start opens
+  };
+  const Row cases[] = {
+      {"nothing done", [](TBaseForm&) {}, true, 33},
+      {"an open of a missing show",
+       [&](TBaseForm& f) {
+         dialogs.AnswerFile(QString::fromStdString((dir_ / "none.orv").string()));
+         f.OpenItemClick();
+       },
+       true, 33},
+      {"an open of a short show",
+       [&](TBaseForm& f) {
+         Put(dir_ / "short.orv", Show(1000));
+         dialogs.AnswerFile(QString::fromStdString((dir_ / "short.orv").string()));
+         EXPECT_THROW(f.OpenItemClick(), sysutils::EInOutError);
+       },
+       true, 33},
+      {"a plain save", [](TBaseForm& f) { f.SaveFile(); }, false, 33},
+      {"a save as", [&](TBaseForm& f) {
+         dialogs.AnswerFile(QString::fromStdString((dir_ / "saved.orv").string()));
+         f.SaveAsItemClick();
+       },
+       false, 77},  // the settings keep the own file's name: the saved copy is elsewhere
+      {"an open of another show",
+       [&](TBaseForm& f) {
+         dialogs.AnswerFile(QString::fromStdString(other.string()));
+         f.OpenItemClick();
+       },
+       false, 77},
+      {"a normal close, the save declined",
+       [&](TBaseForm& f) {
+         dialogs.AnswerFile(std::nullopt);
+         EXPECT_TRUE(f.close());
+       },
+       false, 77},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(own_, file_);
+    Put(other, otherFile);
+    Put(Folder() / "Orvi43.ini", "[LastFile]\nPath=" + own_.string() + "\n");
+    fs::remove(Autosave());
+    fs::remove(Mark());
+    Start().State().ShowMemory()[Level()] = 33;
+    form->ShutDownOnSignal();
+    form.reset();
+    TBaseForm& f = Start();
+    ASSERT_TRUE(Kept(f));
+    dialogs.Clear();
+    c.session(f);
+    form.reset();  // killed, or ended by the close above
+    TBaseForm& next = Start();
+    EXPECT_EQ(Kept(next), c.kept);
+    EXPECT_EQ(fs::exists(Mark()), c.kept);
+    EXPECT_EQ(next.State().ShowMemory()[Level()], c.level);
+    form.reset();
+  }
+}
+
+// The signal writes the colour file as the close does: hint pictures, name colours and strip
+// colours chosen since the start are there at the next one.
+TEST_F(StartUp, TheSignalShutDownWritesTheColourFile) {
+  TBaseForm& f = Start();
+  Named<QScrollBar>(f, "ScrollBar35")->setValue(3);
+  Named<QScrollBar>(f, "ScrollBar36")->setValue(17);  // the hint picture of channel 3
+  f.State().NameColorG[5] = 140;
+  f.State().SplitColorB[7] = 9;
+  f.ShutDownOnSignal();
+  const std::string file = ReadAll(Folder() / "Orvi43.col");
+  ASSERT_EQ(file.size(), ColorFileBytes);
+  EXPECT_EQ(file[3584 + 3], 17);
+  form.reset();
+  TBaseForm& g = Start();
+  EXPECT_EQ(g.State().HintImage[3], 17);
+  EXPECT_EQ(g.State().NameColorG[5], 140);
+  EXPECT_EQ(g.State().SplitColorB[7], 9);
+}
+
+// The start-up's texts stay through the clock's seconds until the status line's 5 s are over, as
+// a kept show's does; a text after the start-up gives way to the next clock second.
+TEST_F(StartUp, TheStartUpTextsStayForTheStatusLinesFiveSeconds) {
+  struct Row {
+    const char* what;
+    std::string settings;
+    std::vector<const char*> texts;
+  };
+  const Row cases[] = {
+      {"fresh drive C", "", {ColorFileMissingStatus, NoCoderFileStatus}},
+      {"a remembered show that is gone", "[LastFile]\nPath=" + (dir_ / "gone.orv").string() + "\n",
+       {ShowNotFoundStatus, ColorFileMissingStatus, NoCoderFileStatus}},
+  };
+  for (const Row& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Folder());
+    fs::create_directories(Folder());
+    Put(Folder() / "Orvi43.ini", c.settings);
+    TBaseForm& f = Start();
+    EXPECT_TRUE(TimerStatus(f).Enabled());
+    const auto shows = [&](const char* text) { return StatusPanel0(f)->text().contains(text); };
+    for (int second = 0; second < 2; ++second) {
+      f.TimerShouClockTimer();
+      for (const char* text : c.texts) EXPECT_TRUE(shows(text)) << second << ": " << text;
+    }
+    f.TimerStatusTimer();
+    f.TimerShouClockTimer();
+    for (const char* text : c.texts) EXPECT_FALSE(shows(text)) << text;
+    f.OutStatus("  данные сохранены ");
+    f.TimerShouClockTimer();
+    EXPECT_FALSE(shows("данные сохранены"));
+    form.reset();
+  }
+}
+
+// The caption tells whether frames go out from the poll that opens the interface, and again
+// from the poll that loses it, without waiting for a clock second or a refresh.
+TEST_F(StartUp, TheCaptionFollowsTheInterfaceFromThePollThatOpensOrLosesIt) {
+  Devices("S1\tBox\n");
+  TBaseForm& f = Start();
+  TimerShouClock(f).SetEnabled(false);
+  const auto captionSays = [&](const char* prefix) { return f.windowTitle().startsWith(prefix); };
+  ASSERT_TRUE(WaitFor([&] { return f.Link().Opened(); }));
+  EXPECT_TRUE(WaitFor([&] { return captionSays("Orvelina v5.4.1 "); })) << f.windowTitle().toStdString();
+  EXPECT_TRUE(f.windowTitle().endsWith("Unit_001")) << f.windowTitle().toStdString();
+  Unplug();
+  ASSERT_TRUE(WaitFor([&] { return !f.Link().Opened(); }));
+  EXPECT_TRUE(WaitFor([&] { return captionSays(" DEMO MODE: "); })) << f.windowTitle().toStdString();
+}
+
+namespace {
+
+// The console started with a show file named on its command line.
+class NamedShow : public KeptShows {
+ protected:
+  TBaseForm& StartNamed(const std::string& name) {
+    form = std::make_unique<TBaseForm>();
+    form->FormCreate(name);
+    return *form;
+  }
+  int Zoom() const { return Named<QScrollBar>(*form, "ScrollBarGrafikZoom")->value(); }
+};
+
+}  // namespace
+
+// The named show opens as Open opens a show, in place of the remembered one; one that is missing
+// or cannot be read says so as Open does, and the remembered show opens; a kept show still comes
+// back first, so its edit is not lost.
+TEST_F(NamedShow, OpensAsOpenWouldInPlaceOfTheRememberedShow) {
+  const fs::path named = dir_ / "named.orv";
+  std::string namedFile = Show();
+  namedFile[Level()] = 44;
+  namedFile[HdrLastScenePos] = static_cast<char>(200);  // Open's graph zoom: position 1
+  struct Row {
+    const char* what;
+    std::function<void()> prepare;
+    int level;
+    fs::path held;
+    const char* status;  // in the status line, or nothing
+    const char* error;   // in the one error box, or none
+  };
+  const Row rows[] = {
+      {"a show file", [] {}, 44, named, nullptr, nullptr},
+      {"a missing file", [&] { fs::remove(named); }, 77, own_, ShowNotFoundStatus, nullptr},
+      {"a short file", [&] { Put(named, Show(1000)); }, 77, own_, nullptr, "Read beyond end of file"},
+      {"a folder",
+       [&] {
+         fs::remove(named);
+         fs::create_directories(named);
+       },
+       77, own_, nullptr, "is a folder, not a file"},
+      {"a show kept by a signal",
+       [&, this] {
+         Start().State().ShowMemory()[Level()] = 33;
+         form->ShutDownOnSignal();
+         form.reset();
+       },
+       33, own_, KeptShowStatus, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(named);
+    Put(named, namedFile);
+    fs::remove(Mark());
+    r.prepare();
+    dialogs.Clear();
+    TBaseForm& f = StartNamed(named.string());
+    EXPECT_EQ(f.State().ShowMemory()[Level()], r.level);
+    EXPECT_EQ(HeldShowName(f).toStdString(), r.held.string());
+    EXPECT_TRUE(f.windowTitle().endsWith(QString::fromStdString(r.held.string())));
+    if (r.level == 44) {
+      EXPECT_EQ(Zoom(), 1);
+    }
+    if (r.status) {
+      EXPECT_TRUE(StatusPanel0(f)->text().contains(r.status)) << StatusPanel0(f)->text().toStdString();
+    }
+    const auto errors = dialogs.Texts(Kind::Error);
+    ASSERT_EQ(errors.size(), r.error ? 1u : 0u);
+    if (r.error) {
+      EXPECT_TRUE(errors[0].contains(r.error)) << errors[0].toStdString();
+      EXPECT_TRUE(errors[0].contains("named.orv")) << errors[0].toStdString();
+    }
+    // The shut-down remembers the show that is open.
+    dialogs.AnswerFile(std::nullopt);
+    EXPECT_TRUE(f.close());
+    EXPECT_NE(ReadAll(Folder() / "Orvi43.ini").find("Path=" + r.held.string() + "\n"), std::string::npos);
+    form.reset();
+    Put(Folder() / "Orvi43.ini", "[LastFile]\nPath=" + own_.string() + "\n");
+  }
+}
+
+TEST(ShowFileArgument, TheFirstArgumentAsAHostPathADriveCNameOrAFileUri) {
+  const std::string cwd = fs::current_path().string();
+  const struct {
+    QStringList arguments;
+    std::string file;
+  } rows[] = {
+      {{}, ""},
+      {{""}, ""},
+      {{"/shows/a.orv"}, "/shows/a.orv"},
+      {{"shows/a b.orv"}, cwd + "/shows/a b.orv"},
+      {{"/shows/a.orv", "/shows/b.orv"}, "/shows/a.orv"},
+      {{"file:///shows/%D1%88%D0%BE%D1%83%201.orv"}, "/shows/шоу 1.orv"},
+      {{"FILE://localhost/shows/a.orv"}, "/shows/a.orv"},
+      {{"C:\\Shows\\a.orv"}, "C:\\Shows\\a.orv"},
+      {{"-x"}, cwd + "/-x"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(ShowFileFromArguments(r.arguments), r.file) << r.arguments.join(' ').toStdString();
 }

@@ -12,10 +12,18 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <set>
+#include <map>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstring>
 
 #include "FakeClock.h"
 #include "Setup.h"
+#include "Uninstall.h"
 #include "TestEnv.h"
 #include "shell/filecopy.h"
 #include "progman/progman.h"
@@ -65,6 +73,7 @@ class Installer : public ::testing::Test {
     s.errors = &errors;
     s.bus = &bus;
     s.mediumFolder = QString::fromStdString(medium.string());
+    s.report = [this](const QString& text) { reports.push_back(text); };
     form = std::make_unique<setup::TFormSetup>(s);
     form->show();
     clock.afterFire = [this] { snaps.push_back({clock.Now(), Progress(), Status()}); };
@@ -85,6 +94,16 @@ class Installer : public ::testing::Test {
   void QueueClick(QAbstractButton* b) { QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection); }
 
   fs::path Dawnex() const { return env.driveC / "Dawnex"; }
+  // The report of a successful installation, which names the host folder of the console.
+  QString Success(const fs::path& base = {}) const {
+    return U("Установка прошла успешно\nУстановлено в ") +
+           QString::fromStdString(((base.empty() ? Dawnex() : base) / "Orvelina").string());
+  }
+  static std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+  }
   fs::path Store() const { return env.data / "orvelina" / "registry" / "HKEY_CLASSES_ROOT.reg"; }
   std::vector<std::string> Macros() const { return progman::ProgramManager::ReadLog(pm->LogFile()); }
 
@@ -108,6 +127,7 @@ class Installer : public ::testing::Test {
   std::unique_ptr<progman::ProgramManager> pm;
   std::unique_ptr<setup::TFormSetup> form;
   std::vector<Snapshot> snaps;
+  std::vector<QString> reports;
 };
 
 TEST_F(Installer, WindowAtStart) {
@@ -151,7 +171,7 @@ TEST_F(Installer, SuccessfulRunTimingProgressAndTexts) {
   const std::int64_t at[] = {1000, 1210, 1420, 1630, 1840, 2050};
   const QString texts[] = {U("Создание директорий C:\\Dawnex\\"), U("Директория C:\\Dawnex\\ cоздана"),
                            U("Удаление установочных файлов..."), U("Создание дерева меню..."),
-                           U("Регистрация расширений"), U("Установка прошла успешно")};
+                           U("Регистрация расширений"), Success()};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(snaps[i].at, at[i]) << i;
     EXPECT_EQ(snaps[i].progress, 20 * i) << i;
@@ -226,7 +246,7 @@ TEST_F(Installer, BaseFolderAlreadyPresentIsNoError) {
   clock.Advance(20000);
   ASSERT_EQ(snaps.size(), 6u);
   EXPECT_EQ(snaps[1].status, U("Директория C:\\Dawnex\\ cоздана"));
-  EXPECT_EQ(snaps[5].status, U("Установка прошла успешно"));
+  EXPECT_EQ(snaps[5].status, Success(env.driveC / "DAWNEX"));
   EXPECT_TRUE(fs::exists(env.driveC / "DAWNEX" / "Orvelina" / "orvi43.exe"));
 }
 
@@ -261,20 +281,22 @@ TEST_F(Installer, WhatKeepsTheConsoleFromBeingInstalledIsCountedAndSaid) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
-    const char* why;
+    QString why;
   } cases[] = {
       // The installer's program alone in the home folder: that folder is no medium.
-      {"no medium", [&] { medium = home; }, "На носителе нет Orvelina\\orvi43.exe"},
+      {"no medium", [&] { medium = home; }, U("На носителе нет Orvelina\\orvi43.exe")},
       {"a console without its executable bit",
        [&] {
          fs::permissions(env.medium / "Orvelina" / "orvi43.exe", fs::perms::owner_exec, fs::perm_options::remove);
        },
-       "На носителе нет Orvelina\\orvi43.exe"},
-      {"a copy that fails", [&] { ASSERT_EQ(::mkfifo((env.medium / "AAA.fifo").c_str(), 0600), 0); },
-       "Файлы не скопированы, код ошибки 5"},
+       U("На носителе нет Orvelina\\orvi43.exe")},
+      // A FIFO of the medium is skipped, named and counted; the rest, the console too, is copied.
+      {"a FIFO in the medium", [&] { ASSERT_EQ(::mkfifo((env.medium / "AAA.fifo").c_str(), 0600), 0); },
+       U("Файлы не скопированы, код ошибки 5: ") + QString::fromStdString((env.medium / "AAA.fifo").string()) +
+           U(" — особый файл (канал FIFO), не копируется")},
       // Another console installed before: it is not replaced, the new tree goes beside it.
       {"another console in place", [&] { testenv::Write(exe, "#!/bin/sh\necho older\n", true); },
-       "Уже есть другая C:\\Dawnex\\Orvelina\\orvi43.exe"},
+       U("Уже есть другая C:\\Dawnex\\Orvelina\\orvi43.exe")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,7 +312,7 @@ TEST_F(Installer, WhatKeepsTheConsoleFromBeingInstalledIsCountedAndSaid) {
     SetupButton()->click();
     clock.Advance(20000);
     EXPECT_EQ(form->SetupErrors(), 1);
-    EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\n") + U(c.why));
+    EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\n") + c.why);
     EXPECT_TRUE(Gotcha()->isVisible());
     ExpectNothingOfHome();
   }
@@ -306,7 +328,7 @@ TEST_F(Installer, FromAFolderWithoutTheConsoleNothingIsCopied) {
   clock.Advance(20000);
   EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nНа носителе нет Orvelina\\orvi43.exe"));
   EXPECT_TRUE(fs::is_directory(Dawnex()));
-  EXPECT_TRUE(fs::is_empty(Dawnex()));
+  EXPECT_EQ(Names(Dawnex()), std::set<std::string>{"orvisetup.lst"});  // the list of what was written
   // The Program Manager results stay uncounted: the commands were sent all the same.
   EXPECT_EQ(Macros().size(), 2u);
   // The item and the file association name the console that is not there, as TryExec too, so
@@ -325,7 +347,7 @@ TEST_F(Installer, ADriveCWithTheDataFilesButNoConsoleGetsTheConsole) {
   Make();
   SetupButton()->click();
   clock.Advance(20000);
-  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(Status(), Success());
   EXPECT_EQ(Read(Dawnex() / "Orvelina" / "orvi43.exe"), Read(env.medium / "Orvelina" / "orvi43.exe"));
   EXPECT_TRUE(testenv::Executable(Dawnex() / "Orvelina" / "orvi43.exe"));
   EXPECT_EQ(Read(Dawnex() / "Orvelina" / "orvi43.ico"), Read(env.medium / "Orvelina" / "orvi43.ico"));
@@ -352,7 +374,7 @@ TEST_F(Installer, ASecondReturnLeavesTheInstallationRunning) {
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
   }
   clock.Advance(20000);
-  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(Status(), Success());
   EXPECT_EQ(QApplication::focusWidget(), Gotcha());
   QTest::keyClick(form->windowHandle(), Qt::Key_Return);
   EXPECT_FALSE(form->isVisible());
@@ -449,7 +471,7 @@ TEST_F(Installer, CancelBeforeTheClick) {
   clock.Advance(20000);
   ASSERT_EQ(snaps.size(), 6u);
   EXPECT_EQ(snaps[0].at, 6000);
-  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(Status(), Success());
   EXPECT_EQ(Gotcha()->text(), U("Готово"));
 }
 
@@ -541,7 +563,7 @@ TEST_F(Installer, NoProgramManagerAnswering) {
   ASSERT_EQ(snaps.size(), 6u);
   EXPECT_EQ(snaps[3].status, U("Создание дерева меню..."));
   EXPECT_EQ(snaps[4].at - snaps[3].at, 210);
-  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(Status(), Success());
   // The fallback asks once per connect for "PROGMAN PROGMAN" and starts nothing.
   EXPECT_EQ(bus.StartRequests(), (std::vector<std::string>{"PROGMAN PROGMAN", "PROGMAN PROGMAN"}));
   EXPECT_FALSE(fs::exists(env.data / "applications" / "progman-orvelina-orvelina-4-3.desktop"));
@@ -551,7 +573,7 @@ TEST_F(Installer, TheDesktopSeesTheInstallation) {
   Make();
   SetupButton()->click();
   clock.Advance(20000);
-  ASSERT_EQ(Status(), U("Установка прошла успешно"));
+  ASSERT_EQ(Status(), Success());
 
   const fs::path item = env.data / "applications" / "progman-orvelina-orvelina-4-3.desktop";
   const std::string entry = Read(item);
@@ -599,7 +621,7 @@ TEST_F(Installer, ASecondInstallLeavesOneMenuEntryAndOneMimeEntry) {
     Make();
     SetupButton()->click();
     clock.Advance(20000);
-    ASSERT_EQ(Status(), U("Установка прошла успешно")) << round;
+    ASSERT_EQ(Status(), Success()) << round;
   }
   // The second copy went beside the first: a name that exists is never overwritten.
   EXPECT_TRUE(fs::exists(Dawnex() / "Orvelina - Copy" / "orvi43.exe"));
@@ -651,9 +673,214 @@ TEST_F(Installer, RealTimerTiming) {
   // A step is seen only some time after it ran, so only the first one's time is a safe bound
   // here; the spacing of the steps is checked on the fake clock.
   EXPECT_GE(stepAt[0], 1000);
-  EXPECT_EQ(Status(), U("Установка прошла успешно"));
+  EXPECT_EQ(Status(), Success());
 }
 
+
+// Failures the operator can act on: after the code, the host path that failed and the reason.
+// Special files of the medium are skipped, each named and counted; everything else is copied.
+TEST_F(Installer, SpecialFilesOfTheMediumAreSkippedNamedAndCountedTheRestIsCopied) {
+  const fs::path fifo = env.medium / "DOC" / "<b>pipe";  // a name that looks like markup
+  const fs::path socketPath = env.medium / "DOC" / "sock";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.string().size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  testenv::Write(env.medium / "DOC" / "zzz.txt", "after the specials");
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  ::close(sock);
+  const QString code = U("Файлы не скопированы, код ошибки 5: ");
+  const QString fifoLine = code + QString::fromStdString(fifo.string()) + U(" — особый файл (канал FIFO), не копируется");
+  const QString sockLine = code + QString::fromStdString(socketPath.string()) + U(" — особый файл (сокет), не копируется");
+  EXPECT_EQ(form->SetupErrors(), 2);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 2\n") + fifoLine + U(" (и ещё 1)"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], U("Установка не выполнена. Ошибок: 2\n") + fifoLine + "\n" + sockLine);
+  // The tooltip holds every problem, the names as plain text.
+  EXPECT_EQ(Find<QLabel>("LabelCopingFile")->toolTip(), "<pre>" + reports[0].toHtmlEscaped() + "</pre>");
+  EXPECT_EQ(Read(Dawnex() / "DOC" / "Helporvi.hlp"), "help text\n");
+  EXPECT_EQ(Read(Dawnex() / "DOC" / "zzz.txt"), "after the specials");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Dawnex() / "DOC" / "<b>pipe")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Dawnex() / "DOC" / "sock")));
+  EXPECT_EQ(Read(Dawnex() / "Orvelina" / "orvi43.exe"), Read(env.medium / "Orvelina" / "orvi43.exe"));
+  EXPECT_EQ(Macros().size(), 2u);  // the steps after the copy ran
+}
+
+// A drive C on a 1 MB file system that the medium does not fit on: the copy stops at the file that
+// did not fit, and the report names it and says why. Needs root to mount the file system.
+TEST_F(Installer, AFullDriveCNamesTheFileAndSaysTheDiskIsFull) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a 1 MB tmpfs needs root";
+  ASSERT_EQ(::system(("mount -t tmpfs -o size=1m orvi-full '" + env.driveC.string() + "'").c_str()), 0)
+      << "mount -t tmpfs failed";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{env.driveC};
+  testenv::Write(env.medium / "Orvelina" / "big.bin", std::string(2 << 20, 'b'));
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  EXPECT_EQ(form->SetupErrors(), 1);
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nФайлы не скопированы, код ошибки 112: ") +
+                          QString::fromStdString((Dawnex() / "Orvelina" / "big.bin").string()) +
+                          U(" — нет места на диске"));
+  EXPECT_FALSE(fs::exists(Dawnex() / "Orvelina" / "big.bin")) << "no half copy is left";
+}
+
+// A drive C whose base folder may not be written (an unprivileged user; as root the test runs
+// itself again as the user 65534): the report names the entry that could not be made and says it
+// is read-only.
+TEST_F(Installer, AReadOnlyDriveCNamesTheEntryAndSaysItIsReadOnly) {
+  if (::geteuid() == 0) {
+    // A temporary folder of that user's own, outside this test's folders (which only root may enter).
+    std::string tmpl = (fs::temp_directory_path() / "orvi-unprivileged-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path own = tmpl;
+    struct Remove {
+      fs::path at;
+      ~Remove() { fs::remove_all(at); }
+    } remove{own};
+    ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string cmd = "HOME='" + own.string() + "' TMPDIR='" + own.string() +
+                            "' timeout 60 setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                            QCoreApplication::applicationFilePath().toStdString() + "' --gtest_filter=" +
+                            info->test_suite_name() + "." + info->name() + " 2>&1";
+    int status = -1;
+    const std::string out = testenv::Capture(cmd, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+    return;
+  }
+  fs::create_directories(Dawnex());
+  fs::permissions(Dawnex(), fs::perms::owner_read | fs::perms::owner_exec);
+  Make();
+  SetupButton()->click();
+  clock.Advance(20000);
+  fs::permissions(Dawnex(), fs::perms::owner_all);
+  EXPECT_EQ(form->SetupErrors(), 1);
+  // The medium's entries in name order: DOC is the first the copy makes.
+  EXPECT_EQ(Status(), U("Установка не выполнена. Ошибок: 1\nФайлы не скопированы, код ошибки 5: ") +
+                          QString::fromStdString((Dawnex() / "DOC").string()) +
+                          U(" — только для чтения: нет права на запись"));
+}
+
+// The whole tree under a folder: each path with what it is (folder, link and target, file and
+// bytes), so two states compare byte for byte.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path p = it->path();
+    const std::string rel = fs::relative(p, root).string();
+    if (it->is_symlink()) out[rel] = "link " + fs::read_symlink(p).string();
+    else if (it->is_directory()) out[rel] = "folder";
+    else out[rel] = "file " + Read(p);
+  }
+  return out;
+}
+
+// --uninstall takes away exactly what the installations wrote: the tree (both copies of two
+// installations), the menu entry, directory and menu files, the icons, the MIME package and the
+// database it made, the association's entry, the registry store, the line of mimeapps.list; the
+// operator's files, a file changed since and everything that was there before stay byte for byte.
+TEST_F(Installer, UninstallRemovesExactlyWhatTheInstallationsWrote) {
+  testenv::Write(env.config / "mimeapps.list",
+                 "[Default Applications]\ntext/plain=editor.desktop\n\n[Added Associations]\nimage/png=viewer.desktop;\n");
+  testenv::Write(env.data / "applications" / "editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\n");
+  fs::create_directories(env.driveC / "Shows");
+  const auto before = Tree(env.root);
+  for (int round = 0; round < 2; ++round) {
+    form.reset();
+    Make();
+    SetupButton()->click();
+    clock.Advance(20000);
+    ASSERT_EQ(Status(), Success()) << round;
+  }
+  ASSERT_TRUE(fs::exists(Dawnex() / "Orvelina - Copy" / "orvi43.exe"));
+  ASSERT_TRUE(fs::exists(env.data / "mime" / "mime.cache"));
+  form.reset();
+  // The operator's work, and a copied file changed since.
+  std::map<std::string, std::string> work = {
+      {"Orvi43.ini", "[LastFile]\nPath=C:\\Shows\\my.orv\n"}, {"Orvi43.col", std::string(64, '\x03')},
+      {"Orvi43.ovc", std::string(512, '\x01')}, {"Orvi43.orv", std::string(81920, '\x02')}};
+  for (const auto& [name, bytes] : work) testenv::Write(Dawnex() / "Orvelina" / name, bytes);
+  testenv::Write(env.driveC / "Shows" / "my.orv", std::string(81920, '\x05'));
+  testenv::Write(Dawnex() / "DOC" / "Helporvi.hlp", "help with my notes\n");
+
+  const setup::UninstallReport report = setup::Uninstall();
+  EXPECT_EQ(report.errors, 0) << report.kept.join('\n').toStdString();
+  EXPECT_EQ(report.summary, U("Удаление завершено"));
+  EXPECT_TRUE(report.kept.contains(QString::fromStdString((Dawnex() / "DOC" / "Helporvi.hlp").string()) +
+                                   U(" — изменён после установки, оставлен")))
+      << report.kept.join('\n').toStdString();
+
+  auto expected = before;
+  for (const auto& [name, bytes] : work) expected["drive_c/Dawnex/Orvelina/" + name] = "file " + bytes;
+  expected["drive_c/Shows/my.orv"] = "file " + std::string(81920, '\x05');
+  expected["drive_c/Dawnex/DOC/Helporvi.hlp"] = "file help with my notes\n";
+  for (const char* folder : {"drive_c/Dawnex", "drive_c/Dawnex/Orvelina", "drive_c/Dawnex/DOC"}) expected[folder] = "folder";
+  const auto after = Tree(env.root);
+  for (const auto& [path, what] : after)
+    EXPECT_TRUE(expected.count(path)) << "left behind: " << path;
+  for (const auto& [path, what] : expected) {
+    ASSERT_TRUE(after.count(path)) << "removed: " << path;
+    EXPECT_EQ(after.at(path), what) << path;
+  }
+  EXPECT_EQ(testenv::DefaultApplication("application/x-orvfile"), "");
+
+  // A second run finds no list and removes nothing.
+  const auto again = setup::Uninstall();
+  EXPECT_EQ(again.errors, 1);
+  EXPECT_TRUE(again.removed.isEmpty());
+  EXPECT_TRUE(again.summary.startsWith(U("Удаление не выполнено: нет списка установки "))) << again.summary.toStdString();
+  EXPECT_EQ(Tree(env.root), after);
+}
+
+// The list holds host paths with any byte, and only absolute ones are read back.
+TEST(UninstallList, PathsWithAnyByteComeBackAsTheyWere) {
+  setup::Manifest m;
+  m.AddFolder("/a/with\ttab/and\nnewline/100%");
+  m.AddKeyLine("/c/mimeapps.list", "Default Applications", "application/x-orvfile", "registry-orvfile.desktop;");
+  const setup::Manifest back = setup::Manifest::Parse(m.Text() + "F\trelative%2Fpath\tabc\nnonsense\n");
+  ASSERT_EQ(back.Entries().size(), 2u);
+  EXPECT_EQ(back.Entries()[0].path, fs::path("/a/with\ttab/and\nnewline/100%"));
+  EXPECT_EQ(back.Entries()[1].check, "Default Applications\napplication/x-orvfile=registry-orvfile.desktop;");
+}
+
+TEST(UninstallList, TheMergedLineComesOutAndTheRestStaysByteForByte) {
+  const std::string key = "application/x-orvfile", value = "registry-orvfile.desktop;";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"into an existing section", "[Default Applications]\r\ntext/plain=e.desktop\r\n\n[Added]\na=b\n",
+       "[Default Applications]\r\ntext/plain=e.desktop\r\n\n[Added]\na=b\n"},
+      {"a section of its own", "[Added]\na=b", "[Added]\na=b\n"},
+      {"a file of its own", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string merged = registry::MergeKeyFileLine(c.text, "Default Applications", key, value);
+    ASSERT_NE(merged, c.text) << c.what;
+    EXPECT_EQ(setup::RemoveKeyFileLine(merged, "Default Applications", key, value), c.expected) << c.what;
+  }
+  // A line that says something else since is left.
+  const std::string changed = "[Default Applications]\napplication/x-orvfile=other.desktop;\n";
+  EXPECT_EQ(setup::RemoveKeyFileLine(changed, "Default Applications", key, value), changed);
+}
+
+TEST(UninstallList, TheOperatorsFilesAreNeverRemoved) {
+  for (const char* name : {"Orvi43.ini", "ORVI43.COL", "Orvi43.ovc", "Orvi43.orv", "my show.orv", "Orvi43 - Copy.ini"})
+    EXPECT_TRUE(setup::IsOperatorFile(fs::path("/d/Dawnex/Orvelina") / name)) << name;
+  for (const char* name : {"orvi43.exe", "orvi43.ico", "Helporvi.hlp"})
+    EXPECT_FALSE(setup::IsOperatorFile(fs::path("/d/Dawnex/Orvelina") / name)) << name;
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,7 +1,11 @@
 // The tree copy that stands in for SHFileOperationA (FO_COPY, no confirmations, rename on collision).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <set>
 
 #include <sys/resource.h>
@@ -211,6 +215,67 @@ TEST_F(TreeCopy, FailuresReturnAnErrorCode) {
   Write(dst, "a file where the folder should be");
   EXPECT_NE(CopyAll(), 0);
   EXPECT_EQ(Read(dst), "a file where the folder should be");
+}
+
+// A special file is no file to copy: skipped, recorded with its kind, and the copy goes on; the
+// result says that not everything was copied.
+TEST_F(TreeCopy, SpecialFilesAreSkippedAndTheRestIsCopied) {
+  Write(src / "DOC" / "a.hlp", "a");
+  ASSERT_EQ(::mkfifo((src / "DOC" / "b.fifo").c_str(), 0600), 0);
+  Write(src / "DOC" / "c.hlp", "c");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sockPath = (src / "DOC" / "d.sock").string();
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, sockPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  Write(src / "Orvelina" / "orvi43.exe", "console", true);
+  EXPECT_EQ(CopyAll(), shell::kErrorAccessDenied);
+  ::close(sock);
+  EXPECT_EQ(Names(dst / "DOC"), (std::set<std::string>{"a.hlp", "c.hlp"}));
+  EXPECT_EQ(Read(dst / "Orvelina" / "orvi43.exe"), "console");
+  const auto failures = shell::Failures(shell::LastFileOperation());
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0]->source, src / "DOC" / "b.fifo");
+  EXPECT_EQ(shell::FailureReason(*failures[0]), "особый файл (канал FIFO), не копируется");
+  EXPECT_EQ(failures[1]->source, src / "DOC" / "d.sock");
+  EXPECT_EQ(shell::FailureReason(*failures[1]), "особый файл (сокет), не копируется");
+}
+
+// A failure that stops the copy names the host path where it happened and keeps the errno.
+TEST_F(TreeCopy, AFailureNamesItsHostPathAndSide) {
+  Write(src / "a.txt", "a");
+  Write(dst, "a file where the folder should be");
+  EXPECT_NE(CopyAll(), 0);
+  const auto failures = shell::Failures(shell::LastFileOperation());
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0]->source, dst);
+  EXPECT_TRUE(failures[0]->atDestination);
+  EXPECT_EQ(failures[0]->error, ENOTDIR);
+  EXPECT_EQ(shell::FailureReason(*failures[0]), "на месте папки стоит файл");
+}
+
+TEST(CopyFailure, ReasonsInTheOperatorsWords) {
+  const struct {
+    int error;
+    bool atDestination;
+    const char* reason;
+  } cases[] = {
+      {ENOSPC, true, "нет места на диске"},
+      {EDQUOT, true, "превышена дисковая квота"},
+      {EFBIG, true, "превышен предельный размер файла"},
+      {EROFS, true, "файловая система только для чтения"},
+      {EACCES, true, "только для чтения: нет права на запись"},
+      {EACCES, false, "нет права на чтение"},
+      {EIO, false, "ошибка ввода-вывода"},
+      {EXDEV, true, "системная ошибка 18"},
+  };
+  for (const auto& c : cases) {
+    shell::CopyEvent e{shell::CopyEvent::Failed, "/x", {}, {}, c.error, c.atDestination};
+    EXPECT_EQ(shell::FailureReason(e), c.reason) << c.error;
+  }
+  EXPECT_EQ(shell::FailureReason({shell::CopyEvent::File, "/x", "/y", {}}), "");
 }
 
 struct WildcardCase {

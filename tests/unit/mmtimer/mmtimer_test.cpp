@@ -213,12 +213,17 @@ TEST_F(MmTimer, StalledPeriodicTimerSkipsMissedPeriods) {
   EXPECT_LE(soonAfter, 1u + 8u);  // a burst would give 20 and more
 }
 
+// The tests of a timer that must have stopped run a witness of the same period beside it: while
+// the witness ticks on, a timer still alive would tick too, so the silence is really observed
+// however late the machine runs the thread.
 TEST_F(MmTimer, KillFromInsideTheCallbackStopsIt) {
   a_.killAfter = 3;
   UINT id = Arm(a_, 5, TIME_PERIODIC);
+  Arm(b_, 5, TIME_PERIODIC);
   ASSERT_TRUE(a_.WaitFor(3));
-  Drain();                     // the third callback, and its kill, are over
-  WaitPast(milliseconds(20));  // a fourth tick would have come before this
+  Drain();  // the third callback, and its kill, are over
+  const size_t witnessed = b_.Count();
+  ASSERT_TRUE(b_.WaitFor(witnessed + 3));  // three periods went by on the timer thread
   EXPECT_EQ(a_.Count(), 3u);
   EXPECT_EQ(a_.killResult, TIMERR_NOERROR);
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
@@ -227,9 +232,11 @@ TEST_F(MmTimer, KillFromInsideTheCallbackStopsIt) {
 TEST_F(MmTimer, OneShotFiresOnceAndIsThenDead) {
   Clock::time_point start = Clock::now();
   UINT id = Arm(a_, 20, TIME_ONESHOT);
+  Arm(b_, 20, TIME_PERIODIC);
   ASSERT_TRUE(a_.WaitFor(1));
   Drain();
-  WaitPast(milliseconds(40));  // a second firing would have come before this
+  const size_t witnessed = b_.Count();
+  ASSERT_TRUE(b_.WaitFor(witnessed + 3));  // a second firing would have come by now
   EXPECT_EQ(a_.Count(), 1u);
   std::lock_guard lock(a_.mutex);
   EXPECT_GE(a_.starts[0], start + milliseconds(20));
@@ -238,10 +245,12 @@ TEST_F(MmTimer, OneShotFiresOnceAndIsThenDead) {
 
 TEST_F(MmTimer, NoCallbackStartsAfterKillReturns) {
   UINT id = Arm(a_, 2, TIME_PERIODIC);
+  Arm(b_, 2, TIME_PERIODIC);
   ASSERT_TRUE(a_.WaitFor(5));
   ASSERT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   size_t atKill = a_.Count();
-  WaitPast(milliseconds(20));  // ticks of a timer still alive would come before this
+  const size_t witnessed = b_.Count();
+  ASSERT_TRUE(b_.WaitFor(witnessed + 5));  // ticks of a timer still alive would have come by now
   // One callback already on its way when the kill came may still record its start.
   EXPECT_LE(a_.Count(), atKill + 1);
 }

@@ -143,3 +143,29 @@ TEST(SceneList, BlocksAcrossScenes) {
   EXPECT_EQ(SceneBlockCopy(m, 1, 10, 247), BlockRefusal::None);
   EXPECT_EQ(m[HdrLastScenePos], 255);
 }
+
+// A block that ends on scene 256 is copied; one scene further is refused and changes nothing: no
+// byte past the show, and no wrap onto scene 1.
+TEST(SceneList, BlocksEndOnTheLastSceneAndNoFurther) {
+  struct Case {
+    const char* what;
+    BlockRefusal (*copy)(ShowImage&, int last, int target);
+  };
+  const Case cases[] = {
+      {"scenes", [](ShowImage& m, int last, int target) { return SceneBlockCopy(m, 1, last, target); }},
+      {"channels in scenes",
+       [](ShowImage& m, int last, int target) { return ChannelsInScenesCopy(m, 1, 255, 1, 1, last, target); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowImage m = Numbered(20, 0);
+    const ShowImage before = m;
+    EXPECT_EQ(c.copy(m, 10, 248), BlockRefusal::Scenes);  // 248..257
+    EXPECT_TRUE(m == before);
+    EXPECT_EQ(c.copy(m, 10, 247), BlockRefusal::None);  // 247..256
+    EXPECT_EQ(Level(m, 255, 7), 10);
+    EXPECT_EQ(Level(m, 246, 7), 1);
+    EXPECT_EQ(Level(m, 0, 7), 1);
+    EXPECT_EQ(m[ShowLastIndex], before[ShowLastIndex]);
+  }
+}

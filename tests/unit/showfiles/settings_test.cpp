@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,52 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndNamesIt) {
   v.LastShowPath = "/other.orv";
   EXPECT_THROW(WriteIniFile(v), sysutils::EInOutError);  // the common guard catches it
   EXPECT_EQ(Get(ini), "[LastFile]\nPath=/keep.orv\n");
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNoFileIsNotWrittenAndTheErrorSaysWhy) {
+  const fs::path folder = MakeConsoleFolder();
+  const fs::path ini = folder / "Orvi43.ini";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string why;
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); }, "is a pipe (FIFO), not a file"},
+      {"folder", [&] { fs::create_directories(ini); }, "is a folder, not a file"},
+      {"link to a device", [&] { fs::create_symlink("/dev/null", ini); },
+       "is a link to \"/dev/null\", which is a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(ini);
+    c.make();
+    try {
+      WriteIniFile({});
+      ADD_FAILURE() << "written";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(e.what(), "Unable to write to " + ini.string() + " (" + c.why + ")");
+    }
+  }
+  fs::remove_all(ini);
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  // A link another user planted in the console's folder, which others may write to: the other
+  // user's file it points at stays as it was.
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
+  const fs::path theirs = drive_ / "theirs.txt";
+  Put(theirs, "their own text\n");
+  fs::create_symlink(theirs, ini);
+  ASSERT_EQ(::lchown(ini.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  try {
+    WriteIniFile({});
+    ADD_FAILURE() << "written through the link";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.what(), "Unable to write to " + ini.string() +
+                            " (is a link of another user in a folder others may write to; not followed)");
+  }
+  EXPECT_EQ(Get(theirs), "their own text\n");
+  EXPECT_TRUE(fs::is_symlink(ini));
 }
 
 TEST_F(SettingsTest, AValueWithALineBreakIsNotWrittenAndTheRestIs) {

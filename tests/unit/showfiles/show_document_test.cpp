@@ -106,6 +106,8 @@ TEST_F(ShowDocumentTest, UnsavedChangesAreEditsSinceTheShowWasTakenAsSaved) {
       {"as saved", [](ShowDocument&, ShowData&) {}, false},
       {"a scene level", [](ShowDocument&, ShowData& d) { d.ShowMemory[RaschetAdr(0) + 1] = 9; }, true},
       {"the current scene", [](ShowDocument&, ShowData& d) { d.ShowMemory[HdrCurScenePos] = 3; }, false},
+      {"the file's last byte (scene 256, channel 255)",
+       [](ShowDocument&, ShowData& d) { d.ShowMemory[RaschetAdr(255) + 255] = 9; }, true},
       {"taken as unsaved", [](ShowDocument& doc, ShowData&) { doc.MarkUnsaved(); }, true},
   };
   for (const Case& c : cases) {
@@ -129,11 +131,72 @@ TEST_F(ShowDocumentTest, KeepForNextStartMarksOnlyAShowWithChanges) {
     const std::string written = Get(Autosave());
     ASSERT_EQ(written.size(), std::size_t(ShowFileSize)) << changed;
     EXPECT_EQ(static_cast<std::uint8_t>(written[RaschetAdr(1) + 2]), changed ? 77 : 0) << changed;
-    const std::optional<KeptShow> mark = TakeKeptShowMark();
+    const std::optional<KeptShow> mark = ReadKeptShowMark();
+    RemoveKeptShowMark();
     ASSERT_EQ(mark.has_value(), changed);
     if (changed) {
       EXPECT_EQ(mark->fileName, Show());
       EXPECT_TRUE(mark->hasFileName);
     }
   }
+}
+
+// The mark of a kept show stands from the signal until the session that brought the show back
+// saves it, replaces it or closes normally; a mark whose show cannot come back goes at once.
+TEST_F(ShowDocumentTest, TheKeptShowMarkStaysUntilTheShowIsSavedReplacedOrDropped) {
+  const auto mark = [] { return ReadKeptShowMark().has_value(); };
+  struct Case {
+    const char* what;
+    std::function<void(ShowDocument&, ShowData&)> after;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"nothing done", [](ShowDocument&, ShowData&) {}, true},
+      {"the autosave written again", [](ShowDocument&, ShowData& d) { ShowDocument::WriteAutosave(d); }, true},
+      {"an open of a missing show",
+       [&](ShowDocument& doc, ShowData& d) { doc.Open(d, (drive_ / "none.orv").string()); }, true},
+      {"an open of a short show",
+       [&](ShowDocument& doc, ShowData& d) {
+         Put(drive_ / "short.orv", std::string(100, 'x'));
+         EXPECT_THROW(doc.Open(d, (drive_ / "short.orv").string()), sysutils::EInOutError);
+       },
+       true},
+      {"a save", [](ShowDocument& doc, ShowData& d) { doc.Save(d); }, false},
+      {"a save that fails",
+       [&](ShowDocument& doc, ShowData& d) {
+         fs::create_directories(drive_ / "dir.orv");
+         EXPECT_THROW(doc.SaveAs(d, (drive_ / "dir.orv").string()), sysutils::EInOutError);
+       },
+       true},
+      {"an open of another show", [&](ShowDocument& doc, ShowData& d) { doc.Open(d, Show()); }, false},
+      {"the empty show taken as saved", [](ShowDocument& doc, ShowData& d) { doc.MarkSaved(d); }, false},
+      {"the normal close", [](ShowDocument& doc, ShowData&) { doc.DropKept(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(Autosave(), std::string(ShowFileSize, '\0'));
+    WriteKeptShowMark({(drive_ / "kept.orv").string(), true});
+    ShowDocument doc;
+    ShowData d;
+    ASSERT_TRUE(doc.RecoverKept(d));
+    EXPECT_TRUE(mark()) << "brought back, still marked";
+    c.after(doc, d);
+    EXPECT_EQ(mark(), c.stays);
+    RemoveKeptShowMark();
+  }
+
+  // A document that brought nothing back removes no mark; one whose show cannot come back goes.
+  WriteKeptShowMark({"x", true});
+  ShowDocument other;
+  ShowData d;
+  other.MarkSaved(d);
+  other.DropKept();
+  EXPECT_TRUE(mark());
+  fs::remove(Autosave());
+  EXPECT_FALSE(other.RecoverKept(d));
+  EXPECT_FALSE(mark()) << "no autosave file";
+  WriteKeptShowMark({"x", true});
+  Put(Autosave(), std::string(100, 'x'));
+  EXPECT_THROW(other.RecoverKept(d), sysutils::EInOutError);
+  EXPECT_FALSE(mark()) << "a short autosave file";
 }
