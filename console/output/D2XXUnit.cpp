@@ -18,8 +18,8 @@ std::string_view StatusSuffix(FT_STATUS status) {
 }
 
 void D2XXUnit::SetFTStatusText(std::string_view name, FT_STATUS status) {
-  if (!UsbReportErrors) return;
-  UsbReady = false;
+  if (!State.ReportErrors()) return;
+  State.Stall();
   const std::string_view suffix = StatusSuffix(status);
   if (suffix.empty()) {
     statusLen_ = 0;

@@ -1,8 +1,8 @@
 // Thin wrappers over the D2XX driver calls with the link's one status reporter.
 //
 // Each wrapper calls one driver function and returns its status; a non-zero status goes to the
-// reporter `SetFTStatusText`, which, while reporting is on, clears the ready flag and sets the
-// link's status text. The object holds the driver-facing state of the link; the caller
+// reporter `SetFTStatusText`, which, while the link state reports failures, stalls the link and
+// sets its status text. The object holds the driver-facing state of the link; the caller
 // serialises access to it (the link lock).
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "d2xx/ftd2xx.h"
+#include "output/LinkState.h"
 
 namespace orvi {
 
@@ -39,11 +40,8 @@ class D2XXUnit {
   void SetFTStatusText(std::string_view name, FT_STATUS status);
   std::string_view InterfaceStatusText() const { return {statusText_.data(), statusLen_}; }
 
-  // Link flags and driver-facing state.
-  bool UsbOpened = false;
-  bool UsbReady = false;
-  bool UsbReportErrors = false;
-  bool UsbRelist = false;
+  // The link's state and the driver-facing state.
+  LinkState State;
   FT_HANDLE UsbHandle = nullptr;
   DWORD UsbDeviceCount = 0;
   std::string UsbDeviceString;

@@ -8,8 +8,8 @@
 namespace orvi {
 
 void UsbLink::MirrorFlagsLocked() {
-  opened_.store(unit_.UsbOpened);
-  ready_.store(unit_.UsbReady);
+  opened_.store(unit_.State.Opened());
+  ready_.store(unit_.State.Ready());
   const std::string_view text = unit_.InterfaceStatusText();
   std::lock_guard<std::mutex> g(textMu_);
   statusCopyLen_ = std::min(text.size(), statusCopy_.size());
@@ -18,16 +18,8 @@ void UsbLink::MirrorFlagsLocked() {
 
 void UsbLink::InitUsbDevise() {
   std::lock_guard<std::mutex> g(mu_);
-  unit_.UsbReady = false;
-  unit_.UsbReportErrors = true;
-  unit_.UsbOpened = false;
+  unit_.State.Start();
   pollingOn_.store(true);
-  ListLocked();
-  MirrorFlagsLocked();
-}
-
-void UsbLink::GetListAllDevise() {
-  std::lock_guard<std::mutex> g(mu_);
   ListLocked();
   MirrorFlagsLocked();
 }
@@ -40,7 +32,7 @@ void UsbLink::ListLocked() {
     t.UsbSerialText = "серийный номер = " + unit_.UsbDeviceString;
     unit_.GetFTDeviceDescription(i);
     t.UsbDescText = unit_.UsbDeviceString;
-    unit_.UsbRelist = false;
+    unit_.State.DeviceListed();
   }
   if (unit_.UsbDeviceCount > 0) {
     t.UsbCountText = "Устройств на шине USB = " + std::to_string(unit_.UsbDeviceCount);
@@ -48,7 +40,7 @@ void UsbLink::ListLocked() {
     t.UsbCountText = "Нет USB устройствa ";
     t.UsbSerialText.clear();
     t.UsbDescText.clear();
-    unit_.UsbReady = false;
+    unit_.State.Stall();
   }
   texts_ = t;
   std::lock_guard<std::mutex> g(textMu_);
@@ -58,9 +50,7 @@ void UsbLink::ListLocked() {
 void UsbLink::DropDeviceLocked() {
   // The device is lost: release its handle (its status does not matter) and list again.
   if (unit_.UsbHandle != nullptr) unit_.CloseFTDevice();
-  unit_.UsbReady = false;
-  unit_.UsbOpened = false;
-  unit_.UsbRelist = true;
+  unit_.State.DeviceDropped();
 }
 
 void UsbLink::TimerPollingTimer(Clock::time_point now) {
@@ -69,16 +59,15 @@ void UsbLink::TimerPollingTimer(Clock::time_point now) {
   if (!g.owns_lock()) return;  // a write is in progress; it restarts the period anyway
   if (lastWrite_ && now - *lastWrite_ < PollPeriod) return;
 
-  unit_.UsbReportErrors = false;
-  if (unit_.UsbRelist) ListLocked();
-  if (!unit_.UsbOpened) {
+  unit_.State.PollBegins();
+  if (unit_.State.Relist()) ListLocked();
+  if (!unit_.State.Opened()) {
     if (unit_.OpenFTDevice() == FT_OK) {
-      unit_.UsbOpened = true;
-      unit_.UsbReady = true;
+      unit_.State.DeviceOpened();
       unit_.ResetFTDevice();
       unit_.SetFTDeviceTimeouts(TimeoutMs, TimeoutMs);
     }
-  } else if (!unit_.UsbReady || unit_.GetFTDeviceQueueStatus() != FT_OK) {
+  } else if (!unit_.State.Ready() || unit_.GetFTDeviceQueueStatus() != FT_OK) {
     // A failed probe, or a write that failed while the device still answers: either way the
     // link starts over, so output resumes by itself once the interface works again.
     DropDeviceLocked();
@@ -88,9 +77,9 @@ void UsbLink::TimerPollingTimer(Clock::time_point now) {
 
 void UsbLink::SendToUsb(const DmxLineArray& line, bool demo, Clock::time_point now) {
   std::lock_guard<std::mutex> g(mu_);
-  if (!unit_.UsbOpened || demo || !unit_.UsbReady) return;
+  if (!unit_.State.Ready() || demo) return;
   unit_.UsbFrameLen = static_cast<DWORD>(BuildUsbFrame(line, unit_.UsbTxBuffer.data()));
-  unit_.UsbReportErrors = true;
+  unit_.State.WriteBegins();
   unit_.WriteFTDevice(unit_.UsbFrameLen);
   lastWrite_ = now;
   if (unit_.UsbWriteStatus != FT_OK) MirrorFlagsLocked();
@@ -98,9 +87,9 @@ void UsbLink::SendToUsb(const DmxLineArray& line, bool demo, Clock::time_point n
 
 void UsbLink::CloseUsbDevise() {
   std::lock_guard<std::mutex> g(mu_);
-  unit_.UsbReady = false;
+  unit_.State.Stall();
   pollingOn_.store(false);
-  if (unit_.UsbOpened && unit_.UsbHandle != nullptr) unit_.CloseFTDevice();
+  if (unit_.State.Opened() && unit_.UsbHandle != nullptr) unit_.CloseFTDevice();
   MirrorFlagsLocked();
 }
 

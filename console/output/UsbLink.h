@@ -30,20 +30,19 @@ class UsbLink {
     std::string UsbDescText;
   };
 
-  // Start-up: flags cleared, errors reported, the poll switched on, the devices listed.
+  // Start-up: the link closed, errors reported, the poll switched on, the devices listed.
   void InitUsbDevise();
-  // Lists the devices and builds the device texts.
-  void GetListAllDevise();
   // The poll's work, run once a PollPeriod by the USB output's thread. It does nothing while a
   // write is in progress or within PollPeriod of the last write.
   void TimerPollingTimer(Clock::time_point now = Clock::now());
   // Frames and writes `line` (the USB output's step for each frame the tick posts). Nothing while
   // not open and ready or while `demo` is set.
   void SendToUsb(const DmxLineArray& line, bool demo, Clock::time_point now = Clock::now());
-  // Shut-down: ready cleared, the poll off, the handle closed. A second call does nothing more.
+  // Shut-down: the link stalled, the poll off, the handle closed. A second call does nothing more.
   void CloseUsbDevise();
 
-  // Readers for the windows; none waits for a write in progress.
+  // Readers for the windows, copies of the link state (LinkState); none waits for a write in
+  // progress.
   bool Opened() const { return opened_.load(); }
   bool Ready() const { return ready_.load(); }
   bool PollingOn() const { return pollingOn_.load(); }

@@ -167,18 +167,18 @@ TEST_F(Link, WriteStatusesGiveTheirTexts) {
   };
   for (const Case& c : cases) {
     D2XXUnit unit;
-    unit.UsbReportErrors = true;
-    unit.UsbReady = true;
+    unit.State.DeviceOpened();
+    unit.State.WriteBegins();
     unit.SetFTStatusText("Интерфейс отключен от компьютера ", c.status);
-    EXPECT_FALSE(unit.UsbReady) << c.status;
+    EXPECT_FALSE(unit.State.Ready()) << c.status;
     EXPECT_EQ(std::string(unit.InterfaceStatusText()),
               c.suffix ? std::string("Интерфейс отключен от компьютера ") + c.suffix : std::string())
         << c.status;
   }
   D2XXUnit quiet;                  // reporting off: nothing changes
-  quiet.UsbReady = true;
+  quiet.State.DeviceOpened();
   quiet.SetFTStatusText("FT_Open", 2);
-  EXPECT_TRUE(quiet.UsbReady);
+  EXPECT_TRUE(quiet.State.Ready());
   EXPECT_EQ(quiet.InterfaceStatusText(), "");
 }
 
@@ -254,4 +254,60 @@ TEST_F(Link, CloseIsIdempotent) {
   Send();
   EXPECT_EQ(CountCalls("FT_Open"), 1);
   EXPECT_TRUE(Frames().empty());
+}
+
+// Every transition of the link state from every phase: the phase it leads to, and the list and
+// reporting marks beside it.
+TEST(LinkStateTest, EachTransitionFromEachPhase) {
+  using Phase = LinkState::Phase;
+  struct Event {
+    const char* name;
+    void (LinkState::*apply)();
+    Phase from[3];  // the phase after it, from Closed, Ready and Stalled
+  };
+  const Event events[] = {
+      {"start", &LinkState::Start, {Phase::Closed, Phase::Closed, Phase::Closed}},
+      {"poll begins", &LinkState::PollBegins, {Phase::Closed, Phase::Ready, Phase::Stalled}},
+      {"write begins", &LinkState::WriteBegins, {Phase::Closed, Phase::Ready, Phase::Stalled}},
+      {"opened", &LinkState::DeviceOpened, {Phase::Ready, Phase::Ready, Phase::Ready}},
+      {"stall", &LinkState::Stall, {Phase::Closed, Phase::Stalled, Phase::Stalled}},
+      {"dropped", &LinkState::DeviceDropped, {Phase::Closed, Phase::Closed, Phase::Closed}},
+      {"listed", &LinkState::DeviceListed, {Phase::Closed, Phase::Ready, Phase::Stalled}},
+  };
+  const auto at = [](Phase p) {
+    LinkState s;
+    if (p != Phase::Closed) s.DeviceOpened();
+    if (p == Phase::Stalled) s.Stall();
+    return s;
+  };
+  const Phase phases[] = {Phase::Closed, Phase::Ready, Phase::Stalled};
+  for (int i = 0; i < 3; ++i) {
+    for (const Event& e : events) {
+      LinkState s = at(phases[i]);
+      ASSERT_EQ(s.Now(), phases[i]);
+      (s.*e.apply)();
+      EXPECT_EQ(s.Now(), e.from[i]) << e.name << " from phase " << i;
+      EXPECT_EQ(s.Opened(), s.Now() != Phase::Closed) << e.name;
+      EXPECT_EQ(s.Ready(), s.Now() == Phase::Ready) << e.name;
+    }
+  }
+  // The list mark: set by a drop, kept by the rest, cleared by a listing that finds a device.
+  LinkState s;
+  EXPECT_FALSE(s.Relist());
+  s.DeviceDropped();
+  s.Start();
+  s.DeviceOpened();
+  s.Stall();
+  EXPECT_TRUE(s.Relist());
+  s.DeviceListed();
+  EXPECT_FALSE(s.Relist());
+  // Reporting: off at first, on from the start-up and each write, off from each poll.
+  LinkState r;
+  EXPECT_FALSE(r.ReportErrors());
+  r.Start();
+  EXPECT_TRUE(r.ReportErrors());
+  r.PollBegins();
+  EXPECT_FALSE(r.ReportErrors());
+  r.WriteBegins();
+  EXPECT_TRUE(r.ReportErrors());
 }
