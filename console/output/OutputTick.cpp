@@ -48,7 +48,7 @@ void OutputEngine::Start() {
   started_ = true;
   usb_.Start(frames_);
   for (FrameOutput* out : outputs_) out->Start(frames_);
-  timerId_ = timeSetEvent(TickMs, 0, &OutputEngine::OutputTick, reinterpret_cast<DWORD_PTR>(this),
+  timerId_ = timeSetEvent(OutputTickMs, 0, &OutputEngine::OutputTick, reinterpret_cast<DWORD_PTR>(this),
                           TIME_PERIODIC);
 }
 
@@ -86,7 +86,7 @@ void OutputEngine::OutputTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) 
     self->running_ = true;
     // Re-arm first: the next tick is due one period after the start of this one.
     timeKillEvent(self->timerId_);
-    self->timerId_ = timeSetEvent(TickMs, 0, &OutputEngine::OutputTick, user, TIME_PERIODIC);
+    self->timerId_ = timeSetEvent(OutputTickMs, 0, &OutputEngine::OutputTick, user, TIME_PERIODIC);
   }
   self->RunTick();
   // Notified under the lock: once Stop sees the tick idle, this callback touches the engine no more.
@@ -101,7 +101,7 @@ void OutputEngine::RunTick() {
     std::lock_guard<std::mutex> g(outMu_);
     snap_ = published_;
     if (clearRequested_) {
-      for (int i = 0; i < 512; ++i) dmxLine_[i] = 0;
+      for (int i = 0; i < DmxChannels; ++i) dmxLine_[i] = 0;  // slots 0..511
       clearRequested_ = false;
     }
   }

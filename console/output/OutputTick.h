@@ -21,10 +21,9 @@
 #include "output/UsbLink.h"
 #include "output/UsbOutput.h"
 #include "mmtimer/mmtimer.h"
+#include "show/Sequencer.h"
 
 namespace orvi {
-
-constexpr UINT TickMs = 50;
 
 // What the GUI thread does to the blackout button: shown first if `show`, then toggled
 // `inverts` times.

@@ -4,12 +4,6 @@
 #include <cstdlib>
 
 namespace orvi {
-namespace {
-
-// The output tick's period: a fade of n ticks spans the interval.
-constexpr int OutputTickMs = 50;
-
-}  // namespace
 
 TempoSetting TempStatus(ShowImage& show) {
   const int tempo = std::clamp<int>(show[HdrTempoPos], TempoMin, TempoMax);

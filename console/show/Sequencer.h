@@ -44,7 +44,10 @@ struct SceneAdvance {
 // conveyor step may replace the show, and are the fade's starting point in both cases.
 SceneAdvance AdvanceScene(ShowImage& show);
 
-// n = intervalMs div 50, limited to 1..255.
+// The output tick's period: a fade of n ticks spans n * OutputTickMs.
+constexpr int OutputTickMs = 50;
+
+// n = intervalMs div OutputTickMs, limited to 1..255.
 int AutoStepDivisor(int intervalMs);
 
 // Entries 1..255: |current level - previous level| div n, at least 1, where the current levels are

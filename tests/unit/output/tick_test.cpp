@@ -32,7 +32,7 @@ void WaitPastTheNextTick() {
   auto signal = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     reinterpret_cast<std::promise<void>*>(user)->set_value();
   };
-  ASSERT_NE(timeSetEvent(2 * TickMs, 0, signal, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT), 0u);
+  ASSERT_NE(timeSetEvent(2 * OutputTickMs, 0, signal, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT), 0u);
   ASSERT_EQ(fired.get_future().wait_for(10s), std::future_status::ready);
 }
 
