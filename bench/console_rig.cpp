@@ -8,9 +8,13 @@
 //   stopped   the show loaded, not playing
 //   playing   after the play key, every scene change moves the faders of the fader page
 //   busy      still playing, with the window kept busy: wheel turns over the faders and page switches
-// For each phase: the console's CPU per wall second (utime + stime of /proc/PID/stat) and the
-// deviation of the frame periods from 50 ms. Then it ends the console with SIGTERM, which needs no
-// answer, and the display. It never waits without a bound: a watchdog ends
+// For each phase: the console's CPU per wall second (utime + stime of /proc/PID/stat), that of its
+// GUI thread (the main thread's /proc/PID/task/PID/stat) and that of the X server it draws on (the
+// rig's own Xvfb, which renders the console's drawing), the widgets' repaints per second (the
+// console counts its paint events when ORVI_PAINT_COUNT names a file and reports the count on
+// SIGUSR1), the phase's monotonic start and end (to line a profile up with it), and the deviation
+// of the frame periods from 50 ms. Then it ends the console with SIGTERM, which needs no answer,
+// and the display. It never waits without a bound: a watchdog ends
 // everything, and SIGINT or SIGTERM end the rig and what it started. --keep leaves the work folder.
 
 #include <fcntl.h>
@@ -28,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -189,17 +194,65 @@ double CpuOfThreadsNamed(pid_t pid, const std::string& name) {
   return sum;
 }
 
+// CPU seconds so far of each thread of the process, by thread id, with the thread's name.
+std::map<pid_t, std::pair<std::string, double>> CpuByThread(pid_t pid) {
+  std::map<pid_t, std::pair<std::string, double>> threads;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    const auto tid = static_cast<pid_t>(std::stol(task.path().filename()));
+    std::ifstream in(task.path() / "comm");
+    std::string comm;
+    std::getline(in, comm);
+    threads[tid] = {comm, std::max(0.0, CpuSeconds(pid, tid))};
+  }
+  return threads;
+}
+
 struct Phase {
   explicit Phase(const char* n) : name(n) {}
   const char* name;
-  double wall = 0, cpu = 0, gui = 0, pooled = 0;
+  double wall = 0, cpu = 0, gui = 0, pooled = 0, display = 0;
+  double start = 0, end = 0;  // monotonic seconds
+  long long paints = -1;      // widget paint events in the phase; -1 when not counted
+  std::string otherThreads;   // the threads besides the GUI thread that used CPU in the phase
   bench::FrameTiming timing;
 };
 
 void Report(const Phase& p) {
   std::printf("%-8s %5.1f s wall  %6.3f s cpu  %6.2f %% of one core (GUI thread %5.2f %%, pooled threads %5.2f %%)\n",
               p.name, p.wall, p.cpu, 100.0 * p.cpu / p.wall, 100.0 * p.gui / p.wall, 100.0 * p.pooled / p.wall);
+  std::printf("         X server %5.2f %% of one core; ", 100.0 * p.display / p.wall);
+  if (p.paints >= 0)
+    std::printf("%.1f widget repaints a second", static_cast<double>(p.paints) / p.wall);
+  else
+    std::printf("repaints not counted (the console has no paint count)");
+  std::printf("; monotonic %.3f .. %.3f s\n", p.start, p.end);
+  if (!p.otherThreads.empty()) std::printf("         other threads: %s\n", p.otherThreads.c_str());
   bench::PrintTiming(p.timing, "         ");
+}
+
+double Monotonic(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
+// The console's paint count: asks for it with SIGUSR1 and waits up to 2 s for the line it appends
+// to `file`; -1 when the console does not count (no file) or gives no answer.
+long long PaintCount(pid_t console, const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return -1;
+  const auto lines = [&] {
+    std::ifstream in(file);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+  };
+  const std::size_t before = lines().size();
+  ::kill(console, SIGUSR1);
+  const auto end = Clock::now() + 2s;
+  while (Clock::now() < end) {
+    const std::vector<std::string> now = lines();
+    if (now.size() > before) return std::atoll(now.back().c_str());
+    std::this_thread::sleep_for(5ms);
+  }
+  return -1;
 }
 
 // Level of slot 1 in the last frame the interface got, or -1.
@@ -227,7 +280,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path work = pattern;
-  const fs::path driveC = work / "drive_c", sim = work / "sim", log = work / "log";
+  const fs::path driveC = work / "drive_c", sim = work / "sim", log = work / "log", paints = work / "paints";
   fs::create_directories(driveC / "Dawnex" / "Orvelina");
   fs::create_directories(driveC / "Dawnex" / "DOC");
   fs::create_directories(driveC / "Shows");
@@ -260,7 +313,7 @@ int main(int argc, char** argv) {
   }
   const pid_t console = Spawn({opts->exe}, display, log,
                               {{"QT_QPA_PLATFORM", "xcb"}, {"ORVI_D2XX_SIM", sim.string()},
-                               {"ORVI_DRIVE_C", driveC.string()}});
+                               {"ORVI_DRIVE_C", driveC.string()}, {"ORVI_PAINT_COUNT", paints.string()}});
   consolePid = console;
 
   // The window carries the reopened show's name in its caption; then the interface opens (the
@@ -294,13 +347,31 @@ int main(int argc, char** argv) {
     const std::size_t first = simd2xx::ReadSimFrames(sim).size();
     const double cpu0 = CpuSeconds(console), gui0 = CpuSeconds(console, console);
     const double pool0 = CpuOfThreadsNamed(console, "Thread (pooled)");
+    const double display0 = CpuSeconds(server.Pid());
+    const auto threads0 = CpuByThread(console);
+    const long long paints0 = PaintCount(console, paints);
     const auto t0 = Clock::now();
     during(t0 + duration);
     while (Clock::now() < t0 + duration) std::this_thread::sleep_for(10ms);
     p.cpu = CpuSeconds(console) - cpu0;
     p.gui = CpuSeconds(console, console) - gui0;
-    p.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    p.display = CpuSeconds(server.Pid()) - display0;
+    const auto t1 = Clock::now();
+    p.wall = std::chrono::duration<double>(t1 - t0).count();
+    p.start = Monotonic(t0);
+    p.end = Monotonic(t1);
     p.pooled = CpuOfThreadsNamed(console, "Thread (pooled)") - pool0;
+    for (const auto& [tid, thread] : CpuByThread(console)) {
+      const auto before = threads0.find(tid);
+      const double used = thread.second - (before == threads0.end() ? 0.0 : before->second.second);
+      if (tid == console || used <= 0) continue;
+      char text[96];
+      std::snprintf(text, sizeof text, "%s%s %.2f %%", p.otherThreads.empty() ? "" : ", ", thread.first.c_str(),
+                    100.0 * used / p.wall);
+      p.otherThreads += text;
+    }
+    const long long paints1 = paints0 >= 0 ? PaintCount(console, paints) : -1;
+    if (paints1 >= 0) p.paints = paints1 - paints0;
     p.timing = bench::TimeFrames(simd2xx::ReadSimFrames(sim), first);
   };
   auto idle = [](Clock::time_point) {};

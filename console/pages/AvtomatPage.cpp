@@ -4,9 +4,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "pages/ButtonPicture.h"
 #include "vcl/vcl_scrollbar.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
@@ -19,11 +21,35 @@ const QColor Blue(0, 0, 255);
 const QColor Red(255, 0, 0);
 const QColor Lime(0, 255, 0);
 
+const QColor PatternBright(255, 200, 0);
+const QColor PatternDark(70, 70, 70);
+
 const char* const PatternHints[AvtomatPatterns] = {
     "Выбор эффекта один бегущий огонек", "Выбор эффекта два бегущих огонька", "Выбор эффекта бегущая тень",
     "Выбор эффекта код с наполнением"};
 
 }  // namespace
+
+QIcon PatternPicture(int pattern) {
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    QPixmap pix(PatternPictureSize * scale);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    for (int step = 0; step < 8; ++step) {
+      const AvtomatLevels levels = AvtomatProgram(pattern, step, 255, 0);
+      for (int i = 0; i < AvtomatChannels; ++i) {
+        const QRect cell(step * PatternCell.width(), i * PatternCell.height(), PatternCell.width() - 1,
+                         PatternCell.height() - 1);
+        p.fillRect(QRect(cell.topLeft() * scale, cell.size() * scale),
+                   levels[static_cast<std::size_t>(i)] != 0 ? PatternBright : PatternDark);
+      }
+    }
+    p.end();
+    icon.addPixmap(pix);
+  }
+  return icon;
+}
 
 AvtomatLamp::AvtomatLamp(const QColor& brush, const QColor& pen, QWidget* parent)
     : QWidget(parent), brush_(brush), pen_(pen) {}
@@ -109,6 +135,12 @@ QWidget* AvtomatPage::BuildAutomat(int a) {
     b->setObjectName(QString("SpeedButtonAvto%1Mode%2").arg(n).arg(m));
     b->setText(QString::number(m));
     b->setToolTip(PatternHints[m - 1]);
+    // The digit beside a picture of the effect: the four lamps (rows) over the eight steps.
+    b->setIcon(PatternPicture(m));
+    b->setIconSize(PatternPictureSize);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    MakeRaised(b);
+    b->setMinimumWidth(b->sizeHint().width());  // the digit is never cut
     group->Add(b);
     b->SetOnClick([this, a, m] { SpeedButtonAvtoModeClick(a, m); });
     connect(b, &QAbstractButton::toggled, this, [this, a] {

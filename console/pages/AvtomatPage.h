@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QIcon>
+#include <QSize>
 #include <QLabel>
 #include <QScrollBar>
 #include <QWidget>
@@ -17,6 +19,13 @@
 #include "vcl/vcl_timer.h"
 
 namespace orvi {
+
+// The face of pattern button `pattern` (1..4), at 1x and 2x: a cell per lamp (rows) and step
+// (columns), bright where the pattern lights the lamp. One cell is PatternCell, the whole
+// PatternPictureSize.
+constexpr QSize PatternCell(3, 4);
+constexpr QSize PatternPictureSize(8 * 3, AvtomatChannels * 4);
+QIcon PatternPicture(int pattern);
 
 // A lamp: a filled shape with curved corners and a coloured outline.
 class AvtomatLamp : public QWidget {

@@ -113,6 +113,8 @@ BlocCopyPage::BlocCopyPage(PageHost& host, ConsoleState& state, QWidget* parent)
   layout->addWidget(GroupBoxNameBloc, 1, 2, 2, 1);
   layout->setRowStretch(3, 1);
 
+  // The link rule rewrites these fields: it waits until a typed number is finished.
+  for (vcl::SpinEdit* e : {SpinEditNameFirst, SpinEditNameLast, SpinEditNameFrom}) e->SetChangeOnFinish(true);
   SpinEditNameFirst->SetOnChange([this] { SpinEditNameFirstChange(); });
   SpinEditNameLast->SetOnChange([this] { SpinEditNameLastChange(); });
   SpinEditNameFrom->SetOnChange([this] { SpinEditNameFromChange(); });

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "pages/ButtonPicture.h"
 #include "vcl/vcl_label.h"
@@ -186,6 +187,9 @@ QWidget* EditXYPage::BuildPad() {
   v->addStretch(1);
 
   // Handlers are bound once the start values stand, so building the page runs none of them.
+  // The range handlers rewrite the fields: they wait until a typed number is finished.
+  SpinEditESSfrom->SetChangeOnFinish(true);
+  SpinEditESSto->SetChangeOnFinish(true);
   SpinEditESSfrom->SetOnChange([this] { SpinEditESSfromChange(); });
   SpinEditESSto->SetOnChange([this] { SpinEditESStoChange(); });
   vcl::OnSignal(CheckBoxEditXYAllScenes, &QCheckBox::toggled, this, [this] { CheckBoxEditXYAllScenesClick(); });
@@ -272,10 +276,17 @@ QWidget* EditXYPage::BuildPairs() {
                                          XYPairMax, XYPairMax / 10, 0);
     bar->setMinimumWidth(120);
     ScrollBarEditXYCh[k] = bar;
-    LabelXYareaFirrtName[k] = new vcl::Label(group);
-    LabelXYareaFirrtName[k]->setObjectName(QString("LabelXYareaFirrtName%1").arg(k + 1));
-    LabelXYareaSecondName[k] = new vcl::Label(group);
-    LabelXYareaSecondName[k]->setObjectName(QString("LabelXYareaSecondName%1").arg(k + 1));
+    // The labels take the width their columns give them whatever they say (a longer text is
+    // cut), so no channel number or name moves the bars and their arrows.
+    const auto pairLabel = [group](const QString& name) {
+      auto* label = new vcl::Label(group);
+      label->setObjectName(name);
+      label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      label->setMinimumWidth(label->fontMetrics().horizontalAdvance("Ch255  Name"));
+      return label;
+    };
+    LabelXYareaFirrtName[k] = pairLabel(QString("LabelXYareaFirrtName%1").arg(k + 1));
+    LabelXYareaSecondName[k] = pairLabel(QString("LabelXYareaSecondName%1").arg(k + 1));
     g->addWidget(bar, k, 1);
     g->addWidget(LabelXYareaFirrtName[k], k, 2);
     g->addWidget(LabelXYareaSecondName[k], k, 3);
@@ -292,14 +303,19 @@ QWidget* EditXYPage::BuildPairs() {
                                      "Выполнить копирование в каналы, выбранные флажками ");
   SpeedButtonEditXYcopy->SetOnClick([this] { SpeedButtonEditXYcopyClick(); });
   g->addWidget(SpeedButtonEditXYcopy, 1, 4, 3, 1);
-  g->setColumnStretch(1, 1);
+  g->setColumnStretch(1, 3);
+  g->setColumnStretch(2, 2);
+  g->setColumnStretch(3, 2);
   return group;
 }
 
 QWidget* EditXYPage::BuildFigures() {
   auto* group = new QGroupBox("Создание Фигур ", this);
   group->setObjectName("GroupBoxFigures");
-  auto* g = new QGridLayout(group);
+  // The buttons, the size bar S and the label on the left; the option bar W upright on the right.
+  auto* h = new QHBoxLayout(group);
+  auto* left = new QVBoxLayout;
+  auto* buttons = new QHBoxLayout;
   struct Figure { const char* name; XYFigure figure; const char* caption; };
   const Figure figures[] = {
       {"SpeedButtonEditXYmadeLine", XYFigure::Line, nullptr},
@@ -314,7 +330,6 @@ QWidget* EditXYPage::BuildFigures() {
   };
   QFont captionFont("Arial");
   captionFont.setBold(true);
-  int column = 0;
   for (const Figure& f : figures) {
     vcl::SpeedButton* b = MakeButton(group, f.name, {}, "Вычертить фигугу по сценам");
     if (f.caption) {
@@ -328,7 +343,7 @@ QWidget* EditXYPage::BuildFigures() {
       b->setIconSize(FigurePicture);
     }
     b->SetOnClick([this, figure = f.figure] { SpeedButtonEditXYmadeClick(figure); });
-    g->addWidget(b, 0, column++);
+    buttons->addWidget(b);
   }
   ScrollBarEditMaxX = vcl::MakeScrollBar(group, "ScrollBarEditMaxX", Qt::Horizontal, XYFigureSizeMin, XYFigureSizeMax,
                                          (XYFigureSizeMax - XYFigureSizeMin) / 10, 200, "размер создаваемой фигуры");
@@ -337,9 +352,15 @@ QWidget* EditXYPage::BuildFigures() {
                                          XYFigureOptionMax / 10, 7, "вид или длинна конца фигуры");
   LabelmadeFigure = new vcl::Label(group);
   LabelmadeFigure->setObjectName("LabelmadeFigure");
-  g->addWidget(ScrollBarEditMaxX, 1, 0, 1, column);
-  g->addWidget(LabelmadeFigure, 2, 0, 1, column);
-  g->addWidget(ScrollBarEditWide, 0, column, 3, 1);
+  left->addLayout(buttons);
+  left->addWidget(ScrollBarEditMaxX);
+  left->addWidget(LabelmadeFigure);
+  left->addStretch(1);
+  h->addLayout(left, 1);
+  // W as long as the other option bars are wide, with room between it and the buttons.
+  ScrollBarEditWide->setFixedHeight(ScrollBarEditMaxX->minimumWidth());
+  h->addSpacing(12);
+  h->addWidget(ScrollBarEditWide, 0, Qt::AlignTop);
   for (QScrollBar* bar : {ScrollBarEditMaxX, ScrollBarEditWide})
     vcl::OnSignal(bar, &QScrollBar::valueChanged, this, [this] { ReLabelEdiXY(); });
   return group;
@@ -367,8 +388,10 @@ void EditXYPage::ShowLabels() {
   const ShowImage& m = st_.ShowMemory();
   for (std::size_t k = 0; k < ScrollBarEditXYCh.size(); ++k) {
     const int p = ScrollBarEditXYCh[k]->value();
-    LabelXYareaFirrtName[k]->setText(NameLabel(m, p + 1));
-    LabelXYareaSecondName[k]->setText(NameLabel(m, p + 2));
+    for (const auto& [label, channel] : {std::pair{LabelXYareaFirrtName[k], p + 1}, std::pair{LabelXYareaSecondName[k], p + 2}}) {
+      label->setText(NameLabel(m, channel));
+      label->setToolTip(label->text());  // the whole text where the column cuts it
+    }
   }
   const int r = ScrollBarRotate->value();
   LabelEditRL->setText(r < 180 ? "Вправо " + QString::number(r) : "Влево " + QString::number(360 - r));

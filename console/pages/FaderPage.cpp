@@ -1,5 +1,6 @@
 #include "pages/FaderPage.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "show/Channels.h"
 #include "show/Graph.h"
@@ -24,14 +26,32 @@
 namespace orvi {
 namespace {
 
+// What the operator is told when a name box refuses `input`: the first character the record's
+// code page lacks, or else the length.
+QString NameRefusal(const QString& input) {
+  for (const char32_t c : input.toUcs4()) {
+    const QString ch = QString::fromUcs4(&c, 1);
+    if (!NameRecordText(ch.toStdString()))
+      return " Символа \"" + ch + "\" нет в кодировке имён каналов (Windows-1251): он не набран ";
+  }
+  return " Имя канала - не больше 16 символов ";
+}
+
 // A name box takes only what its record can hold: characters of the record's code page, at most
-// 16 of them. A typed or pasted text with anything else is refused as a whole.
+// 16 of them. A typed or pasted text with anything else is refused as a whole, and `refused`
+// tells the operator why (the box's text stays as it was).
 class NameValidator : public QValidator {
  public:
-  using QValidator::QValidator;
+  NameValidator(std::function<void(const QString&)> refused, QObject* parent)
+      : QValidator(parent), refused_(std::move(refused)) {}
   State validate(QString& input, int&) const override {
-    return NameRecordText(input.toStdString()) ? Acceptable : Invalid;
+    if (NameRecordText(input.toStdString())) return Acceptable;
+    refused_(NameRefusal(input));
+    return Invalid;
   }
+
+ private:
+  std::function<void(const QString&)> refused_;
 };
 
 }  // namespace
@@ -82,22 +102,18 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     fader->setToolTip("Уровень канала DMX высттавленный пользователем в текущем шаге");
     vcl::OnSignal(fader, &QScrollBar::valueChanged, this, [this, k] { ScrollBarChange(k); });
 
-    auto* figure = new vcl::FigureLabel("255", this);
-    figure->setObjectName(QString("Label%1").arg(k));
-    figure->setFont(bold);
-    vcl::SetTextColour(figure, Qt::red);
-    figure->setToolTip("Реальный уровень канала DMX на выходе");
-    // A fixed size keeps the 10 Hz figure changes from asking the page for a new layout.
-    figure->setFixedSize(figure->fontMetrics().horizontalAdvance("255") + 6, figure->sizeHint().height());
-    figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
     auto* name = new QLineEdit(this);
     name->setObjectName(QString("Edit%1").arg(k));
     name->setMaxLength(NameLength);
     name->setToolTip("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик");
     name->setFixedWidth(name->fontMetrics().horizontalAdvance("WWWWWWWWWWWW"));
     name->setFixedHeight(name->fontMetrics().height() + 4);  // strip rows stay compact
-    name->setValidator(new NameValidator(name));
+    name->setValidator(new NameValidator(
+        [this](const QString& why) {
+          QApplication::beep();
+          host_.Status(why);
+        },
+        name));
     // Only a click puts the focus into a name box: a box that took it on its own would type the
     // keys that the keyboard map also plays.
     name->setFocusPolicy(Qt::ClickFocus);
@@ -128,7 +144,6 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     Shapes[k - 1]->setObjectName(QString("Shape%1").arg(k));
     grid->addWidget(number, k, Number);
     grid->addWidget(fader, k, Fader);
-    grid->addWidget(figure, k, Figure, Qt::AlignHCenter);
     grid->addWidget(Images[k - 1], k, Picture, Qt::AlignHCenter);
     grid->addWidget(Shapes[k - 1], k, Mark, Qt::AlignHCenter);
     grid->addWidget(name, k, Name);
@@ -136,12 +151,15 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     grid->addWidget(box, k, Select, Qt::AlignHCenter);
     NumberLabels[k - 1] = number;
     Faders[k - 1] = fader;
-    Figures[k - 1] = figure;
     NameEdits[k - 1] = name;
     NameChannels[k - 1] = k;
     RateBars[k - 1] = rate;
     CheckBoxes[k - 1] = box;
   }
+  // The level monitor's figures: one widget over the strips' rows, which repaints a figure only
+  // when it changes and never asks the page for a new layout.
+  Figures = new LevelFigures(grid, Figure, bold, this);
+  grid->addWidget(Figures, 1, Figure, 27, 1, Qt::AlignHCenter);
   // The invert buttons, each as tall as the five rows it inverts (boxes 26 and 27 have none); a
   // raised panel shows how far each one reaches.
   for (int first = 1; first <= 21; first += 5) {
@@ -292,9 +310,7 @@ void FaderPage::MonitorTick(const std::array<std::uint8_t, 513>& line) {
     ShapeColor(k, st_.SplitColorR[c], st_.SplitColorG[c], st_.SplitColorB[c]);
   }
   const bool percent = SpeedButtonOutLevel100->Down();
-  auto show = [&](int k) {
-    Figures[k - 1]->setText(QString::number(LevelForDisplay(line[st_.StripOffset + k], percent)));
-  };
+  auto show = [&](int k) { Figures->SetFigure(k, LevelForDisplay(line[st_.StripOffset + k], percent)); };
   if (SpeedButtonLevel255->Down()) {
     for (int k = 1; k <= 27; ++k) show(k);
   } else {

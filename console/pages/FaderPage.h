@@ -12,6 +12,7 @@
 #include "show/ConsoleState.h"
 #include "pages/PageHost.h"
 #include "pages/HintPictures.h"
+#include "pages/LevelFigures.h"
 #include "pages/RestorePairs.h"
 #include "vcl/vcl_speedbutton.h"
 
@@ -91,7 +92,7 @@ class FaderPage : public QWidget {
   std::array<int, 27> NameChannels{};
   std::array<QLabel*, 27> NumberLabels{};   // Label01c .. Label27c
   std::array<QScrollBar*, 27> Faders{};     // ScrollBar1 .. ScrollBar27
-  std::array<QLabel*, 27> Figures{};        // Label1 .. Label27
+  LevelFigures* Figures = nullptr;          // Label1 .. Label27
   std::array<GoboImage*, 27> Images{};      // Image1 .. Image27
   std::array<StripMark*, 27> Shapes{};      // Shape1 .. Shape27
   std::array<QScrollBar*, 27> RateBars{};   // ScrollBarRate01 .. ScrollBarRate27

@@ -10,16 +10,18 @@ QHBoxLayout* RestorePairs::MakeRow(QWidget* sheet, int pair) {
   mem->setObjectName(QString("SpeedButtonMem%1").arg(pair));
   auto* undo = new vcl::SpeedButton(sheet);
   undo->setObjectName(QString("SpeedButtonUndo%1").arg(pair));
+  // Every sheet's pair reads alike: raised buttons with "M+" / "M-" and their own texts on the
+  // face (the scene editor's labels, the other sheets' hints), so a click on a text acts.
   if (pair == 4) {
     mem->setText("M+  Запомнить картинку ");
     undo->setText("M-  Вернуть");
-    for (vcl::SpeedButton* b : {mem, undo}) MakeRaised(b);
   } else {
-    mem->setText("M+");
-    undo->setText("M-");
+    mem->setText("M+  Запомнить Сцену");
+    undo->setText("M-  Вернуть прежнюю сцену");
     mem->setToolTip("Запомнить Сцену");
     undo->setToolTip("Вернуть прежнюю сцену");
   }
+  for (vcl::SpeedButton* b : {mem, undo}) MakeRaised(b);
   row->addWidget(mem);
   row->addWidget(undo);
   row->addStretch(1);

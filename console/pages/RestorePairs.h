@@ -15,8 +15,7 @@ namespace orvi {
 class RestorePairs {
  public:
   // The row of pair `pair` for the top of `sheet`: SpeedButtonMem<pair>, SpeedButtonUndo<pair>,
-  // then space. The scene editor's pair (4) carries its texts on the raised buttons themselves
-  // instead of tool tips, so a click on a text acts.
+  // then space. Raised buttons carrying their texts on their faces.
   QHBoxLayout* MakeRow(QWidget* sheet, int pair);
   // A pair a page placed itself.
   void Add(vcl::SpeedButton* remember, vcl::SpeedButton* restore);

@@ -6,8 +6,10 @@
 #include <QStyle>
 #include <utility>
 
+#include "pages/HintPictures.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_label.h"
+#include "vcl/vcl_opaquelabel.h"
 #include "vcl/vcl_scrollbar.h"
 #include "show/Sequencer.h"
 
@@ -26,11 +28,11 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
 
   // Beat lamp, Play and Stop, the clock.
   auto* transport = new QHBoxLayout;
-  ShapeTempClikc = new QFrame(this);
+  // A box filled with the lamp's colour: a change of colour repaints the box and nothing else.
+  ShapeTempClikc = new StripMark(this);
   ShapeTempClikc->setObjectName("ShapeTempClikc");
   ShapeTempClikc->setFixedSize(22, 22);
-  ShapeTempClikc->setFrameShape(QFrame::Box);
-  ShapeTempClikc->setAutoFillBackground(true);
+  ShapeTempClikc->setAttribute(Qt::WA_OpaquePaintEvent);
   SetLamp(palette().color(QPalette::Button));
   transport->addWidget(ShapeTempClikc);
   SpeedButtonPlay = new vcl::SpeedButton(this);
@@ -50,8 +52,9 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
     transport->addWidget(b);
   }
   auto* clock = new QVBoxLayout;
-  LabelTimeShou = vcl::MakeLabel(this, "LabelTimeShou", "Время в Шоу ?", {}, QColor(255, 0, 0));
-  LabelTimePause = vcl::MakeLabel(this, "LabelTimePause", "Время  Паузы  ", {}, QColor(128, 0, 128));
+  // The clock's and the scene numbers' changes repaint only their own labels.
+  LabelTimeShou = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelTimeShou", "Время в Шоу ?", {}, QColor(255, 0, 0));
+  LabelTimePause = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelTimePause", "Время  Паузы  ", {}, QColor(128, 0, 128));
   clock->addWidget(LabelTimeShou);
   clock->addWidget(LabelTimePause);
   transport->addLayout(clock, 1);
@@ -61,8 +64,8 @@ SequencerPage::SequencerPage(QWidget* parent) : QWidget(parent) {
   grid->addWidget(new vcl::Label("Сцена", this), 2, 0);
   ScrollBarStep = vcl::MakeScrollBar(this, "ScrollBarStep", Qt::Horizontal, 0, 1, 10, 0, "Установка текущей сцены");
   grid->addWidget(ScrollBarStep, 2, 1);
-  LabelStep = vcl::MakeLabel(this, "LabelStep", "1", "Номер текущей сцены");
-  LabelCoda = vcl::MakeLabel(this, "LabelCoda", "2", "Максимальное кол-во сцен");
+  LabelStep = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelStep", "1", "Номер текущей сцены");
+  LabelCoda = vcl::MakeLabel<vcl::OpaqueLabel>(this, "LabelCoda", "2", "Максимальное кол-во сцен");
   // The scene numbers (up to 256) change at every step while playing: a fixed size keeps each
   // change a repaint of the label, with no new layout of the page.
   // The two read outwards from the "/" between them.
@@ -194,9 +197,7 @@ void SequencerPage::ShowClock(bool playing, const QString& text) {
 
 void SequencerPage::SetLamp(const QColor& color) {
   lamp_ = color;
-  QPalette p = ShapeTempClikc->palette();
-  p.setColor(QPalette::Window, color);
-  ShapeTempClikc->setPalette(p);
+  ShapeTempClikc->SetColor(color);
 }
 
 }  // namespace orvi

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
 #include <QWidget>
@@ -14,6 +13,8 @@
 #include "vcl/vcl_speedbutton.h"
 
 namespace orvi {
+
+class StripMark;
 
 class SequencerPage : public QWidget {
   Q_OBJECT
@@ -68,7 +69,7 @@ class SequencerPage : public QWidget {
  private:
   QScrollBar* ScrollBarTemp = nullptr;
   QLabel* LabelTemp = nullptr;
-  QFrame* ShapeTempClikc = nullptr;
+  StripMark* ShapeTempClikc = nullptr;
   vcl::SpeedButton* SpeedButtonPlay = nullptr;
   vcl::SpeedButton* SpeedButtonStop = nullptr;
   QLabel* LabelTimeShou = nullptr;

@@ -240,7 +240,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::UpdateFile() const {
-  if (unreadable_) throw EIniFileException(5, file_);
+  // A file that could not be read keeps its content; what is no file at all (a FIFO, a folder, a
+  // device) the write below refuses, saying what stands there.
+  if (unreadable_ && sysutils::FileExists(file_)) throw EIniFileException(5, file_);
   const char* eol = crlf_ ? "\r\n" : "\n";
   std::string text;
   for (const auto& line : lines_) {
@@ -250,7 +252,8 @@ void IniFile::UpdateFile() const {
   try {
     sysutils::WriteFileChecked(file_, text.data(), text.size());
   } catch (const sysutils::EInOutError& e) {
-    throw EIniFileException(e.Code(), file_);
+    if (e.Reason().empty()) throw EIniFileException(e.Code(), file_);
+    throw EIniFileException(e.Code(), file_, e.Reason());
   }
   if (!refused_.empty()) {
     std::string keys;

@@ -1,9 +1,12 @@
 #include "window/HandScan.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionGroupBox>
 #include <algorithm>
 
 #include "vcl/vcl_guard.h"
@@ -17,6 +20,7 @@ constexpr int ClientHeight = 281;
 constexpr int PadLeft = 16;
 constexpr int PadTop = 16;
 constexpr int MarkerSize = 20;
+constexpr int CaptionMargin = 4;
 const QColor SkyBlue(166, 202, 240);
 const QColor Maroon(128, 0, 0);
 const QColor OpenedColor(200, 200, 255);
@@ -40,6 +44,30 @@ QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& area) {
   bevel->setGeometry(area);
   bevel->setToolTip(BevelHint);
   return bevel;
+}
+
+// The group's caption stands a few pixels in from the window's edge, where the style would put
+// it right on the edge of a group that fills the window.
+class CaptionInset : public QProxyStyle {
+ public:
+  explicit CaptionInset(QObject* parent) : QProxyStyle(QApplication::style()->name()) { setParent(parent); }
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override {
+    QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+    if (control == CC_GroupBox && sub == SC_GroupBoxLabel) r.translate(CaptionMargin, 0);
+    return r;
+  }
+};
+
+// Where the group's caption stands.
+QRect CaptionRect(const QGroupBox* group) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(group);
+  opt.text = group->title();
+  opt.lineWidth = 1;
+  opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  opt.textAlignment = group->alignment();
+  return group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
 }
 
 }  // namespace
@@ -101,10 +129,14 @@ THandScanForm::THandScanForm(PageHost& host, ConsoleState& state)
   pal.setColor(QPalette::ButtonText, Maroon);
   GroupBoxXY->setPalette(pal);
   GroupBoxXY->setAutoFillBackground(true);
+  GroupBoxXY->setStyle(new CaptionInset(GroupBoxXY));
 
   // Later siblings lie above earlier ones: the strips, the pad, then the boxes over its corners.
-  Bevel1 = MakeBevel(GroupBoxXY, "Bevel1", QRect(0, 0, 17, ClientHeight));
-  Bevel2 = MakeBevel(GroupBoxXY, "Bevel2", QRect(0, ClientHeight - 18, ClientWidth, 18));
+  // The pad's hatching lets what lies below show through: the strips end where the pad begins,
+  // so no bevel line runs through it.
+  Bevel1 = MakeBevel(GroupBoxXY, "Bevel1", QRect(0, 0, PadLeft, ClientHeight));
+  Bevel2 = MakeBevel(GroupBoxXY, "Bevel2",
+                     QRect(0, PadTop + ScanPadSize, ClientWidth, ClientHeight - PadTop - ScanPadSize));
   ShapeXY = new PadShape(GroupBoxXY);
   ShapeXY->setObjectName("ShapeXY");
   ShapeXY->setGeometry(PadLeft, PadTop, ScanPadSize, ScanPadSize);
@@ -115,6 +147,10 @@ THandScanForm::THandScanForm(PageHost& host, ConsoleState& state)
   CheckBoxY = MakeBox(GroupBoxXY, "CheckBoxY", "Y=255", "Инверсия по Y", 232, 8);
   CheckBoxX = MakeBox(GroupBoxXY, "CheckBoxX", "X=255", "Инверсия по X", 8, 136);
   CheckBoxX_Y = MakeBox(GroupBoxXY, "CheckBoxX_Y", "X<->Y", "Меняет местами координаты  X <> Y ", 232, 256);
+  // The boxes stand clear of the caption, just below it where their place would cover it.
+  const QRect caption = CaptionRect(GroupBoxXY);
+  for (QCheckBox* box : {CheckBoxManualArea, CheckBoxY, CheckBoxX, CheckBoxX_Y})
+    if (box->geometry().intersects(caption)) box->move(box->x(), caption.bottom() + 1);
 
   vcl::OnSignal(CheckBoxManualArea, &QCheckBox::toggled, this, [this] { CheckBoxManualAreaClick(); });
   vcl::OnSignal(ShapeXY, &PadShape::MouseDown, this, [this](int x, int y) { ShapeXYMouseDown(x, y); });

@@ -1,4 +1,4 @@
-// The main window's keyboard: the map of what each physical key does, and the router that takes
+// The main window's keyboard: the map of what each key does, and the router that takes
 // the window's key events to the map and to the menu shortcuts. The window carries each action
 // out through KeyHost; neither the map nor the router needs a window.
 #pragma once

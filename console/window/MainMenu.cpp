@@ -9,11 +9,11 @@
 namespace orvi {
 
 QAction* MenuShortcut(const QMenuBar& menus, const QKeyEvent& e, const vcl::KeyInfo& k) {
-  // The letter of the physical key, as the keyboard map has it (Qt alone finds Ctrl+S on a
-  // Cyrillic-only layout by no key at all).
-  const int physical = vcl::QtKeyOf(k.key);
+  // The key's letter as the keyboard map reads it, by the layout's Latin letters (Qt alone finds
+  // Ctrl+S on a Cyrillic-only layout by no key at all).
+  const int mapKey = vcl::QtKeyOf(k.key);
   const QKeySequence pressed(QKeyCombination(e.modifiers() & ~Qt::KeypadModifier,
-                                             static_cast<Qt::Key>(physical != 0 ? physical : e.key())));
+                                             static_cast<Qt::Key>(mapKey != 0 ? mapKey : e.key())));
   for (QAction* a : menus.findChildren<QAction*>())
     if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return a;
   return nullptr;

@@ -20,7 +20,7 @@ struct ConsoleState;
 // The status text of a switch of the auto-add flag.
 inline constexpr const char* AutoAddStatus = " Автодобавление сцен ";
 
-// The item of `menus` whose shortcut the key is, by its physical key as the keyboard map reads it,
+// The item of `menus` whose shortcut the key is, by the key's letter as the keyboard map reads it,
 // so that the shortcuts work alike on every layout; null when it is none's.
 QAction* MenuShortcut(const QMenuBar& menus, const QKeyEvent& event, const vcl::KeyInfo& key);
 // An item runs from its shortcut as it would from its menu: enabled, in a menu that is enabled.

@@ -90,6 +90,9 @@ void SceneCommands::TempoBarMoved() {
 void SceneCommands::ShowTempo() {
   const TempoSetting tempo = TempStatus(st_.ShowMemory());
   stepTimer_.SetInterval(tempo.IntervalMs);  // the same interval does not restart the period
+  // Every refresh comes here; the label is set only when its text changes.
+  if (tempo.Label == tempoShown_) return;
+  tempoShown_ = tempo.Label;
   host_.ShowTempo(QString::fromStdString(tempo.Label));
 }
 

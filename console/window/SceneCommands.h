@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "output/UsbLink.h"
 #include "show/ConsoleState.h"
@@ -112,6 +113,7 @@ class SceneCommands {
   vcl::VclTimer& stepTimer_;
   vcl::VclTimer& lampTimer_;
   ShowClock clock_;
+  std::string tempoShown_;  // the tempo label's text as last handed to the page
 };
 
 }  // namespace orvi

@@ -18,6 +18,13 @@ namespace {
 
 std::size_t PictureOfs(int k) { return static_cast<std::size_t>(StaticPicturesOfs + StaticPictureSize * k); }
 
+// A key of the keyboard: raised, square, its caption centred and bold.
+void KeyFace(vcl::SpeedButton* b, const QFont& font) {
+  b->setAutoRaise(false);
+  b->setFixedSize(32, 30);
+  b->setFont(font);
+}
+
 }  // namespace
 
 TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
@@ -46,10 +53,7 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
       b->setObjectName(read ? key.read : key.write);
       b->setText(key.caption);
       b->setToolTip(hint);
-      // A key of the keyboard: raised, square, its letter centred and bold.
-      b->setAutoRaise(false);
-      b->setFixedSize(32, 30);
-      b->setFont(keyFont);
+      KeyFace(b, keyFont);
       group->Add(b);
       grid->addWidget(b, k % 4, k / 4);
       b->SetOnClick([this, k, read] { read ? ReadChaser(k) : SaveChaser(k); });
@@ -82,11 +86,12 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
 
   auto* erase = new QGroupBox("Стереть", this);
   auto* eraseRow = new QHBoxLayout(erase);
-  auto eraseButton = [erase, eraseRow](const char* name, const char* text, const char* hint) {
+  auto eraseButton = [erase, eraseRow, &keyFont](const char* name, const char* text, const char* hint) {
     auto* b = new vcl::SpeedButton(erase);
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(hint);
+    KeyFace(b, keyFont);  // the erase keys look like the picture keys beside them
     eraseRow->addWidget(b);
     return b;
   };

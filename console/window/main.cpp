@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "sysutils/sysutils.h"
+#include "vcl/vcl_paintcount.h"
+#include "vcl/vcl_app.h"
 #include "window/Base.h"
 
 namespace {
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   sysutils::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
+  vcl::CountPaintsIfAsked(app);
+  vcl::SetUpApplication();
   TBaseForm BaseForm;
 
   std::unique_ptr<QSocketNotifier> terminate;

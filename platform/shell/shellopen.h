@@ -9,7 +9,8 @@
 namespace shell {
 
 // Hands the URL to the current open handler; true when the handler accepted it. The default
-// handler is QDesktopServices::openUrl; it refuses a text that is no valid URL with a scheme.
+// handler starts the desktop's opener (xdg-open) with the URL, with default signal dispositions;
+// it refuses a text that is no valid URL with a scheme, and says false when no opener starts.
 bool ShellOpen(const QString& target);
 
 // Replaces the desktop's opener, e.g. with a recorder in tests; nullptr restores the default.

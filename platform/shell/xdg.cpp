@@ -3,6 +3,7 @@
 #include "sysutils/sysutils.h"
 #include "winpath/winpath.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -136,13 +137,28 @@ std::string ReadTextFile(const fs::path& path) {
   }
 }
 
-int RunProgram(const std::vector<std::string>& argv) {
+int StartProgram(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  posix_spawnattr_t attr;
+  if (::posix_spawnattr_init(&attr) != 0) return -1;
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  const bool set = ::posix_spawnattr_setsigdefault(&attr, &all) == 0 &&
+                   ::posix_spawnattr_setsigmask(&attr, &none) == 0 &&
+                   ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+  const bool started = set && ::posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ) == 0;
+  ::posix_spawnattr_destroy(&attr);
+  return started ? static_cast<int>(pid) : -1;
+}
+
+int RunProgram(const std::vector<std::string>& argv) {
+  const pid_t pid = StartProgram(argv);
+  if (pid < 0) return -1;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -48,8 +48,14 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view content);
 // Reads a whole regular file; empty when it cannot be read or is no regular file.
 std::string ReadTextFile(const std::filesystem::path& path);
 
-// Runs argv[0] (searched in PATH) with the arguments as given, no shell involved, and waits.
-// The exit status, or -1 when the program could not be started or did not exit normally.
+// Starts argv[0] (searched in PATH) with the arguments as given, no shell involved, and with
+// every signal at its default disposition and none blocked: the programs ignore SIGXFSZ for
+// their own writes, which a child would otherwise inherit across exec. The child's process id
+// (the caller waits for it), or -1 when it could not be started.
+int StartProgram(const std::vector<std::string>& argv);
+
+// StartProgram, then waits. The exit status, or -1 when the program could not be started or did
+// not exit normally.
 int RunProgram(const std::vector<std::string>& argv);
 
 }  // namespace xdg

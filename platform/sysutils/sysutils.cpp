@@ -37,7 +37,9 @@ EInOutError::EInOutError(int code, const std::string& message)
 EInOutError EInOutError::ForFile(int code, const fs::path& file, std::string_view reason) {
   std::string message = InOutErrorMessage(code, file);
   if (!reason.empty()) message.append(" ").append(reason);
-  return EInOutError(code, message);
+  EInOutError error(code, message);
+  error.reason_ = reason;
+  return error;
 }
 
 EInOutError EInOutError::FromErrno(int err, const fs::path& path) {
@@ -110,15 +112,26 @@ std::size_t ReadFully(int fd, std::uint8_t* dest, std::size_t want, const fs::pa
   return got;
 }
 
-// The kernel's rule for links in a sticky world-writable folder (/tmp): such a link is followed
-// only when it belongs to us or to the folder's owner, so nobody can plant one that points a save
-// at another file. `link` is the lstat of the link at `at`.
+// The kernel's rule for links in a sticky world-writable folder (/tmp), applied to every folder
+// that others may write to, sticky or not: such a link is followed only when it belongs to us or
+// to the folder's owner, so nobody can plant one that points a save at another file. `link` is
+// the lstat of the link at `at`.
 bool MayFollowLink(const fs::path& at, const struct stat& link) {
   const fs::path folder = at.parent_path().empty() ? fs::path(".") : at.parent_path();
   struct stat dir{};
   if (::stat(folder.c_str(), &dir) != 0) return false;
-  const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  const bool shared = (dir.st_mode & S_IWOTH) != 0;
   return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+}
+
+// Why a write refuses `path`, whose final target (`target`, the same where it is no link) is no
+// regular file: what stands there, and where a link leads.
+std::string NotAFileAt(const fs::path& path, const fs::path& target, mode_t mode) {
+  if (target == path) return NotAFile(mode);
+  std::error_code ec;
+  fs::path shown = fs::weakly_canonical(target, ec);
+  if (ec) shown = target.lexically_normal();
+  return "is a link to \"" + shown.string() + "\", which " + NotAFile(mode);
 }
 
 // The file a write to `path` really replaces: symbolic links followed to their final target
@@ -129,8 +142,8 @@ fs::path FinalTarget(const fs::path& path) {
     struct stat st{};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
     if (!MayFollowLink(target, st))
-      throw EInOutError::ForFile(5, path, "(a link in a shared folder that belongs to another user" +
-                                              (target == path ? std::string() : ": " + target.string()) + ")");
+      throw EInOutError::ForFile(5, path, (target == path ? std::string("is") : "leads to \"" + target.string() + "\",") +
+                                              " a link of another user in a folder others may write to; not followed");
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
     if (n < 0 || static_cast<std::size_t>(n) >= link.size()) throw EInOutError::FromErrno(n < 0 ? errno : ELOOP, path);
@@ -181,7 +194,7 @@ void WriteFileReplacing(const fs::path& path, const void* data, std::size_t byte
   const fs::path target = FinalTarget(path);
   struct stat old{};
   const bool hasOld = ::stat(target.c_str(), &old) == 0;
-  if (hasOld && !S_ISREG(old.st_mode)) throw EInOutError::ForFile(5, path);
+  if (hasOld && !S_ISREG(old.st_mode)) throw EInOutError::ForFile(5, path, NotAFileAt(path, target, old.st_mode));
 
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   fs::path tmp;

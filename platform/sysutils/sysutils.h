@@ -18,6 +18,8 @@ class EInOutError : public std::runtime_error {
  public:
   EInOutError(int code, const std::string& message);
   int Code() const { return code_; }
+  // Why, where the message says it (`is a folder, not a file`); empty otherwise.
+  const std::string& Reason() const { return reason_; }
   // The error `code` for `file`: the platform's message followed by the file's name, and by
   // `reason` where one is given (`File access denied: "/x/show.orv" is a folder, not a file`).
   static EInOutError ForFile(int code, const std::filesystem::path& file, std::string_view reason = {});
@@ -26,6 +28,7 @@ class EInOutError : public std::runtime_error {
 
  private:
   int code_;
+  std::string reason_;
 };
 
 // The platform-style message of an I/O error code.
@@ -50,8 +53,10 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBy
 // gets the new bytes while the link stays a link; the temporary file lies in the target's folder,
 // is created exclusively and never through a link, and takes the old file's mode (a new file gets
 // the usual 0666 less the umask). Anything but a regular file at the target is refused (code 5),
-// and so is a link that the kernel would not follow either: one in a sticky world-writable folder
-// that belongs neither to us nor to the folder's owner.
+// the message saying what stands there and, through a link, where the link leads. A link in a
+// folder that others may write to (sticky or not) is followed only when it belongs to us or to
+// the folder's owner, as the kernel's rule for sticky shared folders has it: anyone else could
+// have planted it to point the write at a file of ours; any other such link is refused (code 5).
 // Throws EInOutError on any failure; the temporary file is then removed.
 void WriteFileReplacing(const std::filesystem::path& path, const void* data, std::size_t bytes);
 

@@ -4,10 +4,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
 #include <QStringList>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include "vcl/vcl_buttons.h"
+#include "winpath/winpath.h"
 
 namespace vcl {
 
@@ -35,17 +44,70 @@ void Box(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
   box.exec();
 }
 
+// The file list in detail, each column as wide as its texts (sizes and dates read whole), the
+// name taking the rest; the dialog wide enough for that, within the screen.
+void FitFileDialog(QFileDialog& dialog) {
+  dialog.setViewMode(QFileDialog::Detail);
+  if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  QSize size = dialog.sizeHint().expandedTo(QSize(900, 560));
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  dialog.resize(size);
+  // The places on the left as wide as their names.
+  auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (side && side->model() && splitter && splitter->count() == 2) {
+    int widest = 0;
+    for (int r = 0; r < side->model()->rowCount(side->rootIndex()); ++r)
+      widest = std::max(widest, side->sizeHintForIndex(side->model()->index(r, 0, side->rootIndex())).width());
+    const int width = widest + 2 * side->frameWidth() + side->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.value(0) < width) splitter->setSizes({width, std::max(0, sizes.value(0) + sizes.value(1) - width)});
+  }
+}
+
+// A name typed in drive-C form ("C:\Shows\a.orv", "c:/shows/a.orv") means that file on drive C,
+// not a file of that name in the folder on view: it is put in as its host path before the dialog
+// checks it (and asks about overwriting the file that will really be written).
+class HostFileDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      const std::string typed = edit->text().trimmed().toStdString();
+      if (winpath::IsWindowsPath(typed)) {
+        if (const auto host = winpath::ToHost(typed)) edit->setText(QString::fromStdString(host->string()));
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& r, bool save) {
   QString dir = r.initialDir;
   QString name = r.fileName;
   QFileInfo given(r.fileName);
   if (!r.fileName.isEmpty() && given.isAbsolute()) {
+    // The name's own folder; where that is missing, the nearest folder above it that exists,
+    // with the rest of the path as the proposed name, so that confirming it names the same file.
     dir = given.absolutePath();
     name = given.fileName();
+    while (!QFileInfo(dir).isDir()) {
+      const QFileInfo folder(dir);
+      if (folder.absolutePath() == dir) break;
+      name = folder.fileName() + u'/' + name;
+      dir = folder.absolutePath();
+    }
   }
   if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::currentPath();
 
-  QFileDialog dialog(parent, r.title, dir);
+  HostFileDialog dialog(parent, r.title, dir);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(!save && r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -56,6 +118,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& r, bool
   // that will really be written.
   if (save) dialog.setDefaultSuffix(CleanExt(r.defaultExt));
   if (!name.isEmpty()) dialog.selectFile(name);
+  FitFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
@@ -194,12 +257,25 @@ QString WithDefaultExt(const QString& path, const QString& defaultExt) {
 
 // ---- Dialog state -----------------------------------------------------------------------
 
+namespace {
+
+// A held name as a dialog proposes it: a drive-C name ("C:\Shows\a.orv") as its host path, so
+// the dialog opens in that folder; of a name that maps onto no host folder (another drive) only
+// the file name; a host name as it stands.
+QString ProposedName(const QString& held) {
+  const std::string name = held.toStdString();
+  if (const auto host = winpath::MapStoredPath(name)) return QString::fromStdString(host->string());
+  return winpath::IsWindowsPath(name) ? QString::fromStdString(winpath::FileNamePart(name)) : held;
+}
+
+}  // namespace
+
 FileRequest FileDialog::Request(const QString& fileName) const {
   FileRequest r;
   r.title = Title;
   r.filter = Filter;
-  r.fileName = fileName;
-  r.initialDir = InitialDir;
+  r.fileName = ProposedName(fileName);
+  r.initialDir = ProposedName(InitialDir);
   r.defaultExt = DefaultExt;
   r.overwritePrompt = OverwritePrompt;
   r.fileMustExist = FileMustExist;
@@ -210,12 +286,25 @@ template <class Show>
 std::optional<QString> FileDialog::Choose(QWidget* parent, const QString& fileName, Show show) const {
   FileRequest request = Request(fileName);
   while (true) {
-    std::optional<QString> chosen = show(request);
-    if (!chosen || !PathMustExist) return chosen;
-    const QString folder = QFileInfo(*chosen).absolutePath();
-    if (QFileInfo(folder).isDir()) return chosen;
+    const std::optional<QString> chosen = show(request);
+    if (!chosen) return chosen;
+    // A chosen name in drive form is the file on that drive; one on a drive that maps nowhere is
+    // refused as a missing path and never becomes a file named after it.
+    const std::string name = chosen->toStdString();
+    const auto host = winpath::MapStoredPath(name);
+    if (!host) {
+      const std::string_view tail = winpath::DriveFormTail(name);
+      const QString shown = QString::fromStdString(std::string(tail.empty() ? std::string_view(name) : tail));
+      UseDialogs().Warning(parent, QStringLiteral("Path not found: \"%1\"").arg(shown));
+      request.fileName = shown;
+      continue;
+    }
+    const QString path = QString::fromStdString(host->string());
+    if (!PathMustExist) return path;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir()) return path;
     UseDialogs().Warning(parent, QStringLiteral("Path not found: \"%1\"").arg(QDir::toNativeSeparators(folder)));
-    request.fileName = *chosen;
+    request.fileName = path;
   }
 }
 

@@ -122,7 +122,10 @@ QString QtFilterFromVcl(const QString& vclFilter);
 QString WithDefaultExt(const QString& path, const QString& defaultExt);
 
 // The set-up of an open or save dialog of a window. The file name is the caller's: Execute shows
-// the name it is given first and returns the one confirmed.
+// the name it is given first and returns the one confirmed. Both are file names as the console
+// holds them: a drive-C name ("C:\Shows\a.orv") is proposed as its host path (the dialog opens in
+// its folder), and a confirmed name in drive form is that file on drive C, so what Execute returns
+// is always a host path; a name on a drive that maps nowhere is refused like a missing folder.
 struct FileDialog {
   QString Filter;
   QString DefaultExt;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <array>
 
 namespace vcl {
@@ -162,12 +163,90 @@ KeyInfo KeyFromX11Keycode(quint32 keycode) {
   return info;
 }
 
+namespace {
+
+bool IsLetter(Key key) { return key >= Key::KeyA && key <= Key::KeyZ; }
+
+// A keysym of a Latin character: ASCII, Latin-1 and the other Latin keysym sets, and the Unicode
+// keysyms of the Latin blocks.
+bool IsLatinKeysym(quint32 sym) {
+  if ((sym >= 0x20 && sym <= 0x7e) || (sym >= 0xa0 && sym <= 0xff)) return true;
+  if ((sym >= 0x1a1 && sym <= 0x3fe) || (sym >= 0x12a1 && sym <= 0x12fe) || (sym >= 0x13bc && sym <= 0x13be))
+    return true;
+  if (sym < 0x1000000) return false;
+  const quint32 cp = sym - 0x1000000;
+  return (cp >= 0x20 && cp < 0x250) || (cp >= 0x1e00 && cp <= 0x1eff) || (cp >= 0x2c60 && cp <= 0x2c7f) ||
+         (cp >= 0xa720 && cp <= 0xa7ff);
+}
+
+// A keysym of a letter of another script: Kana, Arabic, Cyrillic, Greek, Hebrew, Thai, Korean,
+// Armenian, Georgian, and the Unicode keysyms past the Latin blocks but for signs and symbols.
+bool IsOtherScriptKeysym(quint32 sym) {
+  if ((sym >= 0x4a1 && sym <= 0x7ff) || (sym >= 0xcdf && sym <= 0xefa) || (sym >= 0x14a1 && sym <= 0x15ff))
+    return true;
+  if (sym < 0x1000000 || IsLatinKeysym(sym)) return false;
+  const quint32 cp = sym - 0x1000000;
+  return cp >= 0x370 && !(cp >= 0x2000 && cp <= 0x2bff) && cp <= 0x10ffff;
+}
+
+// The virtual key of a sign that a US keyboard has on a key of its own, 0 for the others.
+int SignVirtualKey(quint32 sym) {
+  constexpr std::pair<char, int> signs[] = {{';', 186}, {'=', 187}, {',', 188}, {'-', 189}, {'.', 190}, {'/', 191},
+                                            {'`', 192}, {'[', 219}, {'\\', 220}, {']', 221}, {'\'', 222}};
+  for (const auto& [c, vk] : signs)
+    if (sym == static_cast<quint32>(c)) return vk;
+  return 0;
+}
+
+// The keys pressed now, by X keycode: what each press meant.
+std::array<std::optional<KeyInfo>, 256>& PressedKeys() {
+  static std::array<std::optional<KeyInfo>, 256> pressed;
+  return pressed;
+}
+
+}  // namespace
+
+KeyInfo KeyByLayout(quint32 keycode, const LayoutKey& layout) {
+  const KeyInfo position = KeyFromX11Keycode(keycode);
+  if (position.key != Key::Other && !IsLetter(position.key)) return position;
+  const auto& groups = layout.groups;
+  quint32 sym = layout.active >= 0 && static_cast<std::size_t>(layout.active) < groups.size()
+                    ? groups[static_cast<std::size_t>(layout.active)]
+                    : 0;
+  if (IsOtherScriptKeysym(sym)) {
+    const auto latin = std::find_if(groups.begin(), groups.end(), IsLatinKeysym);
+    sym = latin != groups.end() ? *latin : 0;
+  }
+  if (sym == 0) return position;  // the layout gives the key nothing: its US place
+  const quint32 upper = sym >= 'a' && sym <= 'z' ? sym - ('a' - 'A') : sym;
+  if (upper >= 'A' && upper <= 'Z') {
+    const int n = static_cast<int>(upper - 'A');
+    return {Plus(Key::KeyA, n), 65 + n, false};
+  }
+  if (IsLetter(position.key)) return {Key::Other, SignVirtualKey(sym), false};
+  return position;
+}
+
 KeyInfo ReadKey(const QKeyEvent& event) {
   KeyInfo info;
-  if (PlatformGivesX11Keycodes() && event.nativeScanCode() >= 8) {
-    info = KeyFromX11Keycode(event.nativeScanCode());
-    // The keypad's virtual key follows Num Lock, which key() knows.
-    if (info.key == Key::KeypadDigit || info.virtualKey == 0) info.virtualKey = FromQtKey(event).virtualKey;
+  const quint32 keycode = event.nativeScanCode();
+  if (PlatformGivesX11Keycodes() && keycode >= 8 && keycode < PressedKeys().size()) {
+    std::optional<KeyInfo>& pressed = PressedKeys()[keycode];
+    if (event.type() == QEvent::KeyRelease && pressed) {
+      info = *pressed;
+      if (!event.isAutoRepeat()) pressed.reset();
+    } else {
+      // Without the server's layout (wayland), the keysym of the event stands for its group.
+      const std::optional<LayoutKey> layout = X11LayoutKey(keycode, event.nativeModifiers());
+      info = KeyByLayout(keycode, layout ? *layout : LayoutKey{{event.nativeVirtualKey()}, 0});
+      // The keypad's virtual key follows Num Lock, which key() knows; so does the code of a key the
+      // table has none for, where key() names no letter or digit.
+      if (info.key == Key::KeypadDigit || info.virtualKey == 0) {
+        const KeyInfo own = FromQtKey(event);
+        if (info.key == Key::KeypadDigit || own.key == Key::Other) info.virtualKey = own.virtualKey;
+      }
+      if (event.type() == QEvent::KeyPress) pressed = info;
+    }
   } else {
     info = FromQtKey(event);
   }

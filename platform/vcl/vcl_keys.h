@@ -1,11 +1,14 @@
-// Keys as the keyboard map sees them: the physical key whatever the keyboard layout (a Russian
-// layout still gives Q), the main-row digits told from the keypad, and the auto-repeat flag.
+// Keys as the keyboard map and the menu shortcuts see them: virtual keys, as a Windows keyboard
+// gives them. A letter key means the Latin letter its layout gives it (Z is the key labelled Z on a
+// German keyboard too, and a Russian layout still gives Q); the main-row digits are told from the
+// keypad whatever the layout; and the auto-repeat flag.
 #pragma once
 
 #include <QTimer>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -25,20 +28,42 @@ enum class Key {
 
 struct KeyInfo {
   Key key = Key::Other;
-  // The Windows virtual-key code of the physical key (49 for the key 1, 97 for keypad 1,
+  // The Windows virtual-key code of the key (49 for the key 1, 97 for keypad 1, 65 for A,
   // 187 for "=", 17 for Ctrl), 0 where none is known.
   int virtualKey = 0;
   // A repeat of a held key; the keyboard map ignores repeated releases.
   bool autoRepeat = false;
 };
 
-// From the scan code where the platform gives X keycodes (xcb, wayland); otherwise, as under the
-// offscreen platform, from the Latin key, the digits, Space, "=" and "-" of key().
+// From the X keycode and the keyboard layout where the platform gives X keycodes (xcb, wayland),
+// by KeyByLayout; otherwise, as under the offscreen platform, from the Latin key, the digits, Space,
+// "=" and "-" of key(). A release means the key its press meant, even when the layout group
+// changed while the key was down.
 KeyInfo ReadKey(const QKeyEvent& event);
 
-// The key of an X keycode (Linux evdev code + 8). Keypad keys give virtualKey 0 here: the code
-// alone cannot tell a digit from its Num Lock-off meaning.
+// The key at an X keycode (Linux evdev code + 8) on a US keyboard. Keypad keys give virtualKey 0
+// here: the code alone cannot tell a digit from its Num Lock-off meaning.
 KeyInfo KeyFromX11Keycode(quint32 keycode);
+
+// What a keyboard layout gives one key: the keysym of the key's first (unshifted) level in each
+// group of the layout, in group order (0 where a group gives none), and the group it is typed in.
+struct LayoutKey {
+  std::vector<quint32> groups;
+  int active = 0;
+};
+
+// The key of an X keycode as a virtual-key keyboard has it. The main-row digits, the keypad
+// digits, Space, "=", "-" and Ctrl go by position whatever the layout. Any other key means the
+// Latin letter the active group gives it (the French layout's A on the US Q, its M on the US ";").
+// Where that group gives a character of another script (Cyrillic), the key means what the first
+// group that gives it a Latin character gives; where no group does (a Russian-only layout), it is
+// the key at that place on a US keyboard. A US letter key that its layout makes a sign (the French
+// ",") is no letter.
+KeyInfo KeyByLayout(quint32 keycode, const LayoutKey& layout);
+
+// What the X server's current keyboard layout gives an X keycode, in the group that an event's
+// state (QKeyEvent::nativeModifiers) names; none without an X connection.
+std::optional<LayoutKey> X11LayoutKey(quint32 keycode, quint32 state);
 
 // The Qt key of a letter, main-row digit, Space, "=" or "-" key (Qt::Key_S for KeyS), 0 for the
 // others.

@@ -21,9 +21,10 @@ class Label : public QLabel {
 
 // A label as the layouts describe one: name, text, hint and text colour.
 // No hint when `hint` is empty; the palette's text colour when `colour` is invalid.
-inline QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QString& hint = {},
-                         const QColor& colour = {}) {
-  auto* label = new Label(text, parent);
+template <class L = Label>
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QString& hint = {},
+                  const QColor& colour = {}) {
+  auto* label = new L(text, parent);
   label->setObjectName(name);
   if (!hint.isEmpty()) label->setToolTip(hint);
   if (colour.isValid()) SetTextColour(label, colour);

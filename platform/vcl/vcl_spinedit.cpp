@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "vcl/vcl_guard.h"
 
@@ -24,8 +25,22 @@ int ReadSpinText(const QString& text, int min, int max) {
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   lineEdit()->setText(QStringLiteral("0"));
   connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-    if (onChange_) Guard(window(), onChange_);
+    if (changeOnFinish_ && !settingText_) {
+      typedPending_ = true;
+      return;
+    }
+    RunOnChange();
   });
+  connect(this, &QAbstractSpinBox::editingFinished, this, [this] { FinishEntry(); });
+}
+
+void SpinEdit::RunOnChange() {
+  typedPending_ = false;
+  if (onChange_) Guard(window(), onChange_);
+}
+
+void SpinEdit::FinishEntry() {
+  if (typedPending_) RunOnChange();
 }
 
 void SpinEdit::SetRange(int min, int max) {
@@ -43,11 +58,16 @@ void SpinEdit::SetValue(int value) {
 
 QString SpinEdit::Text() const { return lineEdit()->text(); }
 
-void SpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+void SpinEdit::SetText(const QString& text) {
+  const bool outer = std::exchange(settingText_, true);
+  lineEdit()->setText(text);
+  settingText_ = outer;
+}
 
 void SpinEdit::stepBy(int steps) {
   const qlonglong next = static_cast<qlonglong>(Value()) + steps;
   SetValue(static_cast<int>(std::clamp<qlonglong>(next, min_, max_)));
+  FinishEntry();  // an arrow at a bound changes no text but still ends the entry
 }
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {

@@ -35,6 +35,10 @@ class SpinEdit : public QAbstractSpinBox {
   // Runs, inside the error guard, whenever the text really changes, by typing, by the arrows or
   // by code.
   void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+  // For a field whose handler rewrites fields (its own among them): typed text runs the handler
+  // only when the entry is finished (Return, the focus leaving, the arrows), so a number of
+  // several digits can be typed. Changes by code and by the arrows run it at once as before.
+  void SetChangeOnFinish(bool on) { changeOnFinish_ = on; }
 
   void stepBy(int steps) override;
 
@@ -44,8 +48,15 @@ class SpinEdit : public QAbstractSpinBox {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void RunOnChange();
+  // The handler owed to typed text since it last ran (only with SetChangeOnFinish).
+  void FinishEntry();
+
   int min_ = 0;
   int max_ = 100;
+  bool changeOnFinish_ = false;
+  bool settingText_ = false;  // the text is being set by code
+  bool typedPending_ = false;
   std::function<void()> onChange_;
 };
 

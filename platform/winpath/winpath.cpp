@@ -114,9 +114,21 @@ std::optional<fs::path> ToHost(std::string_view w) {
   return host;
 }
 
+std::string_view DriveFormTail(std::string_view p) {
+  for (size_t i = 0; i + 2 < p.size(); ++i) {
+    const bool componentStart = i == 0 || p[i - 1] == '/';
+    const char c = p[i];
+    if (componentStart && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && p[i + 1] == ':' && p[i + 2] == '\\')
+      return p.substr(i);
+  }
+  return {};
+}
+
 std::optional<fs::path> MapStoredPath(std::string_view stored) {
   if (stored.empty()) return std::nullopt;
   if (IsWindowsPath(stored)) return ToHost(stored);
+  // No file is ever named after a drive: such a name is the file on that drive.
+  if (const std::string_view tail = DriveFormTail(stored); !tail.empty()) return ToHost(tail);
   return fs::path{std::string(stored)};
 }
 

@@ -25,8 +25,14 @@ bool IsWindowsPath(std::string_view path);
 std::optional<std::filesystem::path> ToHost(std::string_view windowsPath);
 
 // A path as stored by the console (settings file, dialogs): Windows paths map through ToHost,
-// host paths are taken as they are. nullopt where ToHost refuses, and for an empty text.
+// host paths are taken as they are, except one that ends in a drive form (DriveFormTail), which
+// stands for that name on drive C. nullopt where ToHost refuses, and for an empty text.
 std::optional<std::filesystem::path> MapStoredPath(std::string_view stored);
+
+// The "X:\..." name at the end of a host path where a file dialog took a typed drive name for a
+// file name in its folder ("/home/op/C:\Shows\a.orv" gives "C:\Shows\a.orv"): the text from
+// the first component that starts with a letter, ':' and '\'. Empty where there is none.
+std::string_view DriveFormTail(std::string_view hostPath);
 
 // Case-insensitive comparison of two path components (ASCII and Cyrillic letters folded).
 bool SameComponent(std::string_view a, std::string_view b);

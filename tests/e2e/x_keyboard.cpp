@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 struct XKeyboard::Impl {
@@ -45,4 +47,13 @@ void XKeyboard::Chord(std::initializer_list<unsigned> keycodes) {
   for (unsigned k : keycodes) Down(k);
   const std::vector<unsigned> keys(keycodes);
   for (auto k = keys.rbegin(); k != keys.rend(); ++k) Up(*k);
+}
+
+unsigned XKeyboard::UsLetter(char letter) {
+  const std::pair<const char*, unsigned> rows[] = {{"QWERTYUIOP", 24}, {"ASDFGHJKL", 38}, {"ZXCVBNM", 52}};
+  for (const auto& [row, first] : rows) {
+    const char* at = letter != '\0' ? std::strchr(row, letter) : nullptr;
+    if (at) return first + static_cast<unsigned>(at - row);
+  }
+  return 0;
 }

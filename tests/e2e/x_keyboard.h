@@ -10,10 +10,9 @@
 class XKeyboard {
  public:
   // X keycodes (Linux input code + 8) of the keys the tests press.
-  enum Keycode : unsigned {
-    Escape = 9, Digit2 = 11, Digit3 = 12, Q = 24, O = 32, Ctrl = 37, A = 38, S = 39, C = 54, V = 55,
-    N = 57, Insert = 118, Delete = 119,
-  };
+  enum Keycode : unsigned { Escape = 9, Digit2 = 11, Digit3 = 12, Ctrl = 37, Insert = 118, Delete = 119 };
+  // The keycode of the key that bears a letter A..Z on a US keyboard.
+  static unsigned UsLetter(char letter);
 
   explicit XKeyboard(const std::string& display);
   ~XKeyboard();

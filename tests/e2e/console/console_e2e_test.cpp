@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -270,7 +271,7 @@ TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheS
   VirtualDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
-  // "=" plays, or Ctrl+O opens the Open dialog; then one SIGTERM.
+  // "=" plays, or Ctrl+O opens the open dialog ("Открыть"); then one SIGTERM.
   for (const char* keys : {"equal", "ctrl+o"}) {
     SCOPED_TRACE(keys);
     fs::remove(Folder() / "Orvi43.orv");
@@ -283,7 +284,7 @@ TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheS
     if (std::string(keys) == "equal") {
       ASSERT_TRUE(WaitLevel(1, 10, 10s));  // the next scene went out: it plays
     } else {
-      ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Open$"}, display.Name()), 0);
+      ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Открыть$"}, display.Name()), 0);
     }
     EXPECT_EQ(Terminate(), 0);
 
@@ -371,8 +372,9 @@ class ConsoleKeys : public ConsoleProcess {
   static constexpr int PictureChannel = 30;  // picture k lights channel 30 + k at level 100 + k
   static constexpr int StartCodePicture = 2;   // key "3": also the start code, at 0x55
 
-  // keys.orv: two scenes (channel 1 at 77 first), jump fades, the sixteen pictures; every conveyor
-  // slot holds other.orv (channel 2 at 99). The settings reopen keys.orv.
+  static constexpr int SlotChannel = 2;    // slot n's show holds channel 2 at 100 + n
+  // keys.orv: two scenes (channel 1 at 77 first), jump fades, the sixteen pictures; conveyor slot n
+  // holds slotNN.orv, the same show with channel 2 at 100 + n. The settings reopen keys.orv.
   void WriteShows() {
     std::string show(81920, '\0');
     show[132] = 1;
@@ -385,15 +387,17 @@ class ConsoleKeys : public ConsoleProcess {
     }
     show[4608 + 512 * StartCodePicture] = 1;
     show[4608 + 512 * StartCodePicture + 256] = 0x55;
-    std::string other = show;
-    other[16384 + 2] = 99;
     std::ofstream(dir_ / "drive_c" / "keys.orv", std::ios::binary) << show;
-    std::ofstream(dir_ / "drive_c" / "other.orv", std::ios::binary) << other;
     std::string ini = "[Konveir]\n";
-    for (int n = 1; n <= 20; ++n) ini += "File" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "=C:\\other.orv\n";
+    for (int n = 1; n <= 20; ++n) {
+      const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+      std::string slot = show;
+      slot[16384 + SlotChannel] = static_cast<char>(100 + n);
+      std::ofstream(dir_ / "drive_c" / ("slot" + number + ".orv"), std::ios::binary) << slot;
+      ini += "File" + number + "=C:\\slot" + number + ".orv\n";
+    }
     ini += "[LastFile]\nPath=C:\\keys.orv\n";
     std::ofstream(Folder() / "Orvi43.ini") << ini;
-    shown_ = show;
   }
   // The console's mapped windows.
   std::vector<std::string> Windows(const std::string& display) const {
@@ -408,6 +412,10 @@ class ConsoleKeys : public ConsoleProcess {
       std::this_thread::sleep_for(50ms);
     }
     return false;
+  }
+  // The console's mapped windows whose name matches `pattern`.
+  static std::vector<std::string> Named(const std::string& display, const std::string& pattern) {
+    return Lines(ProgramOutput("xdotool search --onlyvisible --name '" + pattern + "'", display));
   }
   static bool Focus(const std::string& window, const std::string& display) {
     return RunProgram({"xdotool", "windowfocus", "--sync", window}, display) == 0;
@@ -446,8 +454,31 @@ class ConsoleKeys : public ConsoleProcess {
     main_ = Lines(ProgramOutput("xdotool search --sync --onlyvisible --name keys.orv", display)).at(0);
     ASSERT_TRUE(Focus(main_, display));
   }
-  std::string shown_;
   std::string main_;
+};
+
+// A keyboard layout the console is typed on, and the X keycodes of the keys that bear a letter
+// where a US keyboard has another: on a German keyboard Y and Z change places, on a French one A
+// and Q, Z and W, and M sits right of L. A Russian keyboard bears the US letters beside its own.
+struct Layout {
+  const char* name;
+  int group;
+  std::map<char, unsigned> moved;
+  std::vector<unsigned> nothing;  // keys of no action on this layout, the keypad digits aside
+
+  unsigned Labelled(char letter) const {
+    const auto m = moved.find(letter);
+    return m != moved.end() ? m->second : XKeyboard::UsLetter(letter);
+  }
+  std::string Trace() const { return std::string(name) + " group " + std::to_string(group); }
+};
+
+const Layout kLayouts[] = {
+    {"de", 0, {{'Y', 52}, {'Z', 29}}, {34, 47, 48}},                             // Ü, Ö, Ä
+    {"fr", 0, {{'A', 24}, {'Q', 38}, {'Z', 25}, {'W', 52}, {'M', 47}}, {58, 34}},  // ",", dead ^
+    {"ru", 0, {}, {47, 51}},                                                     // Ж, Б
+    {"us,ru", 0, {}, {47, 51}},                                                  // ";", ","
+    {"us,ru", 1, {}, {47, 51}},
 };
 
 }  // namespace
@@ -457,41 +488,45 @@ TEST_F(ConsoleKeys, EveryMenuShortcutRunsItsCommandOnceOnEveryLayoutAndGroupAndN
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
   XKeyboard keys(display.Name());
   ASSERT_TRUE(keys.Connected());
-  const struct { const char* layout; int group; } layouts[] = {{"ru", 0}, {"us,ru", 0}, {"us,ru", 1}};
-  for (const auto& l : layouts) {
-    SCOPED_TRACE(std::string(l.layout) + " group " + std::to_string(l.group));
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(l.Trace());
     fs::remove(dir_ / "sim" / "frames");
-    StartOn(display.Name(), keys, l.layout, l.group);
+    StartOn(display.Name(), keys, l.name, l.group);
     const std::string& d = display.Name();
     using K = XKeyboard;
+    // The keys labelled with the shortcuts' letters.
+    const unsigned S = l.Labelled('S'), C = l.Labelled('C'), V = l.Labelled('V'), N = l.Labelled('N'),
+                   O = l.Labelled('O'), A = l.Labelled('A'), Q = l.Labelled('Q');
 
-    keys.Chord({K::Ctrl, K::S});  // saved under the held name
+    keys.Chord({K::Ctrl, S});  // saved under the held name
     ASSERT_TRUE(WaitSaved(1));
     keys.Chord({K::Ctrl, K::Insert});  // one scene more
-    keys.Chord({K::Ctrl, K::S});
+    keys.Chord({K::Ctrl, S});
     EXPECT_TRUE(WaitSaved(2));
     keys.Chord({K::Ctrl, K::Delete});  // one scene less
-    keys.Chord({K::Ctrl, K::S});
+    keys.Chord({K::Ctrl, S});
     EXPECT_TRUE(WaitSaved(1));
-    keys.Chord({K::Ctrl, K::C});
-    keys.Chord({K::Ctrl, K::V});
-    // Ctrl+N asks whether to clear the show, Ctrl+O opens the Open dialog, Ctrl+A the scanner
-    // window: one window each. Escape answers No and closes the dialog.
-    keys.Chord({K::Ctrl, K::N});
+    keys.Chord({K::Ctrl, C});
+    keys.Chord({K::Ctrl, V});
+    // Ctrl+N asks whether to clear the show, Ctrl+O opens the open dialog ("Открыть"), Ctrl+A the
+    // scanner window: one window each. Escape answers No and closes the dialog.
+    keys.Chord({K::Ctrl, N});
     EXPECT_TRUE(WaitWindows(d, 2));
     EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
-    keys.Chord({K::Ctrl, K::O});
+    keys.Chord({K::Ctrl, O});
     EXPECT_TRUE(WaitWindows(d, 2));
-    EXPECT_EQ(Lines(ProgramOutput("xdotool search --onlyvisible --name '^Open$'", d)).size(), 1u);
+    EXPECT_EQ(Named(d, "^Открыть$").size(), 1u);
     EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
-    keys.Chord({K::Ctrl, K::A});
+    keys.Chord({K::Ctrl, A});
     EXPECT_TRUE(WaitWindows(d, 2));
+    EXPECT_TRUE(Named(d, "^Сохранить как$").empty()) << "Ctrl+A began the shut-down";
     ASSERT_TRUE(Focus(main_, d));
     // Ctrl+Q closes the window: the shut-down offers its Save dialog.
-    keys.Chord({K::Ctrl, K::Q});
+    keys.Chord({K::Ctrl, Q});
     EXPECT_TRUE(WaitWindows(d, 3));
+    EXPECT_EQ(Named(d, "^Сохранить как$").size(), 1u);
     EXPECT_EQ(Terminate(), 0);
 
     // No letter reached the keyboard map: no picture, no conveyor load.
@@ -502,6 +537,121 @@ TEST_F(ConsoleKeys, EveryMenuShortcutRunsItsCommandOnceOnEveryLayoutAndGroupAndN
       ASSERT_EQ(f.bytes[2 + 2], 0) << "a conveyor slot loaded its show";
     }
   }
+}
+
+namespace {
+
+// What a frame shows of the keyboard map: the pictures it holds (a bit each) and the conveyor
+// slot whose show it plays (0 for keys.orv).
+struct MapState {
+  unsigned pictures = 0;
+  int slot = 0;
+  bool operator==(const MapState&) const = default;
+};
+
+std::string Describe(const std::vector<MapState>& states) {
+  std::string text;
+  for (const MapState& m : states)
+    text += "[pictures " + std::to_string(m.pictures) + " slot " + std::to_string(m.slot) + "] ";
+  return text;
+}
+
+}  // namespace
+
+// Every key of the map, typed by keycode: the digits 1..8 of the main row (French gives them only
+// with Shift), Space, and the keys labelled Z..M and Q..L hold their pictures and call their slots;
+// the keypad digits and the keys a layout makes no letter do nothing. Each frame's state is read
+// back: the states follow one another exactly as the keys ask, so no key acted twice or as another.
+TEST_F(ConsoleKeys, EveryKeyOfTheMapActsByItsLabelOnceOnEveryLayoutAndGroupAndNothingElse) {
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  XKeyboard keys(display.Name());
+  ASSERT_TRUE(keys.Connected());
+  const auto stateOf = [](const simd2xx::SimFrame& f) {
+    MapState m;
+    for (int k = 0; k < 16; ++k)
+      if (f.bytes[std::size_t(2 + PictureChannel + k)] != 0) m.pictures |= 1u << k;
+    m.slot = f.bytes[2 + SlotChannel] == 0 ? 0 : f.bytes[2 + SlotChannel] - 100;
+    return m;
+  };
+  const auto waitState = [&](const MapState& want) {
+    for (const auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+      const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
+      if (!frames.empty() && stateOf(frames.back()) == want) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
+  const unsigned keypadDigits[] = {87, 88, 89, 83, 84, 85, 79, 80, 90};
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(l.Trace());
+    fs::remove(dir_ / "sim" / "frames");
+    StartOn(display.Name(), keys, l.name, l.group);
+    struct Press {
+      unsigned keycode;
+      int picture;  // held while the key is down, -1 for none
+      int slot;     // called, 0 for none
+    };
+    std::vector<Press> presses;
+    for (unsigned code : keypadDigits) presses.push_back({code, -1, 0});
+    for (int d = 1; d <= 8; ++d) presses.push_back({9u + static_cast<unsigned>(d), d - 1, 0});
+    presses.push_back({65, 8, 0});  // Space
+    const std::string pictures = "ZXCVBNM", slots = "QWERTYUIOPASDFGHJKL";
+    for (std::size_t n = 0; n < pictures.size(); ++n) presses.push_back({l.Labelled(pictures[n]), 9 + int(n), 0});
+    for (unsigned code : l.nothing) presses.push_back({code, -1, 0});
+    for (std::size_t n = 0; n < slots.size(); ++n) presses.push_back({l.Labelled(slots[n]), -1, 1 + int(n)});
+    // One key more after the last slot, so that what that slot's key did is seen before the end.
+    presses.push_back({l.Labelled('Z'), 9, 0});
+
+    std::vector<MapState> expected{{}};
+    MapState now;
+    for (const Press& p : presses) {
+      SCOPED_TRACE("keycode " + std::to_string(p.keycode));
+      keys.Down(p.keycode);
+      if (p.slot > 0) now.slot = p.slot;
+      if (p.picture >= 0) now.pictures = 1u << p.picture;
+      if (p.picture >= 0 || p.slot > 0) {
+        expected.push_back(now);
+        ASSERT_TRUE(waitState(now)) << Describe({now});
+      }
+      keys.Up(p.keycode);
+      if (p.picture >= 0) {
+        now.pictures = 0;
+        expected.push_back(now);
+        ASSERT_TRUE(waitState(now)) << Describe({now});
+      }
+    }
+    EXPECT_EQ(Terminate(), 0);
+    std::vector<MapState> seen;
+    for (const auto& f : simd2xx::ReadSimFrames(dir_ / "sim"))
+      if (seen.empty() || !(seen.back() == stateOf(f))) seen.push_back(stateOf(f));
+    EXPECT_EQ(Describe(seen), Describe(expected));
+  }
+}
+
+// A key means at its release what it meant at its press: on a US and German keyboard the US Z is Y
+// in the German group, and a picture held in the US group goes off when its key is released
+// after the switch.
+TEST_F(ConsoleKeys, APictureKeyReleasedAfterTheLayoutGroupChangedReleasesItsPicture) {
+  VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  XKeyboard keys(display.Name());
+  ASSERT_TRUE(keys.Connected());
+  StartOn(display.Name(), keys, "us,de", 0);
+  constexpr unsigned UsZ = 52;
+  keys.Down(UsZ);
+  ASSERT_TRUE(WaitLevel(PictureChannel + 9, 109, 10s));
+  keys.LockGroup(1);
+  ASSERT_EQ(keys.Group(), 1);
+  keys.Up(UsZ);
+  EXPECT_TRUE(WaitLevel(PictureChannel + 9, 0, 10s));
+  // Pressed again, in the German group, the key is Y: conveyor slot 6, and picture 9 stays off.
+  keys.Chord({UsZ});
+  EXPECT_TRUE(WaitLevel(SlotChannel, 106, 10s));
+  EXPECT_EQ(Terminate(), 0);
+  const auto frames = simd2xx::ReadSimFrames(dir_ / "sim");
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back().bytes[2 + PictureChannel + 9], 0);
 }
 
 TEST_F(ConsoleKeys, APictureKeyReleasedInAnotherWindowAndTheStartCodeGoBackAtOnce) {
@@ -528,7 +678,7 @@ TEST_F(ConsoleKeys, APictureKeyReleasedInAnotherWindowAndTheStartCodeGoBackAtOnc
   for (auto f = back; f != frames.end(); ++f) EXPECT_EQ(slot(*f, 0), 0) << "frame " << (f - frames.begin());
 
   // Picture 1 (key "2") held while the keyboard moves to the scanner window, released there.
-  keys.Chord({K::Ctrl, K::A});
+  keys.Chord({K::Ctrl, K::UsLetter('A')});
   ASSERT_TRUE(WaitWindows(d, 2));
   std::string scanner;
   for (const std::string& w : Windows(d))

@@ -120,6 +120,37 @@ TEST_F(Avtomats, TheLevelBarsStandBesideTheSwitchesAndTheirScaleIsBrightAtTheTop
   }
 }
 
+TEST_F(Avtomats, EachPatternButtonShowsItsDigitBesideAPictureOfItsEffect) {
+  TBaseForm& f = StartShown();
+  PageControlInput(f)->setCurrentIndex(AutomatsPageIndex);
+  QApplication::processEvents();
+  for (int a = 0; a < AvtomatCount; ++a) {
+    const AvtomatControls c = Ctl(f, a);
+    for (int m = 1; m <= AvtomatPatterns; ++m) {
+      vcl::SpeedButton* b = c.ModeButtons[static_cast<std::size_t>(m - 1)];
+      const std::string name = b->objectName().toStdString();
+      EXPECT_EQ(b->text(), QString::number(m)) << name;
+      EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << name;
+      EXPECT_FALSE(b->autoRaise()) << name;
+      EXPECT_GE(b->width(), b->sizeHint().width()) << name;  // the digit is not cut
+      // The picture, drawn for 1x and 2x: lamp i of step s bright exactly where the pattern lights it.
+      for (int ratio : {1, 2}) {
+        const QImage picture = b->icon().pixmap(b->iconSize(), ratio).toImage();
+        ASSERT_EQ(picture.size(), PatternPictureSize * ratio) << name;
+        for (int step = 0; step < 8; ++step) {
+          const AvtomatLevels levels = AvtomatProgram(m, step, 255, 0);
+          for (int i = 0; i < AvtomatChannels; ++i) {
+            const QPoint middle((step * PatternCell.width() + 1) * ratio, (i * PatternCell.height() + 1) * ratio);
+            const bool bright = qGray(picture.pixel(middle)) > 128;
+            EXPECT_EQ(bright, levels[static_cast<std::size_t>(i)] != 0)
+                << name << " at " << ratio << "x, step " << step << ", lamp " << i + 1;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCellsAsTheBarsBounds) {
   TBaseForm& f = StartStill();
   // A loaded show: automat 1 within range, automat 2 with cells only a file can hold.

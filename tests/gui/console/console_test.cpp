@@ -1,7 +1,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "show/Channels.h"
@@ -145,6 +150,93 @@ TEST_F(Console, ARefreshAndAMonitorTickThatFindNothingNewRepaintNothingAndAMoved
   EXPECT_EQ(log.painted, (std::set<QObject*>{FaderBars(f)[4]}));
 }
 
+// Records the region each widget repaints.
+struct PaintRegions : QObject {
+  std::map<QObject*, QRegion> painted;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted[o] += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+TEST_F(Console, AMonitorTickRepaintsTheBoxesOfTheFiguresThatChangedAndNothingElse) {
+  TBaseForm& f = StartShown(true);
+  std::array<std::uint8_t, 513> line{};
+  Faders(f)->MonitorTick(line);
+  FlushPaints(&f);
+  LevelFigures* figures = MonitorFigures(f);
+  PaintRegions log;
+  for (QWidget* w : f.findChildren<QWidget*>()) w->installEventFilter(&log);
+  f.installEventFilter(&log);
+  // The strips whose output slot changes, tick after tick; the others keep their figures.
+  const std::vector<std::vector<int>> ticks = {{}, {1}, {3, 27}, {14, 15, 16}, {}};
+  int level = 0;
+  for (const std::vector<int>& changed : ticks) {
+    ++level;
+    for (int k : changed) line[std::size_t(k)] = static_cast<std::uint8_t>(level);
+    log.painted.clear();
+    Faders(f)->MonitorTick(line);
+    FlushPaints(&f);
+    if (changed.empty()) {
+      EXPECT_TRUE(log.painted.empty()) << "tick " << level;
+      continue;
+    }
+    ASSERT_EQ(log.painted.size(), 1u) << "tick " << level;
+    ASSERT_EQ(log.painted.begin()->first, figures) << "tick " << level;
+    // One box a changed figure, each across the middle of its own strip's row and of no other.
+    const QRegion region = log.painted.begin()->second;
+    ASSERT_EQ(region.rectCount(), int(changed.size())) << "tick " << level;
+    for (int k = 1; k <= 27; ++k) {
+      QLabel* number = NumberLabels(f)[std::size_t(k - 1)];
+      const int middle = figures->mapFrom(Faders(f), number->mapTo(Faders(f), number->rect().center())).y();
+      const bool painted = region.intersects(QRect(0, middle, figures->width(), 1));
+      EXPECT_EQ(painted, std::count(changed.begin(), changed.end(), k) == 1) << "strip " << k << " tick " << level;
+      EXPECT_EQ(FigureText(f, k), QString::number(line[std::size_t(k)]));
+    }
+  }
+  // Painted a box at a time, the figures look as the whole column painted afresh.
+  const QRect column(figures->mapTo(&f, QPoint(0, 0)), figures->size());
+  const QImage shown = f.screen()->grabWindow(f.winId()).toImage().copy(column).convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = figures->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(shown == fresh);
+}
+
+TEST_F(Console, TheClockTheLampAndTheSceneNumberRepaintOnlyThemselvesAndOnlyOnAChange) {
+  TBaseForm& f = StartShown(true);
+  TimerColorLentaTempa(f).SetEnabled(false);
+  f.TimerShouClockTimer();  // the status panel takes the clock's text
+  FlushPaints(&f);
+  PaintLog log;
+  for (QWidget* w : f.findChildren<QWidget*>()) w->installEventFilter(&log);
+  f.installEventFilter(&log);
+  auto named = [&](const char* name) -> QObject* { return Named<QWidget>(f, name); };
+  struct Step { const char* what; std::function<void()> run; std::set<QObject*> painted; };
+  const Step steps[] = {
+      {"clock second", [&] { f.TimerShouClockTimer(); }, {named("LabelTimePause")}},  // its text only
+      {"lamp on", [&] { f.TimerSeqveserTimer(); }, {named("ShapeTempClikc")}},
+      {"lamp on again", [&] { f.TimerSeqveserTimer(); }, {}},
+      {"lamp off", [&] { f.TimerColorLentaTempaTimer(); }, {named("ShapeTempClikc")}},
+      {"lamp off again", [&] { f.TimerColorLentaTempaTimer(); }, {}},
+      {"refresh, nothing new", [&] { f.ReturnPageControlAll(); }, {}},
+  };
+  for (const Step& s : steps) {
+    log.painted.clear();
+    s.run();
+    FlushPaints(&f);
+    EXPECT_EQ(log.painted, s.painted) << s.what;
+  }
+  // While playing a step repaints the scene number beside the scene bar, never the page beneath.
+  PageControlInput(f)->setCurrentIndex(5);  // a page with nothing that follows the scene
+  FlushPaints(&f);
+  f.ModePlay();
+  FlushPaints(&f);
+  log.painted.clear();
+  f.TimerSeqveserTimer();
+  f.TimerColorLentaTempaTimer();
+  FlushPaints(&f);
+  EXPECT_EQ(log.painted, (std::set<QObject*>{named("ShapeTempClikc"), named("LabelStep"), named("ScrollBarStep")}));
+}
+
 TEST_F(Console, NumberLabelsKeepTheirLayoutCaptionsUntilTheBarMoves) {
   TBaseForm& f = Start();
   EXPECT_EQ(NumberLabels(f)[0]->text(), "01");
@@ -192,22 +284,22 @@ TEST_F(Console, MonitorShowsTheSentLineFastOrThreeFiguresAtATime) {
   std::array<std::uint8_t, 513> line{};
   for (int i = 0; i < 513; ++i) line[i] = static_cast<std::uint8_t>(i);
   Faders(f)->MonitorTick(line);
-  EXPECT_EQ(Figures(f)[0]->text(), "1");
-  EXPECT_EQ(Figures(f)[26]->text(), "27");
+  EXPECT_EQ(FigureText(f, 1), "1");
+  EXPECT_EQ(FigureText(f, 27), "27");
 
   FaderButton(f, "SpeedButtonOutLevel100")->click();  // percent
   FaderButton(f, "SpeedButtonLevel255")->click();     // slow mode
   line.fill(255);
   Faders(f)->MonitorTick(line);                       // group 2 first
-  EXPECT_EQ(Figures(f)[3]->text(), "100");
-  EXPECT_EQ(Figures(f)[5]->text(), "100");
-  EXPECT_EQ(Figures(f)[2]->text(), "3");
-  EXPECT_EQ(Figures(f)[6]->text(), "7");
+  EXPECT_EQ(FigureText(f, 4), "100");
+  EXPECT_EQ(FigureText(f, 6), "100");
+  EXPECT_EQ(FigureText(f, 3), "3");
+  EXPECT_EQ(FigureText(f, 7), "7");
   for (int i = 0; i < 7; ++i) Faders(f)->MonitorTick(line);  // groups 3..9
-  EXPECT_EQ(Figures(f)[26]->text(), "100");
-  EXPECT_EQ(Figures(f)[0]->text(), "1");
+  EXPECT_EQ(FigureText(f, 27), "100");
+  EXPECT_EQ(FigureText(f, 1), "1");
   Faders(f)->MonitorTick(line);                       // then group 1
-  EXPECT_EQ(Figures(f)[0]->text(), "100");
+  EXPECT_EQ(FigureText(f, 1), "100");
 }
 
 TEST_F(Console, RestoreButtonsFollowTheUndoCopy) {
@@ -286,8 +378,8 @@ TEST_F(Console, AFaderMoveReachesTheInterfaceInTheNextFrames) {
     const auto frames = Frames();
     return !frames.empty() && frames.back().bytes[2 + 3] == 200;
   }));
-  EXPECT_EQ(Figures(f)[2]->text().toInt(), 0);               // until the monitor's next tick
-  ASSERT_TRUE(WaitFor([&] { return Figures(f)[2]->text() == "200"; }));
+  EXPECT_EQ(FigureText(f, 3).toInt(), 0);                   // until the monitor's next tick
+  ASSERT_TRUE(WaitFor([&] { return FigureText(f, 3) == "200"; }));
 }
 
 TEST_F(Console, AboutOpensAFreshModalWindowOnEveryRequest) {

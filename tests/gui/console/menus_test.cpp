@@ -1,4 +1,4 @@
-// The menu shortcut lookup by the physical key, and when an item may run from its shortcut.
+// The menu shortcut lookup by the keyboard map's key, and when an item may run from its shortcut.
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 using vcl::Key;
 
-TEST(MenuShortcut, TakesThePhysicalKeyAndTheModifiersExactly) {
+TEST(MenuShortcut, TakesTheMapsKeyAndTheModifiersExactly) {
   QMenuBar bar;
   QMenu* menu = bar.addMenu("Menu");
   const struct { const char* item; const char* keys; } items[] = {
@@ -17,12 +17,12 @@ TEST(MenuShortcut, TakesThePhysicalKeyAndTheModifiersExactly) {
 
   const struct {
     const char* what;
-    int key;  // what the layout makes of the key
+    int key;  // Qt's key() of the event
     Qt::KeyboardModifiers mods;
-    Key physical;
+    Key mapKey;  // the key as the keyboard map reads it
     const char* item;  // "" for none
   } cases[] = {
-      {"the physical Q where the layout says A", Qt::Key_A, Qt::ControlModifier, Key::KeyQ, "ExitItem"},
+      {"the map's Q where key() says A", Qt::Key_A, Qt::ControlModifier, Key::KeyQ, "ExitItem"},
       {"a key the map does not know goes by its own key", Qt::Key_Delete, Qt::ControlModifier, Key::Other,
        "DeleteScenaItem"},
       {"the keypad's Del", Qt::Key_Delete, Qt::ControlModifier | Qt::KeypadModifier, Key::Other, "DeleteScenaItem"},
@@ -32,7 +32,7 @@ TEST(MenuShortcut, TakesThePhysicalKeyAndTheModifiersExactly) {
   };
   for (const auto& c : cases) {
     const QKeyEvent event(QEvent::KeyPress, c.key, c.mods);
-    const QAction* found = orvi::MenuShortcut(bar, event, vcl::KeyInfo{c.physical, 0, false});
+    const QAction* found = orvi::MenuShortcut(bar, event, vcl::KeyInfo{c.mapKey, 0, false});
     EXPECT_EQ(found ? found->text() : QString(), QString(c.item)) << c.what;
   }
 }

@@ -529,27 +529,34 @@ TEST_F(Pictures, EachKeyOfTheWindowReadsAsAKeyItsLetterRaisedAndCentred) {
   TStaticForm& w = *StaticForm(f);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   const char* const captions[] = {"1", "2", "3", "4", "5", "6", "7", "8", "--", "Z", "X", "C", "V", "B", "N", "M"};
-  for (const auto& row : {ReadKeys(w), WriteKeys(w)}) {
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      vcl::SpeedButton* key = row[k];
-      const std::string name = key->objectName().toStdString();
-      EXPECT_EQ(key->text(), captions[k]) << name;
-      EXPECT_FALSE(key->autoRaise()) << name;  // raised also when the mouse is elsewhere
-      EXPECT_GE(key->width(), 28) << name;
-      EXPECT_GE(key->height(), 28) << name;
-      // The letter's ink lies about the key's middle, both ways.
-      const QImage face = key->grab().toImage();
-      const QColor paper = face.pixelColor(face.width() / 2, 4);
-      QRect ink;
-      for (int y = 4; y < face.height() - 4; ++y)
-        for (int x = 4; x < face.width() - 4; ++x) {
-          const QColor c = face.pixelColor(x, y);
-          if (std::abs(c.lightness() - paper.lightness()) > 96) ink |= QRect(x, y, 1, 1);
-        }
-      ASSERT_FALSE(ink.isEmpty()) << name;
-      EXPECT_LE(std::abs(ink.center().x() - face.width() / 2), 2) << name;
-      EXPECT_LE(std::abs(ink.center().y() - face.height() / 2), 2) << name;
-    }
+  std::vector<std::pair<vcl::SpeedButton*, const char*>> keys;
+  for (const auto& row : {ReadKeys(w), WriteKeys(w)})
+    for (std::size_t k = 0; k < row.size(); ++k) keys.emplace_back(row[k], captions[k]);
+  // The erase keys beside them, the undo key enabled by an erase so that its face shows too.
+  dialogs.AnswerYesNo(vcl::Answer::Yes);
+  w.SpeedButtonDel1Click();
+  for (const auto& [name, caption] : {std::pair{"SpeedButtonDel1", "X"}, std::pair{"SpeedButtonDelAll", "XX"},
+                                      std::pair{"SpeedButtonUndoSt", "M-"}})
+    keys.emplace_back(w.findChild<vcl::SpeedButton*>(name), caption);
+  for (const auto& [key, caption] : keys) {
+    ASSERT_NE(key, nullptr) << caption;
+    const std::string name = key->objectName().toStdString();
+    EXPECT_EQ(key->text(), caption) << name;
+    EXPECT_FALSE(key->autoRaise()) << name;  // raised also when the mouse is elsewhere
+    EXPECT_GE(key->width(), 28) << name;
+    EXPECT_GE(key->height(), 28) << name;
+    // The letter's ink lies about the key's middle, both ways.
+    const QImage face = key->grab().toImage();
+    const QColor paper = face.pixelColor(face.width() / 2, 4);
+    QRect ink;
+    for (int y = 4; y < face.height() - 4; ++y)
+      for (int x = 4; x < face.width() - 4; ++x) {
+        const QColor c = face.pixelColor(x, y);
+        if (std::abs(c.lightness() - paper.lightness()) > 96) ink |= QRect(x, y, 1, 1);
+      }
+    ASSERT_FALSE(ink.isEmpty()) << name;
+    EXPECT_LE(std::abs(ink.center().x() - face.width() / 2), 2) << name;
+    EXPECT_LE(std::abs(ink.center().y() - face.height() / 2), 2) << name;
   }
   w.close();
 }

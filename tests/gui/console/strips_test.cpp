@@ -305,6 +305,44 @@ TEST_F(Strips, NameBoxesRefuseWhatTheirRecordsCannotHold) {
   EXPECT_EQ(static_cast<unsigned char>(Record(f, 3)[1]), 0xCB);  // "Л"
 }
 
+TEST_F(Strips, NameBoxesKeepEveryCodePageLetterTypedAndSayWhyTheyRefuseOthers) {
+  TBaseForm& f = StartShown(true);
+  QLineEdit* box = NameEdits(f)[4];
+  QTest::mouseClick(box, Qt::LeftButton);
+  // Key presses as the keyboard sends them: the key code and the letter it types.
+  const auto type = [&](int key, const QString& letter) {
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key(key), letter, Qt::NoModifier);
+  };
+  type(Qt::Key_A, "A");
+  struct Letter { int key; const char* text; unsigned char byte; };  // byte 0: not in the code page
+  const Letter letters[] = {
+      {0x416, "Ж", 0xC6}, {0x416, "ж", 0xE6}, {0x401, "Ё", 0xA8}, {0x42F, "Я", 0xDF}, {Qt::Key_unknown, "№", 0xB9},
+      {Qt::Key_unknown, "€", 0x88}, {Qt::Key_Adiaeresis, "Ä", 0}, {0x4E2D, "中", 0}, {Qt::Key_unknown, "😀", 0},
+  };
+  std::string stored = "A";
+  for (const Letter& l : letters) {
+    const QString letter = QString::fromUtf8(l.text);
+    StatusPanel0(f)->clear();
+    type(l.key, letter);
+    if (l.byte != 0) {
+      stored += static_cast<char>(l.byte);
+      EXPECT_EQ(StatusPanel0(f)->text(), "") << l.text;
+    } else {
+      // Refused where the operator sees it: the letter is not in the box and the status line says why.
+      EXPECT_FALSE(box->text().contains(letter)) << l.text;
+      EXPECT_TRUE(StatusPanel0(f)->text().contains(letter)) << l.text << ": " << StatusPanel0(f)->text().toStdString();
+      EXPECT_TRUE(StatusPanel0(f)->text().contains("Windows-1251")) << l.text;
+    }
+    EXPECT_EQ(Record(f, 5), stored + std::string(16 - stored.size(), '\0')) << l.text;
+  }
+  EXPECT_EQ(box->text(), "AЖжЁЯ№€");
+  // Leaving the box and coming back to the page keeps the letters.
+  QTest::mouseClick(NameEdits(f)[6], Qt::LeftButton);
+  f.ReturnPageControlAll();
+  EXPECT_EQ(box->text(), "AЖжЁЯ№€");
+  EXPECT_EQ(Record(f, 5), stored + std::string(16 - stored.size(), '\0'));
+}
+
 TEST_F(Strips, NameBoxesTakeTheFocusOnlyByAClickOrTurnTheHotKeysOff) {
   TBaseForm& f = StartShown(true);
   QCheckBox* keys = Named<QCheckBox>(f, "CheckBoxFlashOn");
@@ -381,11 +419,58 @@ TEST_F(Strips, LinkedFieldsKeepTheBlockConsistent) {
   EXPECT_EQ(from->Value(), 3);
 }
 
+TEST_F(Strips, LinkedFieldsTakeATypedNumberWholeAndApplyTheLinkWhenTheEntryIsFinished) {
+  TBaseForm& f = StartShown(true);
+  PageControlInput(f)->setCurrentIndex(3);
+  vcl::SpinEdit* first = BlocCopySpin(f, "SpinEditNameFirst");
+  vcl::SpinEdit* last = BlocCopySpin(f, "SpinEditNameLast");
+  vcl::SpinEdit* from = BlocCopySpin(f, "SpinEditNameFrom");
+  vcl::SpinEdit* other = BlocCopySpin(f, "SpinEditRepeatName");
+  enum Finish { Return, FocusOut, ArrowUp };
+  struct Case { vcl::SpinEdit* field; const char* typed; Finish finish; int first, last, from; };
+  const Case cases[] = {
+      {from, "101", Return, 1, 10, 101},
+      {from, "101", FocusOut, 1, 10, 101},
+      {from, "5", Return, 1, 10, 11},     // not past Last: the link moves it on
+      {from, "3", ArrowUp, 1, 10, 11},    // the arrow ends the entry, then the link applies
+      {last, "25", Return, 1, 25, 26},    // Last drags From along
+      {last, "120", FocusOut, 1, 120, 121},
+      {first, "30", Return, 30, 30, 31},  // First raises Last, which raises From
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.typed) + " into " + c.field->objectName().toStdString();
+    first->SetValue(1);
+    last->SetValue(10);
+    from->SetValue(11);
+    QTest::mouseClick(c.field, Qt::LeftButton);
+    c.field->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(c.field, c.typed);
+    EXPECT_EQ(c.field->Text().toStdString(), c.typed) << what;  // typing is never rewritten on the way
+    if (c.finish == Return) QTest::keyClick(c.field, Qt::Key_Return);
+    if (c.finish == ArrowUp) QTest::keyClick(c.field, Qt::Key_Up);
+    if (c.finish == FocusOut) QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(first->Value(), c.first) << what;
+    EXPECT_EQ(last->Value(), c.last) << what;
+    EXPECT_EQ(from->Value(), c.from) << what;
+  }
+  // The copy takes the typed target.
+  for (int ch = 1; ch <= 10; ++ch) std::memcpy(f.State().ShowMemory().data() + ChannelNamesOfs + 16 * ch, "1Par", 4);
+  first->SetValue(1);
+  last->SetValue(10);
+  QTest::mouseClick(from, Qt::LeftButton);
+  from->findChild<QLineEdit*>()->selectAll();
+  QTest::keyClicks(from, "101");
+  QTest::keyClick(from, Qt::Key_Return);
+  BlocCopy(f)->ButtonNameBlocCopyClick();
+  EXPECT_EQ(Record(f, 101).substr(0, 4), "2Par");
+  EXPECT_EQ(Record(f, 11), std::string(16, '\0'));
+}
+
 TEST_F(Strips, EachHeadingStandsOverItsOwnColumnAtTheNarrowestAndAtAWideWindow) {
   TBaseForm& f = StartShown();
   FaderPage* page = Faders(f);
   const std::pair<const char*, QWidget*> columns[] = {
-      {"Канал", NumberLabels(f)[0]},       {"Уровень", FaderBars(f)[0]},      {"Выход", Figures(f)[0]},
+      {"Канал", NumberLabels(f)[0]},       {"Уровень", FaderBars(f)[0]},      {"Выход", MonitorFigures(f)},
       {"Тип", StripImages(f)[0]},          {"Границы", StripShapes(f)[0]},    {"Имя  канала", NameEdits(f)[0]},
       {"Время изменения", RateBars(f)[0]}, {"Выбор", StripBoxes(f)[0]}};
   auto heading = [&](const char* text) -> QLabel* {

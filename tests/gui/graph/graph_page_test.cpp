@@ -98,6 +98,33 @@ TEST_F(Graph, PageHoldsItsRememberPairAndItsLabelsFollowTheBars) {
   }
 }
 
+TEST_F(Graph, TheRememberPairsOfTheGraphCopyAndBeamSheetsAreAlikeRaisedButtonsWithTheirTexts) {
+  TBaseForm& f = StartShown();
+  const std::pair<int, const char*> sheets[] = {{1, "3"}, {2, "4"}, {3, "5"}};
+  for (const auto& [index, pair] : sheets) {
+    PageControlInput(f)->setCurrentIndex(index);
+    QApplication::processEvents();
+    auto* mem = Named<vcl::SpeedButton>(f, QString("SpeedButtonMem") + pair);
+    auto* undo = Named<vcl::SpeedButton>(f, QString("SpeedButtonUndo") + pair);
+    ASSERT_TRUE(mem && undo) << pair;
+    for (vcl::SpeedButton* b : {mem, undo}) {
+      EXPECT_FALSE(b->autoRaise()) << b->objectName().toStdString();
+      EXPECT_GE(b->height(), 30) << b->objectName().toStdString();
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(mem->text().startsWith("M+  ") && mem->text().size() > 6) << mem->text().toStdString();
+    EXPECT_TRUE(undo->text().startsWith("M-  ") && undo->text().size() > 6) << undo->text().toStdString();
+    // A click on the text acts.
+    const auto onText = [](QWidget* b) { return QPoint(b->width() - 12, b->height() / 2); };
+    QTest::mouseClick(mem, Qt::LeftButton, {}, onText(mem));
+    EXPECT_TRUE(undo->isEnabled()) << pair;
+    QTest::mouseClick(undo, Qt::LeftButton, {}, onText(undo));
+    EXPECT_FALSE(undo->isEnabled()) << pair;
+  }
+  EXPECT_EQ(Named<vcl::SpeedButton>(f, "SpeedButtonMem3")->toolTip(), "Запомнить Сцену");
+  EXPECT_EQ(Named<vcl::SpeedButton>(f, "SpeedButtonUndo5")->toolTip(), "Вернуть прежнюю сцену");
+}
+
 TEST_F(Graph, ArrowDragWritesTheLevelUnderTheMouseAndStaysInItsBlock) {
   TBaseForm& f = StartOnGraph();
   GraphPage& g = *Grafik(f);

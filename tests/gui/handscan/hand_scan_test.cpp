@@ -1,5 +1,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyleOptionGroupBox>
 #include <QWindow>
 
 #include <functional>
@@ -92,6 +93,35 @@ TEST_F(HandScan, OptionsCommandOpensTheHiddenWindowAndResetsTheDrag) {
   w.hide();
   button->click();
   EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(HandScan, TheCaptionStandsClearOfTheEdgeAndTheBoxesAndNoBevelLiesUnderThePad) {
+  THandScanForm& w = Open();
+  auto* group = w.findChild<QGroupBox*>("GroupBoxXY");
+  QStyleOptionGroupBox opt;
+  opt.initFrom(group);
+  opt.text = group->title();
+  opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  const QRect caption = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+  // The caption's ink, not only its box, keeps off the window's left edge.
+  const QImage shot = w.grab().toImage();
+  int firstInk = shot.width();
+  for (int y = caption.top(); y <= caption.bottom(); ++y)
+    for (int x = 0; x < caption.right(); ++x)
+      if (std::abs(qGray(shot.pixel(x, y)) - qGray(shot.pixel(caption.right() - 1, caption.top()))) > 80) {
+        firstInk = std::min(firstInk, x);
+        break;
+      }
+  EXPECT_GE(firstInk, 3);
+  for (const char* name : {"CheckBoxManualArea", "CheckBoxY", "CheckBoxX", "CheckBoxX_Y"})
+    EXPECT_FALSE(Box(w, name)->geometry().intersects(caption)) << name;
+  // The pad's hatching shows what lies below it: no bevel may lie there.
+  for (const char* name : {"Bevel1", "Bevel2"}) {
+    auto* bevel = w.findChild<QFrame*>(name);
+    ASSERT_NE(bevel, nullptr) << name;
+    EXPECT_FALSE(bevel->geometry().intersects(Pad(w)->geometry())) << name;
+    EXPECT_GT(bevel->width() * bevel->height(), 0) << name;
+  }
 }
 
 TEST_F(HandScan, DragSplitsMarkedRunsIntoPairsAndWritesTheCurrentScene) {

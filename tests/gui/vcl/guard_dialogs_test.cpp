@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QDir>
+#include <QTest>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <cstdlib>
 
 #include "fifo_trap.h"
 #include "sysutils/sysutils.h"
@@ -155,6 +159,124 @@ TEST_F(WithScriptedDialogs, FileDialogsShowTheGivenNameAndGiveTheConfirmedOne) {
   EXPECT_EQ(calls[2].request.fileName, "/shows/concert.orv");
   EXPECT_EQ(calls[3].kind, Kind::OpenFile);
   EXPECT_EQ(calls[3].request.fileName, bare);
+}
+
+// A drive C of its own, with the console's folder and a show folder, and scripted dialogs.
+struct DriveCDialogs : WithScriptedDialogs {
+  QTemporaryDir drive;
+  QString Host(const QString& relative) const { return QDir(drive.path()).absoluteFilePath(relative); }
+  void SetUp() override {
+    ASSERT_TRUE(drive.isValid());
+    ASSERT_TRUE(QDir(drive.path()).mkpath("Dawnex/Orvelina"));
+    ASSERT_TRUE(QDir(drive.path()).mkpath("Shows"));
+    ::setenv("ORVI_DRIVE_C", drive.path().toLocal8Bit().constData(), 1);
+  }
+  void TearDown() override { ::unsetenv("ORVI_DRIVE_C"); }
+};
+
+TEST_F(DriveCDialogs, AHeldDriveCNameIsProposedAsItsHostPathAndAChosenOneMeansTheFileOnDriveC) {
+  // What the dialog is asked to show for each held name.
+  const std::pair<QString, QString> proposed[] = {
+      {"C:\\DAWNEX\\ORVELINA\\Orvi43.ovc", Host("Dawnex/Orvelina/Orvi43.ovc")},
+      {"c:\\shows\\a.orv", Host("Shows/a.orv")},
+      {"C:/Shows/a.orv", Host("Shows/a.orv")},
+      {"D:\\Shows\\a.orv", "a.orv"},  // another drive: the name alone, in the usual folder
+      {"Unit_001", "Unit_001"},
+      {"/home/op/x.orv", "/home/op/x.orv"},
+  };
+  vcl::SaveDialog save;
+  save.DefaultExt = "*.orv";
+  save.PathMustExist = true;
+  save.InitialDir = "C:\\Shows";
+  for (const auto& [held, shown] : proposed) {
+    dialogs.Clear();
+    dialogs.AnswerFile(std::nullopt);
+    EXPECT_FALSE(save.Execute(held));
+    ASSERT_EQ(dialogs.Calls().size(), 1u);
+    EXPECT_EQ(dialogs.Calls()[0].request.fileName, shown) << held.toStdString();
+    EXPECT_EQ(dialogs.Calls()[0].request.initialDir, Host("Shows"));
+  }
+
+  // What comes back for each confirmed name: a name in drive-C form (also as a dialog that took it
+  // for a name in its folder gives it back) is the file on drive C.
+  const std::pair<QString, QString> chosen[] = {
+      {"C:\\Shows\\b", Host("Shows/b.orv")},
+      {"/home/op/C:\\SHOWS\\c.orv", Host("Shows/c.orv")},
+      {"/home/op/shows/d.orv", "/home/op/shows/d.orv"},
+  };
+  for (const auto& [confirmed, result] : chosen) {
+    dialogs.Clear();
+    dialogs.AnswerFile(confirmed);
+    save.PathMustExist = !confirmed.startsWith("/home");
+    EXPECT_EQ(save.Execute("Unit_001"), result) << confirmed.toStdString();
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), std::vector<QString>{});
+  }
+
+  // A name on a drive that maps nowhere is refused like a missing folder, and shown again.
+  vcl::OpenDialog open;
+  for (const QString& confirmed : {QString("D:\\x.orv"), QString("/home/op/D:\\x.orv")}) {
+    dialogs.Clear();
+    dialogs.AnswerFile(confirmed);
+    dialogs.AnswerFile(std::nullopt);
+    EXPECT_FALSE(open.Execute("C:\\Shows\\a.orv"));
+    EXPECT_EQ(dialogs.Texts(Kind::Warning), std::vector<QString>{"Path not found: \"D:\\x.orv\""});
+    ASSERT_EQ(dialogs.Calls().size(), 3u);
+    EXPECT_EQ(dialogs.Calls()[2].request.fileName, "D:\\x.orv");
+  }
+}
+
+// The real dialog, offscreen: it opens in the folder of the proposed host name (the nearest one
+// that exists, with the rest of the path as the name); a name typed in drive-C form is the file on
+// drive C, with the default extension where it has none.
+TEST_F(DriveCDialogs, TheRealDialogOpensInTheNamesFolderAndTakesTypedDriveCNames) {
+  struct Case {
+    QString proposed;
+    QString folder;    // the folder on view
+    QString shown;     // the name in the name field
+    QString typed;     // typed over it; empty keeps it
+    QString result;
+  };
+  const Case cases[] = {
+      {Host("Shows/a.orv"), Host("Shows"), "a.orv", "", Host("Shows/a.orv")},
+      {Host("Shows/New/Sub/a.orv"), Host("Shows"), "New/Sub/a.orv", "", Host("Shows/New/Sub/a.orv")},
+      {Host("Shows/a.orv"), Host("Shows"), "a.orv", "c:\\SHOWS\\t.orv", Host("Shows/t.orv")},
+      {Host("Shows/a.orv"), Host("Shows"), "a.orv", "C:/Dawnex/Orvelina/u", Host("Dawnex/Orvelina/u.orv")},
+      {Host("Shows/a.orv"), Host("Shows"), "a.orv", "C:\\New\\v.orv", Host("New/v.orv")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.isEmpty() ? c.proposed.toStdString() : c.typed.toStdString());
+    QString folder, shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      folder = dialog->directory().absolutePath();
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!edit) {
+        dialog->reject();
+        return;
+      }
+      shown = edit->text();
+      if (!c.typed.isEmpty()) {
+        edit->clear();
+        QTest::keyClicks(edit, c.typed);
+      }
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+    poll.start(10);
+    vcl::QtDialogs qt;
+    vcl::FileRequest request;
+    request.filter = "Text|*.orv";
+    request.fileName = c.proposed;
+    request.defaultExt = "*.orv";
+    const auto chosen = qt.SaveFile(nullptr, request);
+    EXPECT_EQ(folder, c.folder);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(chosen, std::optional<QString>(c.result));
+  }
+  // Nothing was created on the way, least of all a file named after the drive.
+  EXPECT_EQ(QDir(Host("Shows")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST(FileFilters, VclFormToQt) {

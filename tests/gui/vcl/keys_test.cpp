@@ -52,7 +52,7 @@ TEST(Keys, OffscreenEventsMapByKey) {
   EXPECT_EQ(vcl::DigitOf(vcl::ReadKey(repeat).key), 5);
 }
 
-// X keycodes name the physical key whatever the layout (24 is Q, also under a Russian layout).
+// X keycodes at their US places (24 is Q).
 TEST(Keys, X11KeycodesMapByPosition) {
   const std::tuple<quint32, Key, int> cases[] = {
       {10, Key::Key1, 49}, {17, Key::Key8, 56}, {19, Key::Key0, 48}, {20, Key::KeyMinus, 189},
@@ -65,6 +65,53 @@ TEST(Keys, X11KeycodesMapByPosition) {
     const vcl::KeyInfo info = vcl::KeyFromX11Keycode(code);
     EXPECT_EQ(info.key, key) << "keycode " << code;
     EXPECT_EQ(info.virtualKey, vk) << "keycode " << code;
+  }
+}
+
+// The virtual-key rule, from what a layout gives a key: the keysym of each group's first level and
+// the group typed in. Keysyms: Latin letters are their ASCII codes, 0x6ca Cyrillic й, 0x6ee н,
+// 0x6d6 ж, 0x6d8 ь, 0x7e1 Greek alpha, 0x1000439 the Unicode keysym of й, 0xfc ü, 0xf6 ö, 0xfe52 a
+// dead circumflex, 0xfe51 a dead acute, 0xffbe F1, 0xffe3 Ctrl.
+TEST(Keys, X11KeycodesMeanTheLayoutsLatinLetter) {
+  const struct {
+    const char* what;
+    quint32 keycode;
+    vcl::LayoutKey layout;
+    Key key;
+    int vk;
+  } cases[] = {
+      {"de: the key labelled Z", 29, {{'z'}, 0}, Key::KeyZ, 90},
+      {"de: the key labelled Y", 52, {{'y'}, 0}, Key::KeyY, 89},
+      {"de: U umlaut is no letter and keeps its code", 34, {{0xfc}, 0}, Key::Other, 219},
+      {"de: O umlaut", 47, {{0xf6}, 0}, Key::Other, 186},
+      {"de: the = place goes by position", 21, {{0xfe51}, 0}, Key::KeyEqual, 187},
+      {"fr: A on the US Q", 24, {{'a'}, 0}, Key::KeyA, 65},
+      {"fr: Q on the US A", 38, {{'q'}, 0}, Key::KeyQ, 81},
+      {"fr: M right of L", 47, {{'m'}, 0}, Key::KeyM, 77},
+      {"fr: the comma on the US M is no letter", 58, {{','}, 0}, Key::Other, 188},
+      {"fr: the main-row 1 gives & unshifted", 10, {{'&'}, 0}, Key::Key1, 49},
+      {"fr: keypad 1", 87, {{0xffb1}, 0}, Key::KeypadDigit, 0},
+      {"a shifted letter (an event's own keysym)", 24, {{'A'}, 0}, Key::KeyA, 65},
+      {"ru alone: the US place", 24, {{0x6ca}, 0}, Key::KeyQ, 81},
+      {"ru alone: the US ; place", 47, {{0x6d6}, 0}, Key::Other, 186},
+      {"us,ru in group 1", 24, {{'q', 0x6ca}, 0}, Key::KeyQ, 81},
+      {"us,ru in group 2: the US group's letter", 52, {{'z', 0x6d1}, 1}, Key::KeyZ, 90},
+      {"de,ru in group 2: the German letter", 29, {{'z', 0x6ee}, 1}, Key::KeyZ, 90},
+      {"ru,fr in group 1: the Latin group comes second", 24, {{0x6ca, 'a'}, 0}, Key::KeyA, 65},
+      {"ru,fr in group 1: the Latin group's sign", 58, {{0x6d8, ','}, 0}, Key::Other, 188},
+      {"a Unicode Cyrillic keysym", 24, {{0x1000439, 'q'}, 0}, Key::KeyQ, 81},
+      {"Greek alone: the US place", 38, {{0x7e1}, 0}, Key::KeyA, 65},
+      {"a dead key on a letter place is no letter", 24, {{0xfe52}, 0}, Key::Other, 0},
+      {"the layout gives the key nothing: the US place", 24, {{0}, 0}, Key::KeyQ, 81},
+      {"no groups at all", 24, {{}, 0}, Key::KeyQ, 81},
+      {"F1 keeps its code", 67, {{0xffbe}, 0}, Key::Other, 112},
+      {"Ctrl by position", 37, {{0xffe3}, 0}, Key::KeyCtrl, 17},
+      {"Space by position", 65, {{' '}, 0}, Key::KeySpace, 32},
+  };
+  for (const auto& c : cases) {
+    const vcl::KeyInfo info = vcl::KeyByLayout(c.keycode, c.layout);
+    EXPECT_EQ(info.key, c.key) << c.what;
+    EXPECT_EQ(info.virtualKey, c.vk) << c.what;
   }
 }
 

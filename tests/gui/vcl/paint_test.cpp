@@ -9,8 +9,16 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "vcl/vcl_opaquelabel.h"
+#include "vcl/vcl_paintcount.h"
 #include "vcl/vcl_pages.h"
 #include "vcl/vcl_scrollbar.h"
 
@@ -177,6 +185,66 @@ TEST(TabPages, AFigureLabelLooksAsALabelWithEveryTextAndSparesThePageBeneath) {
     Flush(&w->window);
   }
   EXPECT_TRUE(Look(figures.page) == Look(plain.page));
+}
+
+TEST(TabPages, AnOpaqueLabelLooksAsALabelAndItsChangeRepaintsItAlone) {
+  struct LabelWindow {
+    QWidget window;
+    QTabWidget* tabs = new QTabWidget(&window);
+    QWidget* page = new QWidget;
+    QLabel* label;
+    explicit LabelWindow(bool opaque) {
+      label = opaque ? new vcl::OpaqueLabel("Паузa = 0ч 0м 1с ", page) : new vcl::Label("Паузa = 0ч 0м 1с ", page);
+      vcl::SetTextColour(label, QColor(128, 0, 128));
+      auto* layout = new QVBoxLayout(&window);
+      layout->addWidget(tabs);
+      auto* pageLayout = new QVBoxLayout(page);
+      pageLayout->addWidget(label);
+      pageLayout->addStretch(1);
+      tabs->addTab(page, "One");
+      vcl::KeepRepaintsOnPages(tabs);
+      window.resize(240, 120);
+      window.show();
+      Flush(&window);
+    }
+  };
+  LabelWindow plain(false), opaque(true);
+  PaintCounter beneath;
+  opaque.page->installEventFilter(&beneath);
+  for (const char* text : {"Паузa = 0ч 0м 2с ", "Паузa = 0ч 12м 59с ", "Паузa = 1ч 0м 0с "}) {
+    beneath.paints = 0;
+    for (LabelWindow* w : {&plain, &opaque}) {
+      w->label->setText(QString::fromUtf8(text));
+      Flush(&w->window);
+    }
+    EXPECT_EQ(beneath.paints, 0) << text;
+    EXPECT_TRUE(Look(opaque.page) == Look(plain.page)) << text;
+  }
+}
+
+TEST(PaintCount, EachSignalAppendsTheCountOfPaintEventsSoFar) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("paints." + std::to_string(::getpid()));
+  ::setenv("ORVI_PAINT_COUNT", file.c_str(), 1);
+  vcl::CountPaintsIfAsked(*qApp);
+  ::unsetenv("ORVI_PAINT_COUNT");
+  ASSERT_TRUE(std::filesystem::exists(file));  // its presence says the count runs
+  auto lines = [&] {
+    std::ifstream in(file);
+    std::vector<long long> counts;
+    for (std::string line; std::getline(in, line);) counts.push_back(std::stoll(line));
+    return counts;
+  };
+  std::raise(SIGUSR1);
+  QWidget w;
+  w.resize(50, 50);
+  w.show();
+  Flush(&w);
+  for (int i = 0; i < 3; ++i) w.repaint();
+  std::raise(SIGUSR1);
+  const std::vector<long long> counts = lines();
+  ASSERT_EQ(counts.size(), 2u);
+  EXPECT_GE(counts[1] - counts[0], 3);
+  std::filesystem::remove(file);
 }
 
 }  // namespace

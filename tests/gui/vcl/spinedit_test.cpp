@@ -52,3 +52,29 @@ TEST(SpinEdit, SetValueLimitsAndRunsTheHandlerOnlyWhenTheTextChanges) {
 }
 
 }  // namespace
+
+TEST(SpinEdit, AFieldThatWaitsForTheEntryRunsItsHandlerOnceTheTypedNumberIsFinished) {
+  vcl::SpinEdit spin;
+  spin.SetRange(1, 254);
+  spin.SetValue(11);
+  spin.SetChangeOnFinish(true);
+  std::vector<QString> seen;
+  spin.SetOnChange([&] { seen.push_back(spin.Text()); });
+  spin.show();
+  spin.setFocus();
+  auto* edit = spin.findChild<QLineEdit*>();
+  edit->selectAll();
+  QTest::keyClicks(&spin, "101");
+  EXPECT_TRUE(seen.empty());  // nothing runs while the number is typed
+  QTest::keyClick(&spin, Qt::Key_Return);
+  EXPECT_EQ(seen, std::vector<QString>{"101"});
+  QTest::keyClick(&spin, Qt::Key_Return);  // nothing typed since: nothing owed
+  EXPECT_EQ(seen.size(), 1u);
+
+  spin.SetValue(7);  // code runs it at once
+  EXPECT_EQ(seen.back(), "7");
+  edit->selectAll();
+  QTest::keyClicks(&spin, "200");
+  QTest::keyClick(&spin, Qt::Key_Up);  // the arrow finishes the entry: one run, on its value
+  EXPECT_EQ(seen, (std::vector<QString>{"101", "7", "201"}));
+}

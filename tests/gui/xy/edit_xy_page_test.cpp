@@ -1,7 +1,9 @@
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -114,6 +116,83 @@ TEST_F(EditXY, RangeFieldsYieldToEachOtherAndAreReadWithinTheirLimits) {
   EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 255), P(0, 0));
   EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 2), P(0, 1));
   EXPECT_EQ(ReadPoint(St().ShowMemory(), 0, 1), P(0, 0));
+}
+
+TEST_F(EditXY, ARangeNumberCanBeTypedAndTheFieldsYieldWhenItIsFinished) {
+  TBaseForm& f = StartShown(true);
+  PageControlInput(f)->setCurrentIndex(2);
+  Find<QCheckBox>("CheckBoxEditXYAllScenes")->setChecked(false);
+  To()->SetValue(32);
+  const auto typeInto = [](vcl::SpinEdit* field, const char* text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(field, text);
+    EXPECT_EQ(field->Text().toStdString(), text);  // nothing rewrites the number while it is typed
+    QTest::keyClick(field, Qt::Key_Return);
+  };
+  typeInto(To(), "12");
+  EXPECT_EQ(To()->Value(), 12);
+  EXPECT_EQ(From()->Value(), 1);
+  typeInto(From(), "20");
+  EXPECT_EQ(From()->Value(), 12);  // F yields to T once the entry is finished
+  typeInto(To(), "5");
+  EXPECT_EQ(To()->Value(), 12);  // T yields to F
+}
+
+TEST_F(EditXY, PairBarsKeepTheirPlaceWhateverTheirLabelsSay) {
+  TBaseForm& f = StartShown(true);
+  // Names of every length from none to sixteen letters, so each step changes the labels' texts.
+  const std::string longest = "Moving head left";
+  for (int c = 1; c <= 255; ++c) {
+    const std::string name = longest.substr(0, static_cast<std::size_t>(c % 17));
+    std::memcpy(St().ShowMemory().data() + ChannelNamesOfs + 16 * c, name.data(), name.size());
+  }
+  PageControlInput(f)->setCurrentIndex(2);
+  EditXYPage& xy = *PageOf<orvi::EditXYPage>(f);
+  std::array<QScrollBar*, 4> bars{};
+  for (int k = 0; k < 4; ++k) bars[std::size_t(k)] = Find<QScrollBar>(QString("ScrollBarEditXYCh%1").arg(k + 1).toUtf8().constData());
+  const auto places = [&] {
+    QCoreApplication::processEvents();  // the layout settles
+    std::array<QRect, 4> at{};
+    for (std::size_t k = 0; k < at.size(); ++k) at[k] = QRect(bars[k]->mapTo(&xy, QPoint(0, 0)), bars[k]->size());
+    return at;
+  };
+  const std::array<QRect, 4> start = places();
+
+  // Clicks on each bar's right arrow, where it stood at the start: each one steps the bar by one
+  // and moves no bar, for P and for the three copy targets.
+  for (QScrollBar* bar : bars) {
+    const QPoint arrow = bar->mapTo(&xy, QPoint(bar->width() - 4, bar->height() / 2));
+    for (int p = 1; p <= XYPairMax; ++p) {
+      QWidget* under = xy.childAt(arrow);
+      ASSERT_EQ(under, bar) << bar->objectName().toStdString() << " at " << p;
+      QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&xy, arrow));
+      ASSERT_EQ(bar->value(), p) << bar->objectName().toStdString();
+      ASSERT_EQ(places(), start) << bar->objectName().toStdString() << " at " << p;
+    }
+  }
+  // A label the column cuts shows its whole text as its hint.
+  QLabel* label = Find<QLabel>("LabelXYareaFirrtName1");
+  EXPECT_EQ(label->toolTip(), label->text());
+}
+
+TEST_F(EditXY, TheOptionBarStandsAsLongAsTheOtherOptionBarsClearOfTheButtonsAndTheEdge) {
+  TBaseForm& f = StartShown(true);
+  PageControlInput(f)->setCurrentIndex(2);
+  QApplication::processEvents();
+  auto* wide = Find<QScrollBar>("ScrollBarEditWide");
+  auto* size = Find<QScrollBar>("ScrollBarEditMaxX");
+  auto* group = Find<QGroupBox>("GroupBoxFigures");
+  EXPECT_EQ(wide->orientation(), Qt::Vertical);
+  EXPECT_GE(wide->height(), Find<QScrollBar>("ScrollBarRotate")->minimumWidth());
+  EXPECT_GE(wide->height(), size->minimumWidth());
+  const QRect bar(wide->mapTo(group, QPoint(0, 0)), wide->size());
+  EXPECT_GE(group->width() - 1 - bar.right(), 6);  // not against the group's edge
+  for (vcl::SpeedButton* b : group->findChildren<vcl::SpeedButton*>()) {
+    const QRect button(b->mapTo(group, QPoint(0, 0)), b->size());
+    EXPECT_GE(bar.left() - button.right(), 8) << b->objectName().toStdString();
+  }
+  EXPECT_GE(bar.left() - QRect(size->mapTo(group, QPoint(0, 0)), size->size()).right(), 8);
 }
 
 TEST_F(EditXY, PadFindsTheLowestSceneAndAPressMakesItCurrent) {

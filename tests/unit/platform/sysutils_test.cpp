@@ -235,24 +235,46 @@ TEST_F(Files, AWriteThatFailsPartWayOrMeetsNoFileLeavesWhatWasThere) {
   EXPECT_EQ(Bytes(show), before);
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"show.orv"});
 
-  // A FIFO or a folder at the name is not a file to replace: refused and left standing.
+  // A FIFO or a folder at the name, or a link to one or to a device, is not a file to replace:
+  // refused, saying what stands there and where the link leads, and left standing.
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   fs::create_directories(dir_ / "folder");
-  for (const char* name : {"fifo", "folder"}) {
-    try {
-      sysutils::WriteFileReplacing(dir_ / name, data.data(), 10);
-      ADD_FAILURE() << name;
-    } catch (const EInOutError& e) {
-      EXPECT_EQ(e.Code(), 5) << name;
+  fs::create_symlink("/dev/null", dir_ / "to-device");
+  fs::create_symlink("fifo", dir_ / "to-fifo");
+  fs::create_symlink("to-folder-2", dir_ / "to-folder");  // two hops: the last target is named
+  fs::create_symlink("folder", dir_ / "to-folder-2");
+  const struct {
+    const char* name;
+    std::string why;
+  } refused[] = {
+      {"fifo", "is a pipe (FIFO), not a file"},
+      {"folder", "is a folder, not a file"},
+      {"to-device", "is a link to \"/dev/null\", which is a device, not a file"},
+      {"to-fifo", "is a link to \"" + (dir_ / "fifo").string() + "\", which is a pipe (FIFO), not a file"},
+      {"to-folder", "is a link to \"" + (dir_ / "folder").string() + "\", which is a folder, not a file"},
+  };
+  for (const auto& c : refused) {
+    for (auto write : {&sysutils::WriteFileReplacing, &sysutils::WriteFileChecked}) {
+      try {
+        write(dir_ / c.name, data.data(), 10);
+        ADD_FAILURE() << c.name;
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Code(), 5) << c.name;
+        EXPECT_EQ(e.what(), sysutils::InOutErrorMessage(5, dir_ / c.name) + " " + c.why);
+        EXPECT_EQ(e.Reason(), c.why);
+      }
     }
   }
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
   EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder", "show.orv"}));
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fifo", "folder", "show.orv", "to-device", "to-fifo",
+                                                   "to-folder", "to-folder-2"}));
 }
 
-TEST_F(Files, ALinkInASharedStickyFolderIsFollowedOnlyWhenItIsOursOrTheFolderOwners) {
-  // The kernel's rule for /tmp and its like, which a rename onto the target would bypass.
+TEST_F(Files, ALinkInAFolderOthersMayWriteToIsFollowedOnlyWhenItIsOursOrTheFolderOwners) {
+  // The kernel's rule for /tmp and its like, which a rename onto the target would bypass, for
+  // every folder others may write to: without the sticky bit anyone may plant a link there too.
   const uid_t me = ::geteuid();
   const uid_t other = 12345;
   const uid_t third = 12346;
@@ -270,8 +292,13 @@ TEST_F(Files, ALinkInASharedStickyFolderIsFollowedOnlyWhenItIsOursOrTheFolderOwn
       {"another user's link", 01777, me, other, false, false},
       {"a third user's link in another's folder", 01777, other, third, false, false},
       {"another user's link reached through ours", 01777, me, other, true, false},
-      {"another user's link, folder not sticky", 0777, me, other, false, true},
+      {"another user's link, folder not sticky", 0777, me, other, false, false},
+      {"a third user's link in another's folder, not sticky", 0777, other, third, false, false},
+      {"the folder owner's link, not sticky", 0777, other, other, false, true},
+      {"our own link, not sticky", 0777, other, me, false, true},
+      {"another user's link reached through ours, not sticky", 0777, me, other, true, false},
       {"another user's link, folder not world-writable", 01755, me, other, false, true},
+      {"another user's link, folder writable by its group only", 0775, me, other, false, true},
   };
   fs::create_directories(dir_ / "real");
   fs::create_directories(dir_ / "mine");
@@ -311,7 +338,8 @@ TEST_F(Files, ALinkInASharedStickyFolderIsFollowedOnlyWhenItIsOursOrTheFolderOwn
       } catch (const EInOutError& e) {
         EXPECT_EQ(e.Code(), 5);
         EXPECT_EQ(std::string(e.what()).rfind(sysutils::InOutErrorMessage(5, saved), 0), 0u) << e.what();
-        EXPECT_NE(std::string(e.what()).find("another user"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("a link of another user in a folder others may write to; not followed"),
+                  std::string::npos) << e.what();
       }
       EXPECT_EQ(Bytes(target), before);
     }

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
+#include "sysutils/sysutils.h"
 #include "winpath/winpath.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +48,31 @@ TEST_F(WinPath, StoredPathsMapWindowsNamesAndKeepHostNames) {
   EXPECT_EQ(*winpath::MapStoredPath("C:\\Shows\\x.orv"), drive_ / "Shows" / "x.orv");
   EXPECT_EQ(*winpath::MapStoredPath("/home/op/x.orv"), fs::path("/home/op/x.orv"));
   EXPECT_FALSE(winpath::MapStoredPath("").has_value());
+}
+
+// A dialog that took a typed drive-C name for a file name in its folder gives "<folder>/C:\...":
+// that name is the file on drive C, never a file named after the drive.
+TEST_F(WinPath, AHostPathEndingInADriveFormIsThatFileOnTheDrive) {
+  struct Case {
+    const char* stored;
+    std::optional<fs::path> host;
+  };
+  const Case cases[] = {
+      {"/home/op/C:\\DAWNEX\\ORVELINA\\Orvi43.ovc", drive_ / "Dawnex" / "Orvelina" / "Orvi43.ovc"},
+      {"/home/op/c:\\dawnex/orvelina/x.orv", drive_ / "Dawnex" / "Orvelina" / "x.orv"},
+      {"relative/C:\\Shows\\a.orv", drive_ / "Shows" / "a.orv"},
+      {"/home/op/C:\\", drive_},
+      {"/home/op/D:\\x.orv", std::nullopt},          // another drive maps nowhere
+      {"/home/op/C:\\..\\..\\etc\\passwd", std::nullopt},
+      {"/home/op/xC:\\a.orv", fs::path("/home/op/xC:\\a.orv")},  // not at a component's start
+      {"/home/op/C:/a.orv", fs::path("/home/op/C:/a.orv")},        // a folder named "C:"
+      {"/home/op/C:", fs::path("/home/op/C:")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(winpath::MapStoredPath(c.stored), c.host) << c.stored;
+  EXPECT_EQ(winpath::DriveFormTail("/a/b/C:\\x\\y"), "C:\\x\\y");
+  EXPECT_EQ(winpath::DriveFormTail("/a/b/x.orv"), "");
+  // The writers' mapping refuses what maps nowhere rather than create it.
+  EXPECT_THROW(winpath::HostPathForWrite("/home/op/D:\\x.orv"), sysutils::EInOutError);
 }
 
 TEST(WinPathDefault, DriveCFollowsXdgDataHome) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,17 +13,19 @@ namespace fs = std::filesystem;
 
 using SettingsTest = TempDriveC;
 
-TEST_F(SettingsTest, FirstWriteCreatesBothSectionsInOrder) {
+TEST_F(SettingsTest, FirstWriteCreatesEverySectionInOrder) {
   const fs::path folder = MakeConsoleFolder();
   SettingsValues v;
   v.KonveyrFiles[0] = "/home/op/a.orv";
   v.KonveyrFiles[19] = "C:\\Shows\\z.orv";
   v.LastShowPath = "Unit_001";
+  v.OlaUniverse = "0";
+  v.OlaPort = "9010";
   WriteIniFile(v);
 
   std::string expected = "[Konveir]\nFile01=/home/op/a.orv\n";
   for (int n = 2; n <= 19; ++n) expected += (n < 10 ? "File0" : "File") + std::to_string(n) + "=\n";
-  expected += "File20=C:\\Shows\\z.orv\n\n[LastFile]\nPath=Unit_001\nCoder=\n";
+  expected += "File20=C:\\Shows\\z.orv\n\n[LastFile]\nPath=Unit_001\nCoder=\n\n[OLA]\nUniverse=0\nPort=9010\n";
   EXPECT_EQ(Get(folder / "Orvi43.ini"), expected);
 }
 
@@ -64,9 +67,60 @@ TEST_F(SettingsTest, UnknownLinesStayAndKeysAreReplacedWhereTheyStand) {
 
   std::string expected = "; operator notes\n[konveir]\nExtra=keep me\nfile02=/new/two.orv\nFile01=\n";
   for (int n = 3; n <= 20; ++n) expected += (n < 10 ? "File0" : "File") + std::to_string(n) + "=\n";
-  expected += "\n[Other]\nPath=not ours\n\n[LASTFILE]\nCoder=/new.ovc\nPath=/new/show.orv\n";
+  expected += "\n[Other]\nPath=not ours\n\n[LASTFILE]\nCoder=/new.ovc\nPath=/new/show.orv\n\n[OLA]\nUniverse=\nPort=\n";
   EXPECT_EQ(Get(ini), expected);
   EXPECT_EQ(ReadIniFile().LastShowPath, "/new/show.orv");
+}
+
+TEST_F(SettingsTest, TheOlaSectionIsReadAsItStandsAndWrittenBack) {
+  const fs::path ini = MakeConsoleFolder() / "Orvi43.ini";
+  Put(ini, "[OLA]\nPort=9123\nUniverse=12\n");
+  const SettingsValues v = ReadIniFile();
+  EXPECT_EQ(v.OlaUniverse, "12");
+  EXPECT_EQ(v.OlaPort, "9123");
+  SettingsValues w = v;
+  w.OlaUniverse = "0";
+  WriteIniFile(w);
+  EXPECT_EQ(Get(ini).rfind("[OLA]\nPort=9123\nUniverse=0\n", 0), 0u) << Get(ini);
+}
+
+// Universe 1..65535 (0 or nothing: off), Port 1..65535 (nothing: olad's default); any other text
+// leaves the output off with a message that names the key and the value.
+TEST(OlaSettingsTest, ValuesInRangeAreTakenAndAnythingElseLeavesTheOutputOff) {
+  struct Case {
+    const char* universe;
+    const char* port;
+    std::uint16_t wantUniverse;
+    std::uint16_t wantPort;
+    const char* errorNames;  // empty: no error
+  } cases[] = {
+      {"", "", 0, 9010, ""},
+      {"0", "", 0, 9010, ""},
+      {"1", "", 1, 9010, ""},
+      {" 65535 ", "9011", 65535, 9011, ""},
+      {"7", "1", 7, 1, ""},
+      {"65536", "", 0, 9010, "Universe=65536"},
+      {"-1", "", 0, 9010, "Universe=-1"},
+      {"1x", "", 0, 9010, "Universe=1x"},
+      {"<b>1</b>", "", 0, 9010, "Universe=<b>1</b>"},
+      {"99999999999999999999", "", 0, 9010, "Universe=99999999999999999999"},
+      {"1", "0", 0, 9010, "Port=0"},
+      {"1", "65536", 0, 9010, "Port=65536"},
+      {"1", "olad", 0, 9010, "Port=olad"},
+      {"abc", "9020", 0, 9020, "Universe=abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Universe=") + c.universe + " Port=" + c.port);
+    const OlaSettings s = ParseOlaSettings(c.universe, c.port);
+    EXPECT_EQ(s.universe, c.wantUniverse);
+    EXPECT_EQ(s.port, c.wantPort);
+    if (*c.errorNames == 0) {
+      EXPECT_EQ(s.error, "");
+    } else {
+      EXPECT_NE(s.error.find(c.errorNames), std::string::npos) << s.error;
+      EXPECT_NE(s.error.find("вывод в OLA выключен"), std::string::npos) << s.error;
+    }
+  }
 }
 
 TEST_F(SettingsTest, Windows1251FileIsReadAndRewrittenInUtf8) {
@@ -100,6 +154,52 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndNamesIt) {
   v.LastShowPath = "/other.orv";
   EXPECT_THROW(WriteIniFile(v), sysutils::EInOutError);  // the common guard catches it
   EXPECT_EQ(Get(ini), "[LastFile]\nPath=/keep.orv\n");
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNoFileIsNotWrittenAndTheErrorSaysWhy) {
+  const fs::path folder = MakeConsoleFolder();
+  const fs::path ini = folder / "Orvi43.ini";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string why;
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); }, "is a pipe (FIFO), not a file"},
+      {"folder", [&] { fs::create_directories(ini); }, "is a folder, not a file"},
+      {"link to a device", [&] { fs::create_symlink("/dev/null", ini); },
+       "is a link to \"/dev/null\", which is a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(ini);
+    c.make();
+    try {
+      WriteIniFile({});
+      ADD_FAILURE() << "written";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(e.what(), "Unable to write to " + ini.string() + " (" + c.why + ")");
+    }
+  }
+  fs::remove_all(ini);
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  // A link another user planted in the console's folder, which others may write to: the other
+  // user's file it points at stays as it was.
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
+  const fs::path theirs = drive_ / "theirs.txt";
+  Put(theirs, "their own text\n");
+  fs::create_symlink(theirs, ini);
+  ASSERT_EQ(::lchown(ini.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  try {
+    WriteIniFile({});
+    ADD_FAILURE() << "written through the link";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(e.what(), "Unable to write to " + ini.string() +
+                            " (is a link of another user in a folder others may write to; not followed)");
+  }
+  EXPECT_EQ(Get(theirs), "their own text\n");
+  EXPECT_TRUE(fs::is_symlink(ini));
 }
 
 TEST_F(SettingsTest, AValueWithALineBreakIsNotWrittenAndTheRestIs) {
