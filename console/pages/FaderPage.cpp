@@ -439,7 +439,7 @@ void FaderPage::Edit2Exit() {
 
 void FaderPage::Edit1Click() {
   // Typing a name must play no hot key.
-  host_.HotKeysOff();
+  st_.HotKeysOff();
 }
 
 bool FaderPage::NewNameFocus(const QFocusEvent& event) {

@@ -1,5 +1,5 @@
 // What the main window's pages and its secondary windows need of the main window: the status
-// line, the undo copy, the refresh, the hot-key switch, and one call for each thing a page shows
+// line, the undo copy, the refresh, and one call for each thing a page shows
 // on another page. The operator's facts are no calls here: a page reads and sets them in the
 // console state, and the pages showing them follow their change.
 #pragma once
@@ -18,8 +18,6 @@ class PageHost {
   virtual void KeepUndoCopy() = 0;
   // The whole window shows the state again (scene bar, labels, colours, the current page).
   virtual void Refresh() = 0;
-  // The keyboard map and the conveyor keys go off, so typing plays nothing.
-  virtual void HotKeysOff() = 0;
 
   // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
   virtual void EditNameColour(int k) = 0;

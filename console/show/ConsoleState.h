@@ -78,6 +78,12 @@ struct ConsoleState {
       Cell(SelectFlagsOfs + StripOffset + k) = Controls.StripSelected.Get()[static_cast<std::size_t>(k - 1)] ? 1 : 0;
   }
 
+  // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
+  void HotKeysOff() {
+    Konveyr.KeysOn.Set(false);
+    Controls.KeyPreview.Set(false);
+  }
+
   // Blackout switched on or off (the box, the key, an output button): playing stops, and the
   // output mode follows unless it is "M". Setting the state it has does nothing.
   void SetBlackOut(bool on) {

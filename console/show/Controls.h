@@ -36,7 +36,7 @@ struct ConsoleControls {
   bool Demo = false;     // "Работа в DEMO режиме"
   bool AutoAdd = false;  // "Разрешить автодобавление сцен"
   PadState Pad;
-  bool KeyPreview = true;   // "Включить клавиатуру": the keyboard map sees the keys
+  Control<bool> KeyPreview{true};  // "Включить клавиатуру": the keyboard map sees the keys
   bool ColorAuto = false;   // "Менять цвет автоматически" after each Save as
 };
 

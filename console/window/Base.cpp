@@ -474,12 +474,6 @@ void TBaseForm::ShowNameColour(int k, const QColor& colour) { Faders->ShowNameCo
 void TBaseForm::ShowSceneNumbers() { Sequencer->ShowSceneNumbers(st_.Cell(HdrCurScenePos), st_.Cell(HdrLastScenePos)); }
 void TBaseForm::SetStaticEditing(bool on) { Sequencer->SetStaticEditing(on); }
 
-void TBaseForm::HotKeysOff() {
-  st_.Konveyr.KeysOn = false;
-  Konveyr->ShowKeysSwitch();
-  StaticPage->KeyboardOff();
-}
-
 // ---- what the scene commands need of the window ------------------------------------------------
 
 void TBaseForm::SetSceneEditingEnabled(bool enabled) {

@@ -144,8 +144,6 @@ class TBaseForm : public QMainWindow,
   // Keyboard map (while "Включить клавиатуру" is ticked) and blackout.
   void FormKeyDown(const vcl::KeyInfo& key) { keys_.KeyDown(key); }
   void FormKeyUp(const vcl::KeyInfo& key) { keys_.KeyUp(key); }
-  // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
-  void HotKeysOff() override;
   // The static-pictures window; its editing ends (the window closes) before the show is replaced
   // or the program ends.
   void ChaserItemClick();
@@ -357,9 +355,9 @@ class TBaseForm : public QMainWindow,
   void BlackOutKey() override;
   void PlayKey() override;
   void StopKey() override;
-  bool KonveyrKeysOn() const override { return st_.Konveyr.KeysOn; }
+  bool KonveyrKeysOn() const override { return st_.Konveyr.KeysOn.Get(); }
   void SlotKey(int slot) override { KonveyrSlotJob(slot); }
-  bool KeyPreview() const override { return st_.Controls.KeyPreview; }
+  bool KeyPreview() const override { return st_.Controls.KeyPreview.Get(); }
   QAction* ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const override;
   bool CtrlKeyDown() const override;
   // The window's key events go through it to the keyboard map and the menu shortcuts.
