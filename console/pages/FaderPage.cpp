@@ -377,9 +377,7 @@ void FaderPage::SpeedButtonOnVisCheckClick() {
 }
 
 void FaderPage::SpeedButtonInvClick(int firstBox) {
-  StripTicks ticks = st_.Controls.StripSelected.Get();
-  for (int k = firstBox; k < firstBox + 5; ++k) ticks[static_cast<std::size_t>(k - 1)] = !ticks[static_cast<std::size_t>(k - 1)];
-  st_.Controls.StripSelected.Set(ticks);
+  for (int k = firstBox; k < firstBox + 5; ++k) st_.SelectStrip(k, !st_.Controls.StripSelected.Get()[static_cast<std::size_t>(k - 1)]);
   st_.StoreStripSelection();
 }
 
