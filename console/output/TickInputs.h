@@ -45,8 +45,10 @@ struct TickInputs {
 };
 
 // The tick's inputs from the console state: the show, the automatic steps, the recoding table, the
-// strip offset and the control states; `automats` are the automats' outputs as their page holds them.
+// strip offset and the control states; `automats` are the automats' outputs (AutomatOutputs).
 TickInputs BuildTickInputs(const ConsoleState& st, const std::array<AutomatOutput, 2>& automats);
+// The automats' outputs as their runs in the state hold them.
+std::array<AutomatOutput, 2> AutomatOutputs(const ConsoleState& st);
 
 // The identity recoding table for slots 0..255 (entry 0 is 0).
 constexpr std::array<std::uint16_t, ChannelTableSize> IdentityCoderTab() {

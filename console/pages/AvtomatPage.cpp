@@ -246,7 +246,7 @@ void AvtomatPage::TimerTempAvtomatTimer(int a) {
   c.ShapeTempo->SetBrush(c.ShapeTempo->Brush() == Red ? Lime : Red);
   // An automat overlays only while its timer keeps stepping it.
   Run(a).State.active = false;
-  if (st_.Controls.BlackOut) return;  // while "BlackOut" is ticked the timers step no automat
+  if (st_.Controls.BlackOut.Get()) return;  // while "BlackOut" is ticked the timers step no automat
   if (Run(a).Steps(st_.data.PlayMode)) JobAvtomat(a);
 }
 
@@ -304,15 +304,6 @@ void AvtomatPage::Refresh() {
   ReturnAvtomat();
   DisplayAvtomat1();
   DisplayAvtomat2();
-}
-
-void AvtomatPage::FillTickInputs(std::array<AutomatOutput, 2>& out) const {
-  for (std::size_t a = 0; a < out.size(); ++a) {
-    const AvtomatRun& run = st_.Automats[a];
-    out[a].active = run.State.active;
-    out[a].levels = run.State.out;
-    out[a].position = run.Position;
-  }
 }
 
 }  // namespace orvi

@@ -15,7 +15,6 @@
 
 #include "show/Avtomat.h"
 #include "show/ConsoleState.h"
-#include "output/TickInputs.h"
 #include "vcl/vcl_speedbutton.h"
 #include "vcl/vcl_timer.h"
 
@@ -90,8 +89,6 @@ class AvtomatPage : public QWidget {
   // The pattern whose button is down (1..4).
   int Pattern(int a) const { return Run(a).Pattern; }
   const AvtomatState& Automat(int a) const { return Run(a).State; }
-  // What the output tick overlays: each automat's active flag, levels and channel-bar position.
-  void FillTickInputs(std::array<AutomatOutput, 2>& out) const;
 
   vcl::VclTimer TimerTempAvtomat1{this};
   vcl::VclTimer TimerTempAvtomat2{this};

@@ -134,7 +134,7 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     box->setObjectName(QString("CheckBox%1").arg(k));
     box->setToolTip(k == 1 ? "Индивидуальный выбор канала для режимов и блоков: Флэш, Ручной, Уровни, Время"
                            : "Индивидуальный выбор канала ");
-    // Runs on every real change of the state, also from code.
+    // The operator's tick; the boxes follow the state's ticks without running it.
     vcl::OnSignal(box, &QCheckBox::toggled, this, [this, k] { CheckBoxClick(k); });
 
     // Row 0 holds the headings; the hint picture and the strip colour mark stand before the name box.
@@ -245,11 +245,22 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
     side->addWidget(b);
   }
   SpeedButtonOnScena->SetDown(true);
-  SpeedButtonOnScena->SetOnClick([this] { host_.OutputButtonClicked(OutputMode::Scene); });
-  SpeedButtonMacrosOut->SetOnClick([this] { host_.OutputButtonClicked(OutputMode::Macros); });
-  SpeedButtonBlackOut->SetOnClick([this] { host_.OutputButtonClicked(OutputMode::BlackOut); });
+  SpeedButtonOnScena->SetOnClick([this] { st_.ChooseOutput(OutputMode::Scene); });
+  SpeedButtonMacrosOut->SetOnClick([this] { st_.ChooseOutput(OutputMode::Macros); });
+  SpeedButtonBlackOut->SetOnClick([this] { st_.ChooseOutput(OutputMode::BlackOut); });
   side->addStretch(1);
   outer->addLayout(side);
+
+  // The page follows the facts it shows.
+  st_.Controls.Output.Subscribe([this](OutputMode mode) { SetOutputMode(mode); });
+  st_.Controls.StripSelected.Subscribe([this](const StripTicks& ticks) {
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      const QSignalBlocker quiet(CheckBoxes[i]);
+      CheckBoxes[i]->setChecked(ticks[i]);
+    }
+  });
+  st_.LevelsChanged.Subscribe([this] { ReturnScrollBars(); });
+  st_.RatesChanged.Subscribe([this] { ReturnRate(); });
 }
 
 void FaderPage::ScrollBarChange(int k) {
@@ -266,7 +277,7 @@ void FaderPage::ReturnScrollBars() {
   for (int k = 1; k <= StripCount; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     // Strips whose selection box is ticked keep their fader under manual control.
-    const bool held = c.Manual && c.StripSelected[i];
+    const bool held = c.Manual && c.StripSelected.Get()[i];
     if (held) continue;
     c.Faders[i] = st_.ShowMemory()[static_cast<std::size_t>(adr + st_.StripOffset + k)];
     Faders[i]->setValue(c.Faders[i]);  // a change runs ScrollBarChange
@@ -329,7 +340,9 @@ void FaderPage::Refresh() {
 // ---- rate bars ----------------------------------------------------------------------------
 
 void FaderPage::ScrollBarRateChange(int k) {
-  st_.Cell(FadeStepsOfs + st_.StripOffset + k) = host_.RateStep(RateBars[k - 1]->value());
+  const int position = RateBars[k - 1]->value();
+  st_.Controls.RateShown.Set(position);
+  st_.Cell(FadeStepsOfs + st_.StripOffset + k) = orvi::TabRate(position).step;
 }
 
 void FaderPage::ReturnRate() {
@@ -343,25 +356,9 @@ void FaderPage::ReturnRate() {
 
 // ---- selection column ---------------------------------------------------------------------
 
-void FaderPage::CheckBoxClick(int k) {
-  const bool on = CheckBoxes[k - 1]->isChecked();
-  st_.Controls.StripSelected[static_cast<std::size_t>(k - 1)] = on;
-  st_.Cell(SelectFlagsOfs + st_.StripOffset + k) = on ? 1 : 0;
-}
+void FaderPage::CheckBoxClick(int k) { st_.SelectStrip(k, CheckBoxes[k - 1]->isChecked()); }
 
-void FaderPage::ShowStripSelected(int k, bool on) {
-  st_.Controls.StripSelected[static_cast<std::size_t>(k - 1)] = on;
-  CheckBoxes[k - 1]->setChecked(on);  // a change runs CheckBoxClick
-}
-
-void FaderPage::CheckBoxFromMemory() {
-  const int offset = st_.StripOffset;
-  for (int k = 1; k <= StripCount; ++k) ShowStripSelected(k, st_.Cell(SelectFlagsOfs + offset + k) == 1);
-}
-
-void FaderPage::CheckBoxToMemory() {
-  for (int k = 1; k <= StripCount; ++k) CheckBoxClick(k);
-}
+void FaderPage::CheckBoxFromMemory() { st_.ShowStripSelection(); }
 
 void FaderPage::SpeedButtonOffAllCheckClick() {
   host_.Status(" Все флажки Установлены ");
@@ -380,8 +377,8 @@ void FaderPage::SpeedButtonOnVisCheckClick() {
 }
 
 void FaderPage::SpeedButtonInvClick(int firstBox) {
-  for (int k = firstBox; k < firstBox + 5; ++k) ShowStripSelected(k, !st_.Controls.StripSelected[static_cast<std::size_t>(k - 1)]);
-  CheckBoxToMemory();
+  for (int k = firstBox; k < firstBox + 5; ++k) st_.SelectStrip(k, !st_.Controls.StripSelected.Get()[static_cast<std::size_t>(k - 1)]);
+  st_.StoreStripSelection();
 }
 
 // ---- level presets ------------------------------------------------------------------------
@@ -440,7 +437,7 @@ void FaderPage::Edit2Exit() {
 
 void FaderPage::Edit1Click() {
   // Typing a name must play no hot key.
-  host_.HotKeysOff();
+  st_.HotKeysOff();
 }
 
 bool FaderPage::NewNameFocus(const QFocusEvent& event) {

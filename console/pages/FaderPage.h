@@ -52,12 +52,10 @@ class FaderPage : public QWidget {
   // steps and stores nothing.
   void ScrollBarRateChange(int k);
   void ReturnRate();
-  // Selection column: boxes and flags both ways, the clear / set / invert buttons.
+  // Selection column: the operator's tick of box k (1..27), the boxes from the visible flags, the
+  // clear / set / invert buttons. The boxes follow the state's ticks.
   void CheckBoxClick(int k);
-  // Box k (1..27) takes state `on`.
-  void ShowStripSelected(int k, bool on);
   void CheckBoxFromMemory();
-  void CheckBoxToMemory();
   void SpeedButtonOffAllCheckClick();
   void ButtonResetFlagVyborClick();
   void SpeedButtonOnVisCheckClick();
@@ -77,8 +75,6 @@ class FaderPage : public QWidget {
   void ShowNameColour(int k, const QColor& colour);
   // The strip bar back on the first channels.
   void ResetBank();
-  // The output mode's button down (its group puts the others up).
-  void SetOutputMode(OutputMode mode);
   // The blackout blink: "BO" shown when `show`, then turned over `inverts` times.
   void BlinkBlackOut(bool show, std::uint32_t inverts);
   // The page's remember / restore pair joins the window's pairs.
@@ -89,6 +85,8 @@ class FaderPage : public QWidget {
 
  private:
   static bool NewNameFocus(const QFocusEvent& event);
+  // The output mode's button down (its group puts the others up).
+  void SetOutputMode(OutputMode mode);
 
   // The channel whose name box k (index k - 1) shows, as the last reload set it.
   std::array<int, StripCount> NameChannels{};

@@ -143,7 +143,7 @@ void GraphPage::PaintBoxGrafikPaint() {
   view.Block = Block();
   view.Channel = Channel();
   view.LastScene = st_.Cell(HdrLastScenePos);
-  view.CurrentScene = host_.DisplayedScene();
+  view.CurrentScene = st_.DisplayedScene;
   view.Anchor = GrafAnchor;
   RenderGraph(st_.ShowMemory(), view, canvas_);
 }

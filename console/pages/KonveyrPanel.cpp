@@ -93,8 +93,9 @@ KonveyrPanel::KonveyrPanel(KonveyrState& state, KonveyrHost& host, QWidget* pare
   CheckBoxKeyKonveyr = new QCheckBox("Вкл", this);
   CheckBoxKeyKonveyr->setObjectName("CheckBoxKeyKonveyr");
   CheckBoxKeyKonveyr->setToolTip("Включить горячие кнопки клавиатуру");
-  connect(CheckBoxKeyKonveyr, &QCheckBox::toggled, this, [this](bool on) { state_.KeysOn = on; });
-  CheckBoxKeyKonveyr->setChecked(state_.KeysOn);
+  connect(CheckBoxKeyKonveyr, &QCheckBox::toggled, this, [this](bool on) { state_.KeysOn.Set(on); });
+  CheckBoxKeyKonveyr->setChecked(state_.KeysOn.Get());
+  state_.KeysOn.Subscribe([this](bool on) { CheckBoxKeyKonveyr->setChecked(on); });
   grid->addWidget(CheckBoxKeyKonveyr, 10, 1);
 }
 

@@ -39,7 +39,6 @@ class KonveyrPanel : public QGroupBox {
   // The slot buttons show the state's selection.
   void ShowSelection();
   // "Вкл" shows the state's slot keys switch.
-  void ShowKeysSwitch() { CheckBoxKeyKonveyr->setChecked(state_.KeysOn); }
   // The label names what the conveyor loaded last.
   void ShowLoaded(const QString& text) { LabelKonveyr->setText(text); }
 

@@ -1,5 +1,6 @@
 #include "pages/LevelsPage.h"
 
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "vcl/vcl_guard.h"
@@ -27,27 +28,22 @@ LevelsPage::LevelsPage(PageHost& host, ConsoleState& state, QWidget* parent)
   layout->addStretch(1);
   // The box writes its state on every change, by the operator or by code.
   vcl::OnSignal(CheckBoxManual, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.Manual = on; });
+  // The blackout box follows the state, also when a button or the key sets it.
+  st_.Controls.BlackOut.Subscribe([this](bool on) {
+    const QSignalBlocker quiet(CheckBoxBlackOut);
+    CheckBoxBlackOut->setChecked(on);
+  });
 }
 
 void LevelsPage::ScrollBarLevelAllChange() {
-  host_.StoreStripSelection();
+  st_.StoreStripSelection();
   const int adr = RaschetAdr(st_.Cell(HdrCurScenePos));
   for (int c = 1; c <= 255; ++c)
     if (st_.Cell(SelectFlagsOfs + c) != 0)
       st_.ShowMemory()[static_cast<std::size_t>(adr + c)] = static_cast<std::uint8_t>(ScrollBarLevelAll->value());
-  host_.ShowFaders();
+  st_.LevelsChanged.Emit();
 }
 
-void LevelsPage::CheckBoxBlackOutClick() {
-  st_.Controls.BlackOut = CheckBoxBlackOut->isChecked();
-  st_.data.PlayMode = false;
-  if (st_.Controls.Output == OutputMode::Macros) return;
-  host_.SetOutputMode(st_.Controls.BlackOut ? OutputMode::BlackOut : OutputMode::Scene);
-}
-
-void LevelsPage::SetBlackOut(bool on) {
-  st_.Controls.BlackOut = on;
-  CheckBoxBlackOut->setChecked(on);
-}
+void LevelsPage::CheckBoxBlackOutClick() { st_.SetBlackOut(CheckBoxBlackOut->isChecked()); }
 
 }  // namespace orvi

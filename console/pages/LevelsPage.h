@@ -20,9 +20,8 @@ class LevelsPage : public QWidget {
   // The bar's level into every selected channel of the current scene; the faders show it.
   void ScrollBarLevelAllChange();
   // The blackout box: its state, playing stops, and the output mode follows unless it is "M".
+  // The box follows the state when a button or the key sets it.
   void CheckBoxBlackOutClick();
-  // Blackout set by code; the box shows it (a change runs CheckBoxBlackOutClick).
-  void SetBlackOut(bool on);
 
  private:
   PageHost& host_;

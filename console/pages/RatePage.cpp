@@ -40,25 +40,25 @@ RatePage::RatePage(PageHost& host, ConsoleState& state, QWidget* parent)
   // Each item writes the mode on every change, by the operator or by code.
   for (std::size_t i = 0; i < RadioGroupRate.size(); ++i)
     vcl::OnSignal(RadioGroupRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) st_.Controls.Crossfade = static_cast<std::uint8_t>(i);
+      if (on) st_.Controls.Crossfade.Set(static_cast<std::uint8_t>(i));
     });
+  // The items and the label follow the state.
+  st_.Controls.Crossfade.Subscribe([this](std::uint8_t mode) { RadioGroupRate[mode]->setChecked(true); });
+  st_.Controls.RateShown.Subscribe([this](int position) { LabelRate->setText(orvi::TabRate(position).label); });
 }
 
 std::uint8_t RatePage::TabRate(int position) {
-  const RateRow row = orvi::TabRate(position);
-  LabelRate->setText(row.label);
-  return row.step;
+  st_.Controls.RateShown.Set(position);
+  return orvi::TabRate(position).step;
 }
 
 void RatePage::ScrollBarRateLeuelChange() {
   const std::uint8_t step = TabRate(ScrollBarRateLeuel->value());
   st_.Cell(HdrSelRatePos) = step;
-  host_.StoreStripSelection();
+  st_.StoreStripSelection();
   for (int c = 1; c <= 255; ++c)
     if (st_.Cell(SelectFlagsOfs + c) != 0) st_.Cell(FadeStepsOfs + c) = step;
-  host_.ShowRates();
+  st_.RatesChanged.Emit();
 }
-
-void RatePage::SetCrossfade(CrossfadeMode mode) { RadioGroupRate[static_cast<std::size_t>(mode)]->setChecked(true); }
 
 }  // namespace orvi

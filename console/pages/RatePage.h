@@ -23,9 +23,8 @@ class RatePage : public QWidget {
   // The fade step of a rate bar position; the label shows its fade time.
   std::uint8_t TabRate(int position);
   // The bar's step as the rate of all selected channels; the fader page's rate bars show it.
+  // The crossfade items and the label follow the state.
   void ScrollBarRateLeuelChange();
-  // The crossfade item of `mode` checked (its change writes the state).
-  void SetCrossfade(CrossfadeMode mode);
 
  private:
   PageHost& host_;

@@ -28,7 +28,8 @@ StaticPicturesPage::StaticPicturesPage(ConsoleState& state, QWidget* parent) : Q
   CheckBoxFlashOn->setChecked(true);
   layout->addWidget(CheckBoxFlashOn);
   layout->addStretch(1);
-  vcl::OnSignal(CheckBoxFlashOn, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.KeyPreview = on; });
+  vcl::OnSignal(CheckBoxFlashOn, &QCheckBox::toggled, this, [this](bool on) { st_.Controls.KeyPreview.Set(on); });
+  st_.Controls.KeyPreview.Subscribe([this](bool on) { CheckBoxFlashOn->setChecked(on); });
   for (std::size_t k = 0; k < Pictures.size(); ++k)
     vcl::OnSignal(Pictures[k], &QCheckBox::toggled, this, [this, k](bool on) { st_.Controls.PictureOn[k] = on; });
 }
@@ -38,7 +39,5 @@ void StaticPicturesPage::SetPicture(int k, bool on) {
   st_.Controls.PictureOn[i] = on;
   Pictures[i]->setChecked(on);
 }
-
-void StaticPicturesPage::KeyboardOff() { CheckBoxFlashOn->setChecked(false); }
 
 }  // namespace orvi

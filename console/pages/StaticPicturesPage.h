@@ -24,8 +24,6 @@ class StaticPicturesPage : public QWidget {
 
   // Picture k (0..15) on or off by code.
   void SetPicture(int k, bool on);
-  // The keyboard map switched off.
-  void KeyboardOff();
 
  private:
   ConsoleState& st_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "show/Control.h"
 #include "show/Settings.h"
 
 namespace orvi {
@@ -29,7 +30,7 @@ struct KonveyrState {
   std::array<std::string, KonveyrSlotCount> Files{};
   std::array<bool, KonveyrSlotCount> Selected{};
   KonveyrMode Mode = KonveyrMode::Hand;
-  bool KeysOn = true;  // the slot keys of the keyboard map
+  Control<bool> KeysOn{true};  // the slot keys of the keyboard map (CheckBoxKeyKonveyr follows)
   int Pos = 1;         // the next slot a run step tries
 
   bool Assigned(int slot) const { return !File(slot).empty(); }

@@ -44,17 +44,6 @@ using namespace orvi;
 namespace {
 
 constexpr const char* HelpFile = "C:\\Dawnex\\DOC\\Helporvi.hlp";
-// What the status panel reads before its first text; no status text, so the first one replaces it.
-constexpr const char* StatusPlaceholder = "empty";
-
-// The status panel's text with one more text after it, a blank between the two unless one of
-// them already has one there.
-QString AppendStatus(const QString& shown, const QString& text) {
-  if (text.isEmpty()) return shown;
-  if (shown == QLatin1String(StatusPlaceholder)) return text;
-  if (shown.isEmpty() || shown.back().isSpace() || text.front().isSpace()) return shown + text;
-  return shown + ' ' + text;
-}
 
 }  // namespace
 
@@ -112,14 +101,7 @@ TBaseForm::~TBaseForm() {
 
 void TBaseForm::BuildWindow() {
   Menus = std::make_unique<MainMenu>(*this);
-
-  // Status bar: panel 0, at least 200 pixels, takes the rest of the bar so that a long text reads
-  // whole; a text longer than the window is cut rather than widening it.
-  StatusPanel0 = new vcl::Label(StatusPlaceholder, this);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setMinimumWidth(200);
-  statusBar()->setObjectName("StatusBar");
-  statusBar()->addWidget(StatusPanel0, 1);
+  status_ = std::make_unique<StatusLine>(*statusBar(), TimerStatus);
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);
@@ -189,6 +171,7 @@ void TBaseForm::BuildWindow() {
 
   Faders->AddRestorePair(restorePairs_);
   restorePairs_.Connect([this] { SpeedButtonMem1Click(); }, [this] { SpeedButtonUndo1Click(); });
+  st_.Undo.WindowOffers.Subscribe([this](bool on) { restorePairs_.EnableRestore(on); });
   // What each input page does in the refresh, on the monitor tick and on the mouse wheel.
   roles_[Faders] = {[this] {
                       Faders->Refresh();
@@ -256,7 +239,7 @@ SessionActions TBaseForm::StepActions() {
   a.refreshPages = [this] { ReturnPageControlAll(); };
   a.markShowReady = [this](bool recovered) { MarkShowReady(recovered); };
   // Not kept: the clock shows the interface's text itself each second while it is not open.
-  a.showInterfaceStatus = [this] { AppendStatusText(QString::fromStdString(link_.InterfaceStatusText()), false); };
+  a.showInterfaceStatus = [this] { status_->Append(QString::fromStdString(link_.InterfaceStatusText()), false); };
   a.loadColourFile = [this] { LoadColorEdit(); };
   a.showNameColours = [this] { UpdateColorEditAll(); };
   a.loadCoderTable = [this] { LoadCoderTable(); };
@@ -294,23 +277,9 @@ void TBaseForm::ExitItemClick() { close(); }
 
 // ---- status line -------------------------------------------------------------------------------
 
-void TBaseForm::OutStatus(const QString& text) { AppendStatusText(text, startingUp_); }
-
-void TBaseForm::AppendStatusText(const QString& text, bool keep) {
-  TimerStatus.SetEnabled(true);  // a running timer is not restarted: 5 s from the burst's first text
-  StatusPanel0->setText(AppendStatus(StatusPanel0->text(), text));
-  if (keep) startUpNotes_ = AppendStatus(startUpNotes_, text);
-}
-
-void TBaseForm::ShowClockStatus(const QString& text) {
-  StatusPanel0->setText(startUpNotes_.isEmpty() ? text : AppendStatus(text, startUpNotes_));
-}
-
-void TBaseForm::TimerStatusTimer() {
-  startUpNotes_.clear();
-  StatusPanel0->setText(QString());
-  TimerStatus.SetEnabled(false);
-}
+void TBaseForm::OutStatus(const QString& text) { status_->Append(text, startingUp_); }
+void TBaseForm::ShowClockStatus(const QString& text) { status_->ShowClock(text); }
+void TBaseForm::TimerStatusTimer() { status_->Clear(); }
 
 // ---- the empty show and undo -------------------------------------------------------------------
 
@@ -329,10 +298,7 @@ void TBaseForm::ClearAll() {
   Grafik->SetZoomPosition(GraphZoomEmptyShow);
 }
 
-void TBaseForm::DisableRestoreButtons() {
-  restorePairs_.EnableRestore(false);
-  if (StaticForm) StaticForm->DisableRestore();
-}
+void TBaseForm::DisableRestoreButtons() { st_.Undo.Forget(); }
 
 void TBaseForm::EndStaticEditing() {
   if (StaticForm && StaticForm->IsOpen()) StaticForm->close();
@@ -340,16 +306,14 @@ void TBaseForm::EndStaticEditing() {
 
 void TBaseForm::ToMemoryUndo() {
   OutStatus("  данные сохранены ");
-  restorePairs_.EnableRestore(true);
-  TakeUndoCopy(st_.data);
+  st_.Undo.Take(st_.data, UndoLevel::By::Window);
 }
 
 void TBaseForm::SpeedButtonMem1Click() { ToMemoryUndo(); }
 
 void TBaseForm::SpeedButtonUndo1Click() {
   OutStatus(" данные возвращены ");
-  restorePairs_.EnableRestore(false);
-  RestoreUndoCopy(st_.data);
+  st_.Undo.Restore(st_.data, UndoLevel::By::Window);
   ReturnPageControlAll();
 }
 
@@ -433,9 +397,7 @@ void TBaseForm::TimerDataDmxToDspTimer() {
 }
 
 void TBaseForm::PublishTickInputs() {
-  std::array<AutomatOutput, 2> automats{};
-  Avtomat->FillTickInputs(automats);
-  engine_.Publish(BuildTickInputs(st_, automats));
+  engine_.Publish(BuildTickInputs(st_, AutomatOutputs(st_)));
 }
 
 void TBaseForm::ApplyOlaSettings() {
@@ -489,7 +451,7 @@ void TBaseForm::ShowKeyCode(int virtualKey) { Options->ShowKeyCode(virtualKey); 
 void TBaseForm::SetPicture(int picture, bool on) { StaticPage->SetPicture(picture, on); }
 
 void TBaseForm::BlackOutKey() {
-  SetBlackOut(!st_.Controls.BlackOut);
+  st_.SetBlackOut(!st_.Controls.BlackOut.Get());
   st_.data.PlayMode = false;
 }
 
@@ -506,57 +468,11 @@ void TBaseForm::StopKey() {
 QAction* TBaseForm::ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const { return Menus->Shortcut(event, key); }
 bool TBaseForm::CtrlKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
-// ---- output mode and blackout ------------------------------------------------------------------
-
-void TBaseForm::OutputButtonClicked(OutputMode mode) {
-  switch (mode) {
-    case OutputMode::Scene: SpeedButtonOnScenaClick(); break;
-    case OutputMode::Macros: SpeedButtonMacrosOutClick(); break;
-    case OutputMode::BlackOut: SpeedButtonBlackOutClick(); break;
-  }
-}
-
-void TBaseForm::SetBlackOut(bool on) { Levels->SetBlackOut(on); }
-
-void TBaseForm::SetOutputMode(OutputMode mode) {
-  st_.Controls.Output = mode;
-  Faders->SetOutputMode(mode);
-}
-
-// A click has put its button down already (the group raised the others).
-void TBaseForm::SpeedButtonOnScenaClick() {
-  st_.Controls.Output = OutputMode::Scene;
-  SetBlackOut(false);
-}
-
-void TBaseForm::SpeedButtonBlackOutClick() {
-  st_.Controls.Output = OutputMode::BlackOut;
-  SetBlackOut(true);
-}
-
-void TBaseForm::SpeedButtonMacrosOutClick() {
-  st_.Controls.Output = OutputMode::Macros;
-  SetBlackOut(true);
-}
-
 // ---- what the pages and the secondary windows need of the window -------------------------------
 
 void TBaseForm::ShowNameColour(int k, const QColor& colour) { Faders->ShowNameColour(k, colour); }
 void TBaseForm::ShowSceneNumbers() { Sequencer->ShowSceneNumbers(st_.Cell(HdrCurScenePos), st_.Cell(HdrLastScenePos)); }
-int TBaseForm::DisplayedScene() const { return Sequencer ? st_.DisplayedScene : st_.Cell(HdrCurScenePos); }
-void TBaseForm::StoreStripSelection() { Faders->CheckBoxToMemory(); }
-void TBaseForm::ShowStripSelection() { Faders->CheckBoxFromMemory(); }
-void TBaseForm::ShowFaders() { Faders->ReturnScrollBars(); }
-void TBaseForm::ShowRates() { Faders->ReturnRate(); }
-std::uint8_t TBaseForm::RateStep(int position) { return Rate->TabRate(position); }
 void TBaseForm::SetStaticEditing(bool on) { Sequencer->SetStaticEditing(on); }
-void TBaseForm::SetCrossfade(CrossfadeMode mode) { Rate->SetCrossfade(mode); }
-
-void TBaseForm::HotKeysOff() {
-  st_.Konveyr.KeysOn = false;
-  Konveyr->ShowKeysSwitch();
-  StaticPage->KeyboardOff();
-}
 
 // ---- what the scene commands need of the window ------------------------------------------------
 

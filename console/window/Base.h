@@ -30,6 +30,7 @@
 #include "vcl/vcl_timer.h"
 #include "window/SessionSteps.h"
 #include "window/ShowFiles.h"
+#include "window/StatusLine.h"
 
 namespace orvi {
 class AvtomatPage;
@@ -144,11 +145,6 @@ class TBaseForm : public QMainWindow,
   // Keyboard map (while "Включить клавиатуру" is ticked) and blackout.
   void FormKeyDown(const vcl::KeyInfo& key) { keys_.KeyDown(key); }
   void FormKeyUp(const vcl::KeyInfo& key) { keys_.KeyUp(key); }
-  void SpeedButtonOnScenaClick();
-  void SpeedButtonBlackOutClick();
-  void SpeedButtonMacrosOutClick();
-  // A click into a name box: the keyboard map and the conveyor keys go off, so typing plays nothing.
-  void HotKeysOff() override;
   // The static-pictures window; its editing ends (the window closes) before the show is replaced
   // or the program ends.
   void ChaserItemClick();
@@ -221,7 +217,7 @@ class TBaseForm : public QMainWindow,
   QTabWidget* PageControlInput = nullptr;
   QTabWidget* PageControlUst = nullptr;
   QTabWidget* PageControlTemp = nullptr;
-  QLabel* StatusPanel0 = nullptr;
+  std::unique_ptr<orvi::StatusLine> status_;  // StatusPanel0
   std::unique_ptr<orvi::MainMenu> Menus;
   orvi::FaderPage* Faders = nullptr;
   orvi::StaticPicturesPage* StaticPage = nullptr;
@@ -273,19 +269,11 @@ class TBaseForm : public QMainWindow,
   void Status(const QString& text) override { OutStatus(text); }
   void KeepUndoCopy() override { ToMemoryUndo(); }
   void Refresh() override { ReturnPageControlAll(); }
-  void OutputButtonClicked(orvi::OutputMode mode) override;
-  std::uint8_t RateStep(int position) override;
   void EditNameColour(int k) override { Edit1DblClick(k); }
   void ShowNameColour(int k, const QColor& colour) override;
   void ShowSceneNumbers() override;
-  int DisplayedScene() const override;
   void RefreshChannelNames() override { ReturnName(); }
-  void StoreStripSelection() override;
-  void ShowStripSelection() override;
-  void ShowFaders() override;
-  void ShowRates() override;
   void SetStaticEditing(bool on) override;
-  void SetCrossfade(orvi::CrossfadeMode mode) override;
 
   // KonveyrHost.
   void PickSlot(int slot) override { KonveyrSlotJob(slot); }
@@ -322,9 +310,6 @@ class TBaseForm : public QMainWindow,
   void SetPasteEnabled(bool enabled) override;
   void SetAutoAdd(bool on) override;
   void ApplyBlink();
-  // A state changed by code; the controls are made to show it.
-  void SetBlackOut(bool on);
-  void SetOutputMode(orvi::OutputMode mode) override;
 
   orvi::ConsoleState st_;
   orvi::UsbLink link_;
@@ -358,11 +343,8 @@ class TBaseForm : public QMainWindow,
     showReady_ = true;
     files_->MarkShowReady(recovered);
   }
-  // The status texts of the start-up, kept after each clock second's text until the status line
-  // is next cleared (5 s after the first of them), so the operator reads them.
-  QString startUpNotes_;
+  // The start-up runs: its status texts are kept after each clock second's text.
   bool startingUp_ = false;
-  void AppendStatusText(const QString& text, bool keep);
   // The name part of the caption, after the prefix.
   QString captionName_;
   // The input pages' roles, by the page on its tab.
@@ -374,9 +356,9 @@ class TBaseForm : public QMainWindow,
   void BlackOutKey() override;
   void PlayKey() override;
   void StopKey() override;
-  bool KonveyrKeysOn() const override { return st_.Konveyr.KeysOn; }
+  bool KonveyrKeysOn() const override { return st_.Konveyr.KeysOn.Get(); }
   void SlotKey(int slot) override { KonveyrSlotJob(slot); }
-  bool KeyPreview() const override { return st_.Controls.KeyPreview; }
+  bool KeyPreview() const override { return st_.Controls.KeyPreview.Get(); }
   QAction* ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const override;
   bool CtrlKeyDown() const override;
   // The window's key events go through it to the keyboard map and the menu shortcuts.

@@ -219,7 +219,7 @@ void THandScanForm::calcMouse() {
   if (pad.PadMouseDown)
     ShapeCentr->move(ShapeXY->x() + pad.PadMouseX + ShapeCentr->width() / 2 - 19,
                      ShapeXY->y() + pad.PadMouseY + ShapeCentr->height() / 2 - 19);
-  const PadLevels levels = CalcPad(pad, st_.data, axes, [this] { host_.ShowStripSelection(); });
+  const PadLevels levels = CalcPad(pad, st_.data, axes, [this] { st_.ShowStripSelection(); });
   CheckBoxX->setText(QString("X=%1").arg(levels.x));
   CheckBoxY->setText(QString("Y=%1").arg(levels.y));
   host_.Refresh();

@@ -56,8 +56,8 @@ void SceneCommands::ClockSecond() {
 
 void SceneCommands::SequencerStep() {
   lampTimer_.SetEnabled(true);
-  host_.SetLamp(st_.Controls.Output == OutputMode::Macros ? QColor(255, 0, 0)
-                : st_.Controls.BlackOut                    ? QColor(0, 0, 0)
+  host_.SetLamp(st_.Controls.Output.Get() == OutputMode::Macros ? QColor(255, 0, 0)
+                : st_.Controls.BlackOut.Get()              ? QColor(0, 0, 0)
                                                            : QColor(0, 255, 0));
   if (!st_.data.PlayMode) return;
   const SceneAdvance step = AdvanceScene(st_.ShowMemory());

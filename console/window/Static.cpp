@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <algorithm>
 
+#include "output/TickInputs.h"
 #include "vcl/vcl_label.h"
 #include "vcl/vcl_dialogs.h"
 #include "vcl/vcl_guard.h"
@@ -97,7 +98,8 @@ TStaticForm::TStaticForm(PageHost& host, ConsoleState& state)
   SpeedButtonDel1 = eraseButton("SpeedButtonDel1", "X", "Стереть редактируемую сцену");
   SpeedButtonDelAll = eraseButton("SpeedButtonDelAll", "XX", "Стереть все статические картинки ");
   SpeedButtonUndoSt = eraseButton("SpeedButtonUndoSt", "M-", "Вернуть прежнюю сцену");
-  SpeedButtonUndoSt->setEnabled(false);
+  SpeedButtonUndoSt->setEnabled(st_.Undo.PicturesOffers.Get());
+  st_.Undo.PicturesOffers.Subscribe([this](bool on) { SpeedButtonUndoSt->setEnabled(on); });
   SpeedButtonDel1->SetOnClick([this] { SpeedButtonDel1Click(); });
   SpeedButtonDelAll->SetOnClick([this] { SpeedButtonDelAllClick(); });
   SpeedButtonUndoSt->SetOnClick([this] { SpeedButtonUndoStClick(); });
@@ -114,7 +116,7 @@ void TStaticForm::Open() {
   }
   ShowImage& m = st_.ShowMemory();
   st_.data.PlayMode = false;
-  host_.StoreStripSelection();  // the visible boxes are part of the stashed selection
+  st_.StoreStripSelection();  // the visible ticks are part of the stashed selection
   st_.data.StaticEdit = TakeStaticStash(m);
   m[HdrCurScenePos] = 0;
   std::fill_n(m.begin() + RaschetAdr(0), SceneSize, std::uint8_t{0});
@@ -122,8 +124,7 @@ void TStaticForm::Open() {
   ClearSelection();
   host_.SetStaticEditing(true);
   host_.Refresh();
-  st_.Controls.Crossfade = static_cast<std::uint8_t>(CrossfadeMode::Off);
-  host_.SetCrossfade(CrossfadeMode::Off);
+  st_.Controls.Crossfade.Set(static_cast<std::uint8_t>(CrossfadeMode::Off));
   show();
 }
 
@@ -132,7 +133,7 @@ void TStaticForm::FormClose() {
   const StaticStash stash = *st_.data.StaticEdit;
   st_.data.StaticEdit.reset();
   PutStaticStashBack(stash, st_.ShowMemory());
-  host_.ShowStripSelection();
+  st_.ShowStripSelection();
   host_.SetStaticEditing(false);
   host_.Refresh();
 }
@@ -145,23 +146,21 @@ void TStaticForm::closeEvent(QCloseEvent* event) {
 
 void TStaticForm::done(int) { close(); }
 
-void TStaticForm::DisableRestore() { SpeedButtonUndoSt->setEnabled(false); }
-
 void TStaticForm::ClearSelection() {
   std::fill_n(st_.ShowMemory().begin() + SelectFlagsOfs, ChannelTableSize, std::uint8_t{0});
-  host_.ShowStripSelection();
+  st_.ShowStripSelection();
 }
 
 void TStaticForm::RefreshFromSceneZero() {
   host_.Refresh();
-  host_.ShowFaders();
+  st_.LevelsChanged.Emit();
 }
 
 void TStaticForm::ReadChaser(int picture) {
   ShowImage& m = st_.ShowMemory();
   const std::size_t pic = PictureOfs(picture);
   std::copy_n(m.begin() + pic, ChannelTableSize, m.begin() + SelectFlagsOfs);
-  host_.ShowStripSelection();
+  st_.ShowStripSelection();
   const std::size_t scene0 = static_cast<std::size_t>(RaschetAdr(0));
   for (std::size_t i = 0; i < ChannelTableSize; ++i) m[scene0 + i] = m[pic + i] == 1 ? m[pic + ChannelTableSize + i] : 0;
   RefreshFromSceneZero();
@@ -170,7 +169,7 @@ void TStaticForm::ReadChaser(int picture) {
 
 void TStaticForm::SaveChaser(int picture) {
   ShowImage& m = st_.ShowMemory();
-  host_.StoreStripSelection();
+  st_.StoreStripSelection();
   const std::size_t pic = PictureOfs(picture);
   std::copy_n(m.begin() + SelectFlagsOfs, ChannelTableSize, m.begin() + pic);
   std::copy_n(m.begin() + RaschetAdr(0), SceneSize, m.begin() + pic + ChannelTableSize);
@@ -191,8 +190,7 @@ void TStaticForm::ScrollBar1Change() {
 
 void TStaticForm::SpeedButtonDel1Click() {
   if (vcl::UseDialogs().AskYesNo(this, "Удалить статическую картинку?") != vcl::Answer::Yes) return;
-  SpeedButtonUndoSt->setEnabled(true);
-  st_.data.UndoMemory = st_.ShowMemory();
+  st_.Undo.Take(st_.data, UndoLevel::By::Pictures);
   SpeedButton28->SetDown(true);
   std::fill_n(st_.ShowMemory().begin() + RaschetAdr(0), 256, std::uint8_t{0});
   ClearSelection();
@@ -201,8 +199,7 @@ void TStaticForm::SpeedButtonDel1Click() {
 
 void TStaticForm::SpeedButtonDelAllClick() {
   if (vcl::UseDialogs().AskYesNo(this, "Удалить все Статические картинки?") != vcl::Answer::Yes) return;
-  SpeedButtonUndoSt->setEnabled(true);
-  st_.data.UndoMemory = st_.ShowMemory();
+  st_.Undo.Take(st_.data, UndoLevel::By::Pictures);
   SpeedButton27->SetDown(true);
   SpeedButton28->SetDown(true);
   ShowImage& m = st_.ShowMemory();
@@ -213,9 +210,8 @@ void TStaticForm::SpeedButtonDelAllClick() {
 }
 
 void TStaticForm::SpeedButtonUndoStClick() {
-  SpeedButtonUndoSt->setEnabled(false);
-  st_.ShowMemory() = st_.data.UndoMemory;
+  st_.Undo.Restore(st_.data, UndoLevel::By::Pictures);
   // The edit buffer and its members come back: the boxes and the faders show them on any page.
-  host_.ShowStripSelection();
+  st_.ShowStripSelection();
   RefreshFromSceneZero();
 }

@@ -50,8 +50,6 @@ class TStaticForm : public QDialog {
   void SpeedButtonUndoStClick();
   // Escape and every other way a dialog is dismissed close the window like its close button.
   void done(int result) override;
-  // The window's restore button disabled: the undo copy is gone.
-  void DisableRestore();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

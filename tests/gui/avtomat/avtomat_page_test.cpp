@@ -197,8 +197,7 @@ TEST_F(Avtomats, ShowingThePagePutsTheCellsOnTheControlsAndStoresOutOfRangeCells
   f.ReturnPageControlAll();
   EXPECT_EQ(Cell(f, 1, &AvtomatSetup::channelPos), 253);
   EXPECT_EQ(c2.LabelSeqCh->text(), " Каналы 251  252  253  254");
-  std::array<AutomatOutput, 2> out{};
-  Avtomat(f)->FillTickInputs(out);
+  const std::array<AutomatOutput, 2> out = AutomatOutputs(f.State());
   EXPECT_EQ(out[1].position, 250);
   EXPECT_EQ(out[0].position, 20);
 }
@@ -277,7 +276,7 @@ TEST_F(Avtomats, TimerEventsStepOnlyWhileTheRunSwitchesAllowAndBlackOutHoldsBoth
     c.CheckBoxAvtomat->setChecked(k.alone);
     c.CheckBoxTogethe->setChecked(k.together);
     f.State().data.PlayMode = k.play;
-    f.State().Controls.BlackOut = k.blackout;  // the box's state, without its handler's stop
+    f.State().Controls.BlackOut.Set(k.blackout);  // the box's state, without its handler's stop
     Avtomat(f)->TimerTempAvtomat1Timer();
     if (k.steps) ++expectedStep;
     const char* what = k.alone ? "alone" : k.together ? "together" : "off";

@@ -72,7 +72,7 @@ class Pictures : public Console {
     f.ChaserItemClick();
     FaderBars(f)[0]->setValue(66);
     StripBoxes(f)[5]->setChecked(true);
-    Faders(f)->CheckBoxToMemory();
+    f.State().StoreStripSelection();
     RateBars(f)[0]->setValue(2);
     EXPECT_TRUE(StaticForm(f)->IsOpen());
     EXPECT_FALSE(f.State().ShowMemory() == before);

@@ -61,21 +61,21 @@ TEST(BuildTickInputs, EachStateLandsInItsFieldAlone) {
   const Case cases[] = {
       {"faders", [](ConsoleState& s, auto&) { s.Controls.Faders[0] = 7; s.Controls.Faders[26] = 255; },
        {"faders"}, [](const TickInputs& in) { return in.faders[0] == 7 && in.faders[26] == 255 && in.faders[1] == 0; }},
-      {"strip selection", [](ConsoleState& s, auto&) { s.Controls.StripSelected[26] = true; },
+      {"strip selection", [](ConsoleState& s, auto&) { StripTicks t{}; t[26] = true; s.Controls.StripSelected.Set(t); },
        {"stripSelected"}, [](const TickInputs& in) { return in.stripSelected[26] && !in.stripSelected[0]; }},
       // The selection flags of the show are their own input: a ticked strip is no flag, and a flag no strip.
       {"selection flag", [](ConsoleState& s, auto&) { s.Cell(SelectFlagsOfs + 1) = 1; },
        {"selectFlags"}, [](const TickInputs& in) { return in.selectFlags[1] == 1 && !in.stripSelected[0]; }},
       {"picture switches", [](ConsoleState& s, auto&) { s.Controls.PictureOn[0] = s.Controls.PictureOn[15] = true; },
        {"pictureOn"}, [](const TickInputs& in) { return in.pictureOn[0] && in.pictureOn[15] && !in.pictureOn[1]; }},
-      {"blackout", [](ConsoleState& s, auto&) { s.Controls.BlackOut = true; },
+      {"blackout", [](ConsoleState& s, auto&) { s.Controls.BlackOut.Set(true); },
        {"blackout"}, [](const TickInputs& in) { return in.blackout; }},
-      {"\"M\"", [](ConsoleState& s, auto&) { s.Controls.Output = OutputMode::Macros; },
+      {"\"M\"", [](ConsoleState& s, auto&) { s.Controls.Output.Set(OutputMode::Macros); },
        {"macrosOut"}, [](const TickInputs& in) { return in.macrosOut; }},
-      {"\"BO\"", [](ConsoleState& s, auto&) { s.Controls.Output = OutputMode::BlackOut; }, {}, nullptr},
-      {"crossfade Автомат", [](ConsoleState& s, auto&) { s.Controls.Crossfade = 1; },
+      {"\"BO\"", [](ConsoleState& s, auto&) { s.Controls.Output.Set(OutputMode::BlackOut); }, {}, nullptr},
+      {"crossfade Автомат", [](ConsoleState& s, auto&) { s.Controls.Crossfade.Set(1); },
        {"crossfade"}, [](const TickInputs& in) { return in.crossfade == CrossfadeMode::Automat; }},
-      {"crossfade Выкл", [](ConsoleState& s, auto&) { s.Controls.Crossfade = 2; },
+      {"crossfade Выкл", [](ConsoleState& s, auto&) { s.Controls.Crossfade.Set(2); },
        {"crossfade"}, [](const TickInputs& in) { return in.crossfade == CrossfadeMode::Off; }},
       {"manual", [](ConsoleState& s, auto&) { s.Controls.Manual = true; },
        {"manual"}, [](const TickInputs& in) { return in.manual; }},
@@ -145,7 +145,7 @@ TEST(BuildTickInputs, ManualPadBlackoutAndMCombineAsTheTickReadsThem) {
     const auto owner = std::make_unique<ConsoleState>();
     ConsoleState& st = *owner;
     st.StripOffset = 10;
-    st.Controls.StripSelected[0] = true;
+    st.Controls.StripSelected.Set(StripTicks{true});
     st.Controls.Faders[0] = 90;
     st.Controls.Faders[1] = 80;
     st.Cell(SelectFlagsOfs + 20) = 1;
@@ -155,8 +155,8 @@ TEST(BuildTickInputs, ManualPadBlackoutAndMCombineAsTheTickReadsThem) {
     st.Cell(StaticPicturesOfs + 15 * 512 + 256 + 30) = 222;
     st.Controls.Manual = c.manual;
     st.Controls.Pad.PadPriority = c.priority;
-    st.Controls.BlackOut = c.blackout;
-    st.Controls.Output = c.mode;
+    st.Controls.BlackOut.Set(c.blackout);
+    st.Controls.Output.Set(c.mode);
     DmxLineArray line{};
     line.fill(5);
     ManualDmx(line, BuildTickInputs(st, {}));

@@ -117,13 +117,13 @@ TEST(KonveyrState, StepsGoRoundTheSelectedShowsAndThePositionMovesOnlyWhenTaken)
 TEST(KonveyrState, ClearEmptiesAndDeselectsEverySlotAndKeepsModeKeysAndPosition) {
   KonveyrState k = Filled();
   k.Mode = KonveyrMode::Run;
-  k.KeysOn = false;
+  k.KeysOn.Set(false);
   k.Pos = 6;
   k.Clear();
   for (int n = 1; n <= KonveyrSlotCount; ++n) EXPECT_FALSE(k.Assigned(n)) << n;
   EXPECT_TRUE(SelectedSlots(k).empty());
   EXPECT_EQ(k.Mode, KonveyrMode::Run);
-  EXPECT_FALSE(k.KeysOn);
+  EXPECT_FALSE(k.KeysOn.Get());
   EXPECT_EQ(k.Pos, 6);
   EXPECT_EQ(k.Next().slot, 0);
 }
