@@ -168,10 +168,13 @@ void ExpectSameFramesInOrder(const std::vector<olatest::UniverseListener::Frame>
   for (const auto& f : usb) lines.push_back(Unframe(f.bytes));
   // A frame that arrived a period after the first write was sent after it.
   const Clock::time_point opened{std::chrono::nanoseconds(usb.front().time_ns) + 50ms};
+  // The USB output thread may write a frame a little after the OLA sender has sent it: the last
+  // universe frames may not be in the interface's file yet when it is read.
+  const Clock::time_point written{std::chrono::nanoseconds(usb.back().time_ns) - 100ms};
   std::size_t at = 0;
   int compared = 0;
   for (std::size_t k = 0; k < ola.size(); ++k) {
-    if (ola[k].at < opened) continue;
+    if (ola[k].at < opened || ola[k].at > written) continue;
     while (at < lines.size() && lines[at] != ola[k].data) ++at;
     ASSERT_LT(at, lines.size()) << "universe frame " << k << " is no USB frame (or out of order)";
     ++compared;
