@@ -106,15 +106,11 @@ void RunLive(const fs::path& folder, double seconds) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    auto nextPoll = start + orvi::UsbLink::PollPeriod;
+    // The engine's USB output thread writes the frames and polls the link itself.
     std::uint32_t step = 0;
     while (Clock::now() < end) {
       StepScene(in, ++step);
       engine.Publish(in);
-      if (Clock::now() >= nextPoll) {
-        link.TimerPollingTimer();
-        nextPoll += orvi::UsbLink::PollPeriod;
-      }
       std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     engine.Stop();

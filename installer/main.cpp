@@ -11,6 +11,7 @@
 #include "Version.h"
 #include "progman/progman.h"
 #include "sysutils/sysutils.h"
+#include "vcl/vcl_app.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(setup::kProductName));  // the title "Setup Orvi"
   QApplication::setApplicationVersion(QString::fromLatin1(setup::kFileVersion));
+  vcl::SetUpApplication();
 
   // The Program Manager of this desktop, answering "PROGMAN" in process.
   progman::ProgramManager programManager;

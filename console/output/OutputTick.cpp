@@ -12,7 +12,7 @@ constexpr std::uint32_t BlinkShowBit = 0x80000000u;
 
 }  // namespace
 
-OutputEngine::OutputEngine(UsbLink& link) : link_(link) {
+OutputEngine::OutputEngine(UsbLink& link) : usb_(link) {
   published_.coderTab = IdentityCoderTab();
   blinkFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
@@ -37,14 +37,23 @@ DmxLineArray OutputEngine::MonitorLine() const {
   return monitor_;
 }
 
+void OutputEngine::AddOutput(FrameOutput& output) {
+  std::lock_guard<std::mutex> g(tickMu_);
+  if (!started_) outputs_.push_back(&output);
+}
+
 void OutputEngine::Start() {
   std::lock_guard<std::mutex> g(tickMu_);
-  if (stopRequested_ || timerId_ != 0) return;
+  if (stopRequested_ || started_) return;
+  started_ = true;
+  usb_.Start(frames_);
+  for (FrameOutput* out : outputs_) out->Start(frames_);
   timerId_ = timeSetEvent(TickMs, 0, &OutputEngine::OutputTick, reinterpret_cast<DWORD_PTR>(this),
                           TIME_PERIODIC);
 }
 
 void OutputEngine::Stop() {
+  std::lock_guard<std::mutex> whole(stopMu_);
   UINT last = 0;
   {
     std::unique_lock<std::mutex> g(tickMu_);
@@ -53,10 +62,15 @@ void OutputEngine::Stop() {
     tickIdle_.wait(g, [this] { return !running_; });
     last = timerId_;
     timerId_ = 0;
-    stopped_ = true;
   }
-  // Outside the lock: a callback that starts now sees the stop request and returns at once.
+  // Outside the lock: a callback that the timer thread has taken up already sees the stop request
+  // and returns; the kill waits for it, so none is left using this engine.
   if (last != 0) timeKillEvent(last);
+  // Then the outputs: each thread ends after the frame in hand.
+  usb_.Stop();
+  for (FrameOutput* out : outputs_) out->Stop();
+  std::lock_guard<std::mutex> g(tickMu_);
+  stopped_ = true;
 }
 
 bool OutputEngine::Stopped() const {
@@ -75,14 +89,14 @@ void OutputEngine::OutputTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) 
     self->timerId_ = timeSetEvent(TickMs, 0, &OutputEngine::OutputTick, user, TIME_PERIODIC);
   }
   self->RunTick();
-  {
-    std::lock_guard<std::mutex> g(self->tickMu_);
-    self->running_ = false;
-  }
+  // Notified under the lock: once Stop sees the tick idle, this callback touches the engine no more.
+  std::lock_guard<std::mutex> g(self->tickMu_);
+  self->running_ = false;
   self->tickIdle_.notify_all();
 }
 
 void OutputEngine::RunTick() {
+  const FrameMailbox::Clock::time_point start = FrameMailbox::Clock::now();
   {
     std::lock_guard<std::mutex> g(outMu_);
     snap_ = published_;
@@ -99,7 +113,7 @@ void OutputEngine::RunTick() {
     monitor_ = sent_;
   }
   BlankBlackOut(snap_.blackout);
-  link_.SendToUsb(sent_, snap_.demo);
+  frames_.Post(sent_, snap_.demo, start);
 }
 
 void OutputEngine::BlankBlackOut(bool blackout) {

@@ -1,10 +1,12 @@
 // The 50 ms output tick: it moves the DMX line toward the current scene, lays the automats and
-// overrides over it, recodes it and hands it to the USB link.
+// overrides over it, recodes it and posts the finished frame once to the outputs.
 //
 // Threads: the GUI thread publishes the tick's inputs whole (Publish) and reads the last sent
 // line for the level monitor; the tick runs on the multimedia-timer thread, takes a copy of the
-// inputs under the output lock, computes without it, then sends under the link lock. It never
-// holds both locks, never touches a window, and allocates nothing.
+// inputs under the output lock, computes without it, then posts the frame to the mailbox. Each
+// output (the USB link, and any added one such as OLA) has a thread of its own that takes the
+// latest frame from there, so no device ever delays the tick. The tick never touches a window
+// and allocates nothing. Stop waits for a running tick and joins every output thread.
 #pragma once
 
 #include <atomic>
@@ -12,8 +14,12 @@
 #include <cstdint>
 #include <mutex>
 
+#include <vector>
+
+#include "output/FrameMailbox.h"
 #include "output/TickInputs.h"
 #include "output/UsbLink.h"
+#include "output/UsbOutput.h"
 #include "mmtimer/mmtimer.h"
 
 namespace orvi {
@@ -38,9 +44,14 @@ class OutputEngine {
   void Publish(const TickInputs& inputs);
   // The empty show: the next tick clears slots 0..511 before it assembles the line.
   void RequestClear();
-  // Arms the periodic timer (start-up). Does nothing once stopped.
+  // An output that takes the frames besides the USB link; it runs from Start to Stop. Call it
+  // before Start; the output must outlive the engine's Stop.
+  void AddOutput(FrameOutput& output);
+  // Starts the outputs' threads and arms the periodic timer (start-up). Does nothing once stopped.
   void Start();
-  // Stops for good: waits for a running tick, kills the timer. A second call does nothing.
+  // Stops for good: no tick starts any more, a running one is waited for, the timer is killed and
+  // every output thread is joined. A second call does nothing; a call from another thread while
+  // one runs returns when it has finished.
   void Stop();
   bool Stopped() const;
   // The line as the latest finished tick sent it.
@@ -50,8 +61,11 @@ class OutputEngine {
   BlinkChange TakeBlink();
   int BlinkEventFd() const { return blinkFd_; }
 
-  // One tick's work without the re-arm: snapshot, assembly, overrides, blink, send.
+  // One tick's work without the re-arm: snapshot, assembly, overrides, blink, post.
   void RunTick();
+  // The frames the ticks post, and the USB output that writes them (tests drive it by hand).
+  FrameMailbox& Frames() { return frames_; }
+  UsbOutput& Usb() { return usb_; }
 
   // The multimedia-timer callback: re-arms, then RunTick.
   static void OutputTick(UINT timerId, UINT msg, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
@@ -59,7 +73,9 @@ class OutputEngine {
  private:
   void BlankBlackOut(bool blackout);
 
-  UsbLink& link_;
+  FrameMailbox frames_;
+  UsbOutput usb_;
+  std::vector<FrameOutput*> outputs_;
 
   mutable std::mutex outMu_;   // the output lock: inputs, clear request, monitor copy
   TickInputs published_{};
@@ -76,11 +92,13 @@ class OutputEngine {
   int blinkFd_ = -1;
 
   // Timer state.
+  std::mutex stopMu_;          // held for the whole of Stop
   mutable std::mutex tickMu_;
   std::condition_variable tickIdle_;
   UINT timerId_ = 0;
   bool running_ = false;
   bool stopRequested_ = false;
+  bool started_ = false;
   bool stopped_ = false;
 };
 

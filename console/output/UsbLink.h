@@ -1,6 +1,8 @@
 // The USB link: device listing, the 1000 ms poll that opens and probes the interface, the
-// per-tick frame write and the close. One link lock serialises every driver call, so a poll and
-// a write never overlap; the GUI thread never waits for a write (a poll that finds the lock held
+// per-tick frame write and the close. While the console runs, the USB output's thread (UsbOutput)
+// is the one that polls and writes, so one thread owns the device; the GUI thread lists at
+// start-up and closes at shut-down, after the output has stopped. One link lock serialises every
+// driver call all the same, so a poll and a write never overlap (a poll that finds the lock held
 // by a write skips its turn).
 #pragma once
 
@@ -32,11 +34,11 @@ class UsbLink {
   void InitUsbDevise();
   // Lists the devices and builds the device texts.
   void GetListAllDevise();
-  // The poll's work, run by the window's 1000 ms timer. It does nothing while a write is in
-  // progress or within PollPeriod of the last write.
+  // The poll's work, run once a PollPeriod by the USB output's thread. It does nothing while a
+  // write is in progress or within PollPeriod of the last write.
   void TimerPollingTimer(Clock::time_point now = Clock::now());
-  // Frames and writes `line` (the output tick's last step). Nothing while not open and ready or
-  // while `demo` is set.
+  // Frames and writes `line` (the USB output's step for each frame the tick posts). Nothing while
+  // not open and ready or while `demo` is set.
   void SendToUsb(const DmxLineArray& line, bool demo, Clock::time_point now = Clock::now());
   // Shut-down: ready cleared, the poll off, the handle closed. A second call does nothing more.
   void CloseUsbDevise();

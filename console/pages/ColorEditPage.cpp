@@ -4,8 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 #include "vcl/vcl_label.h"
 #include "vcl/vcl_scrollbar.h"
@@ -37,20 +35,7 @@ void SetWindowColour(QWidget* w, const QColor& color) {
   w->setPalette(p);
 }
 
-double Luminance(const QColor& c) {
-  auto linear = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
-}
-
 }  // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QColor DisabledTextColour(const QColor& window) {
   // Toward whichever of black and white stands out more on this window, in small steps from a

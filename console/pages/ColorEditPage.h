@@ -13,6 +13,7 @@
 #include "show/ConsoleState.h"
 #include "pages/PageHost.h"
 #include "pages/HintPictures.h"
+#include "vcl/vcl_contrast.h"
 #include "vcl/vcl_speedbutton.h"
 
 namespace orvi {
@@ -21,11 +22,10 @@ namespace orvi {
 void SetNameBoxColor(QLineEdit* box, const QColor& color);
 QColor NameBoxColor(const QLineEdit* box);
 
-// The contrast ratio of two colours by their relative luminance, 1 (alike) to 21 (black on white).
-double ContrastRatio(const QColor& a, const QColor& b);
+using vcl::ContrastRatio;
+using vcl::DisabledTextContrast;
 // The colour of disabled texts on a window of colour `window`: grey toward black or white, as far
 // as a readable contrast needs (DisabledTextContrast) and no farther, so it stays dimmer than text.
-inline constexpr double DisabledTextContrast = 3.5;
 QColor DisabledTextColour(const QColor& window);
 
 class ColorEditPage : public QWidget {

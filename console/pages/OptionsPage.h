@@ -1,5 +1,5 @@
-// The page "Опции": the USB interface's state (device texts, disk space), the DEMO switch and the
-// window-colour group.
+// The page "Опции": the USB interface's state (device texts, disk space), the DEMO switch, the
+// OLA output's group "Сеть (OLA)" and the window-colour group.
 #pragma once
 
 #include <QCheckBox>
@@ -7,9 +7,14 @@
 #include <QLabel>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "output/UsbLink.h"
 #include "show/ConsoleState.h"
+
+namespace vcl {
+class SpinEdit;
+}
 
 namespace orvi {
 
@@ -30,6 +35,12 @@ class OptionsPage : public QWidget {
   // The current drive's free space and size, in decimal megabytes.
   void ShowDiskSpace(std::int64_t freeBytes, std::int64_t totalBytes);
 
+  // "Сеть (OLA)": the box and the universe as the settings give them (no change handler runs),
+  // the handler that gets every change the operator makes (universe 0: off), and the status text.
+  void ShowOla(bool on, int universe);
+  void SetOnOlaChange(std::function<void(std::uint16_t universe)> handler) { onOlaChange_ = std::move(handler); }
+  void ShowOlaStatus(const QString& text);
+
  private:
   QLabel* LabelKolvoUSB = nullptr;
   QLabel* LabelTipFtdi = nullptr;
@@ -39,6 +50,13 @@ class OptionsPage : public QWidget {
   QCheckBox* CheckBoxNoUSBconnect = nullptr;  // "Работа в DEMO режиме"
   QCheckBox* CheckBoxColorAvto = nullptr;     // "Менять цвет автоматически" (after each Save as)
   QLabel* LabelKeySp = nullptr;
+  QGroupBox* GroupBoxOla = nullptr;           // "Сеть (OLA)"
+  QCheckBox* CheckBoxOla = nullptr;           // "Передавать в OLA"
+  vcl::SpinEdit* SpinEditOlaUniverse = nullptr;
+  QLabel* LabelOlaStatus = nullptr;
+  std::function<void(std::uint16_t)> onOlaChange_;
+  bool showingOla_ = false;                   // ShowOla is setting the controls
+  void OlaControlsChanged();
   QGroupBox* GroupBoxColor = nullptr;         // "Цвет формы"
   WindowColorGroup* windowColour_ = nullptr;
 };

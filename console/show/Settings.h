@@ -1,8 +1,10 @@
 // The settings file "C:\DAWNEX\ORVELINA\Orvi43.ini": the conveyor's 20 show paths, the show held
-// last and the recoding-table file used last. Read once at start, written whole at exit.
+// last, the recoding-table file used last and the OLA output's universe and port. Read once at
+// start, written whole at exit.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,12 +12,17 @@ namespace orvi {
 
 inline constexpr char SettingsFilePath[] = "C:\\DAWNEX\\ORVELINA\\Orvi43.ini";
 constexpr int KonveyrSlotCount = 20;
+constexpr std::uint16_t OlaDefaultPort = 9010;  // olad's own default RPC port
 
 struct SettingsValues {
   // Slot n (1..20) is KonveyrFiles[n - 1]; empty = unassigned.
   std::array<std::string, KonveyrSlotCount> KonveyrFiles;
   std::string LastShowPath;  // "LastFile" / "Path": the show file name held for saving
   std::string CoderPath;     // "LastFile" / "Coder": the recoding-table file
+  // "OLA" / "Universe" (1..65535; empty or 0: the OLA output is off) and "Port" (olad's RPC
+  // port; empty: OlaDefaultPort), as the file holds them; ParseOlaSettings reads them.
+  std::string OlaUniverse;
+  std::string OlaPort;
   // Set by ReadIniFile when a settings file exists but could not be read (a folder, a FIFO, no
   // read access): the I/O error naming it. The values are then all empty.
   std::string ReadError;
@@ -33,6 +40,15 @@ SettingsValues ReadIniFile();
 // is write-protected; the old file then stays as it was. A value holding a line break is not
 // written (its key keeps its old value): the rest is written, then the same error is thrown.
 void WriteIniFile(const SettingsValues& values);
+
+// The OLA output's settings as numbers. A value that is no number in range leaves the output
+// off (universe 0) and gives `error`, a message for the operator that names the key and value.
+struct OlaSettings {
+  std::uint16_t universe = 0;
+  std::uint16_t port = OlaDefaultPort;
+  std::string error;
+};
+OlaSettings ParseOlaSettings(std::string_view universe, std::string_view port);
 
 // The caption the start-up read gives slot `slot` (1..20): its prefix ("Q=" .. "L=", a blank for
 // slot 20) and the 8-character short name of `path`, or its empty caption ("Q пусто" ..

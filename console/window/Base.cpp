@@ -79,7 +79,6 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
     t.SetEnabled(enabled);
   };
   timer(TimerStatus, 5000, &TBaseForm::TimerStatusTimer, false);
-  timer(TimerPolling, 1000, &TBaseForm::TimerPollingTimer, false);  // switched on by the start-up
   timer(TimerDataDmxToDsp, 100, &TBaseForm::TimerDataDmxToDspTimer, true);
   timer(TimerShouClock, 1000, &TBaseForm::TimerShouClockTimer, true);
   timer(TimerSeqveser, SequencerStartIntervalMs, &TBaseForm::TimerSeqveserTimer, true);
@@ -87,6 +86,12 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   timer(TimerAvtoSave, AutosaveIntervalMs, &TBaseForm::TimerAvtoSaveTimer, true);
 
   files_ = std::make_unique<ShowFiles>(st_, *Konveyr, *this, this);
+  engine_.AddOutput(ola_);
+  Options->SetOnOlaChange([this](std::uint16_t universe) {
+    const std::uint16_t port = files_->Ola().port;
+    files_->SetOla(universe, port);
+    ola_.Configure(universe, port);
+  });
 
   // The blackout blink: the tick posts, this thread applies.
   if (engine_.BlinkEventFd() >= 0) {
@@ -232,7 +237,6 @@ SessionActions TBaseForm::StepActions() {
   SessionActions a;
   a.openInterface = [this] {
     link_.InitUsbDevise();
-    TimerPolling.SetEnabled(true);
     Options->ShowDeviceTexts(link_.Texts());
   };
   a.showChannelNames = [this] { ReturnName(); };
@@ -263,10 +267,7 @@ SessionActions TBaseForm::StepActions() {
   a.endStaticEditing = [this] { EndStaticEditing(); };
   a.saveColourFile = [this] { SaveColorEdit(); };
   a.stopOutput = [this] { engine_.Stop(); };
-  a.closeInterface = [this] {
-    link_.CloseUsbDevise();
-    TimerPolling.SetEnabled(false);
-  };
+  a.closeInterface = [this] { link_.CloseUsbDevise(); };
   a.offerSave = [this] { SaveFileAsAtExit(); };
   a.keepShow = [this] { KeepShowForNextStart(); };
   a.writeSettings = [this] { WriteIniFile(); };
@@ -409,7 +410,6 @@ QColor TBaseForm::WindowColour() const { return WindowColor->Colour(); }
 vcl::VclTimer& TBaseForm::Timer(FormTimer timer) {
   switch (timer) {
     case FormTimer::Status: return TimerStatus;
-    case FormTimer::Polling: return TimerPolling;
     case FormTimer::DataDmxToDsp: return TimerDataDmxToDsp;
     case FormTimer::ShouClock: return TimerShouClock;
     case FormTimer::Seqveser: return TimerSeqveser;
@@ -419,14 +419,15 @@ vcl::VclTimer& TBaseForm::Timer(FormTimer timer) {
   return TimerAvtoSave;
 }
 
-void TBaseForm::TimerPollingTimer() {
-  link_.TimerPollingTimer();
-  scenes_.ShowInterfaceState();  // the caption says at once whether the poll opened or lost the interface
-}
-
 void TBaseForm::TimerDataDmxToDspTimer() {
   // Also publish here: an event loop that never blocks (nested processing) emits no aboutToBlock.
   PublishTickInputs();
+  ShowOlaStatus();
+  // The USB output's poll opens or loses the interface: the caption says so at once.
+  if (const bool open = link_.Opened(); open != interfaceShownOpen_) {
+    interfaceShownOpen_ = open;
+    scenes_.ShowInterfaceState();
+  }
   if (!st_.data.PlayMode) Sequencer->SetPlaying(false);
   if (const PageRole* role = CurrentRole(); role && role->monitor) role->monitor();
 }
@@ -435,6 +436,27 @@ void TBaseForm::PublishTickInputs() {
   std::array<AutomatOutput, 2> automats{};
   Avtomat->FillTickInputs(automats);
   engine_.Publish(BuildTickInputs(st_, automats));
+}
+
+void TBaseForm::ApplyOlaSettings() {
+  const OlaSettings ola = files_->Ola();
+  if (!ola.error.empty()) {
+    qWarning("%s", ola.error.c_str());
+    OutStatus(QString::fromStdString(ola.error));
+  }
+  Options->ShowOla(ola.universe != 0, ola.universe);
+  ola_.Configure(ola.universe, ola.port);
+}
+
+void TBaseForm::ShowOlaStatus() {
+  const OlaStatus status = ola_.Status();
+  if (status.changes == olaStatusShown_) return;
+  olaStatusShown_ = status.changes;
+  const std::string text = OlaStatusText(status);
+  qInfo("%s", text.c_str());
+  Options->ShowOlaStatus(QString::fromStdString(text));
+  if (status.state == OlaStatus::State::Connected || status.state == OlaStatus::State::Unreachable)
+    OutStatus(QString::fromStdString(text));
 }
 
 void TBaseForm::ApplyBlink() {

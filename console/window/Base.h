@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "show/ConsoleState.h"
+#include "output/OlaOutput.h"
 #include "output/OutputTick.h"
 #include "output/UsbLink.h"
 #include "pages/KonveyrHost.h"
@@ -65,6 +66,7 @@ class TBaseForm : public QMainWindow,
   orvi::ConsoleState& State() { return st_; }
   orvi::UsbLink& Link() { return link_; }
   orvi::OutputEngine& Engine() { return engine_; }
+  orvi::OlaOutput& Ola() { return ola_; }
 
   // Start-up (the program entry runs it once the window exists) and shut-down. `namedShow`: the
   // show file named on the command line, opened in place of the remembered show; empty for none.
@@ -134,8 +136,7 @@ class TBaseForm : public QMainWindow,
   void SaveAsItemClick() { files_->SaveAsItemClick(); }
   void TimerAvtoSaveTimer() { files_->TimerAvtoSaveTimer(); }
 
-  // Link poll, level monitor, mouse wheel.
-  void TimerPollingTimer();
+  // Level monitor, mouse wheel. (The USB output's own thread polls the interface.)
   void TimerDataDmxToDspTimer();
   void FormMouseWheel(int wheelDelta);
 
@@ -173,6 +174,7 @@ class TBaseForm : public QMainWindow,
   void ReadIniFile() {
     settingsRead_ = true;
     files_->ReadIniFile();
+    ApplyOlaSettings();
   }
   void WriteIniFile() { files_->WriteIniFile(); }
   // The name boxes of the visible channels (start-up step and fader-page refresh).
@@ -205,7 +207,7 @@ class TBaseForm : public QMainWindow,
 
   // What is no control of the window, for the tests and benchmarks: the secondary windows, the
   // timers, the show clock. The controls are found by object name.
-  enum class FormTimer { Status, Polling, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
+  enum class FormTimer { Status, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
   vcl::VclTimer& Timer(FormTimer timer);
   TStaticForm& StaticWindow() { return *StaticForm; }
   THandScanForm& HandScanWindow() { return *HandScanForm; }
@@ -240,7 +242,6 @@ class TBaseForm : public QMainWindow,
   orvi::RestorePairs restorePairs_;  // SpeedButtonMem/Undo 1, 3, 4, 5
 
   vcl::VclTimer TimerStatus;
-  vcl::VclTimer TimerPolling;
   vcl::VclTimer TimerDataDmxToDsp;
   vcl::VclTimer TimerShouClock;
   vcl::VclTimer TimerSeqveser;
@@ -326,7 +327,14 @@ class TBaseForm : public QMainWindow,
 
   orvi::ConsoleState st_;
   orvi::UsbLink link_;
+  orvi::OlaOutput ola_;  // the engine's second output; the engine stops it
   orvi::OutputEngine engine_{link_};
+  // The OLA output: the settings file's values applied (a bad one said in the status line), and
+  // each change of its status shown once on the "Опции" page, in the status line and the log.
+  void ApplyOlaSettings();
+  void ShowOlaStatus();
+  std::uint64_t olaStatusShown_ = 0;
+  bool interfaceShownOpen_ = false;  // the interface state the caption last took
   // The transport, the show clock, the sequencer's step and the scene-list edits.
   orvi::SceneCommands scenes_{this, st_, link_, *this, TimerSeqveser, TimerColorLentaTempa};
   std::unique_ptr<QSocketNotifier> blinkNotifier_;

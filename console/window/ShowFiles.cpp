@@ -133,6 +133,9 @@ void ShowFiles::ReadIniFile() {
   st_.Konveyr.Files = values.KonveyrFiles;
   st_.Document.SetOpenName(values.LastShowPath);
   st_.CoderFiles = {values.CoderPath, values.CoderPath};
+  olaUniverse_ = values.OlaUniverse;
+  olaPort_ = values.OlaPort;
+  if (const OlaSettings ola = Ola(); ola.error.empty()) SetOla(ola.universe, ola.port);
   for (int n = 1; n <= KonveyrSlotCount; ++n) konveyr_.PaintStartSlot(n, st_.Konveyr.File(n));
   // A settings file that stands there but cannot be read reads as empty, and says so.
   if (!values.ReadError.empty()) throw sysutils::EInOutError(5, values.ReadError);
@@ -147,7 +150,14 @@ void ShowFiles::WriteIniFile() {
   values.KonveyrFiles = st_.Konveyr.Files;
   values.LastShowPath = st_.Document.HeldName();
   values.CoderPath = st_.CoderFiles.save;
+  values.OlaUniverse = olaUniverse_;
+  values.OlaPort = olaPort_;
   orvi::WriteIniFile(values);
+}
+
+void ShowFiles::SetOla(std::uint16_t universe, std::uint16_t port) {
+  olaUniverse_ = std::to_string(universe);
+  olaPort_ = std::to_string(port);
 }
 
 void ShowFiles::LoadCoderTable() {

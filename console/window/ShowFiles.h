@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "show/ConsoleState.h"
+#include "show/Settings.h"
 #include "vcl/vcl_dialogs.h"
 
 namespace orvi {
@@ -74,6 +75,10 @@ class ShowFiles {
   // Shut-down: the settings file; on a signal, the show kept for the next start.
   void WriteIniFile();
   void KeepShowForNextStart();
+  // The OLA output's settings as the settings file gave them; a bad value's text is written back
+  // as it stood until SetOla gives new ones.
+  OlaSettings Ola() const { return ParseOlaSettings(olaUniverse_, olaPort_); }
+  void SetOla(std::uint16_t universe, std::uint16_t port);
 
   // Conveyor: a slot's action (manual mode loads its show), a slot's assignment by the Open
   // dialog, the step at a run mode's wrap, and the warning before the clear.
@@ -102,6 +107,8 @@ class ShowFiles {
   vcl::SaveDialog SaveDialogShou;
   // The show named on the command line, empty for none.
   std::string namedShow_;
+  std::string olaUniverse_;
+  std::string olaPort_;
 };
 
 // The show file named on the console's command line (the arguments after the program's own name,

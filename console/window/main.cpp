@@ -12,6 +12,7 @@
 
 #include "sysutils/sysutils.h"
 #include "vcl/vcl_paintcount.h"
+#include "vcl/vcl_app.h"
 #include "window/Base.h"
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvelina 4.3");
   vcl::CountPaintsIfAsked(app);
+  vcl::SetUpApplication();
   TBaseForm BaseForm;
 
   std::unique_ptr<QSocketNotifier> terminate;

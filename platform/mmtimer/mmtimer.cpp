@@ -57,10 +57,16 @@ class TimerService {
     return id;
   }
 
+  // A kill from another thread waits for a callback of this timer that the thread has already
+  // taken up, so once it returns the callback's user data is no longer in use. From inside a
+  // callback it returns at once (the running callback is the caller itself).
   MMRESULT Kill(UINT id) {
-    std::lock_guard lock(mutex_);
-    if (timers_.erase(id) == 0) return TIMERR_NOCANDO;
+    std::unique_lock lock(mutex_);
+    const bool onTimerThread = std::this_thread::get_id() == thread_.get_id();
+    const bool running = inCallback_ && runningId_ == id;
+    if (timers_.erase(id) == 0 && !running) return TIMERR_NOCANDO;
     wake_.notify_one();
+    if (!onTimerThread) callbackDone_.wait(lock, [&] { return !(inCallback_ && runningId_ == id); });
     return TIMERR_NOERROR;
   }
 
@@ -122,11 +128,14 @@ class TimerService {
         timers_.erase(earliest);
       }
       inCallback_ = true;
+      runningId_ = id;
       runningDue_ = timer.due;
       lock.unlock();
       timer.callback(id, 0, timer.user, 0, 0);
       lock.lock();
       inCallback_ = false;
+      runningId_ = 0;
+      callbackDone_.notify_all();
     }
     exited_ = true;
     exitedCv_.notify_all();
@@ -135,10 +144,12 @@ class TimerService {
   std::mutex mutex_;
   std::condition_variable wake_;      // the timer thread: a timer was created or killed
   std::condition_variable exitedCv_;  // Shutdown: the thread has left its loop
+  std::condition_variable callbackDone_;  // Kill: the running callback has returned
   std::map<UINT, Timer> timers_;
   std::thread thread_;
   UINT lastId_ = 0;
   bool inCallback_ = false;
+  UINT runningId_ = 0;  // the timer whose callback runs (0: none)
   Clock::time_point runningDue_{};
   bool stopping_ = false;
   bool exited_ = false;

@@ -24,8 +24,10 @@ extern "C" {
 // Returns the timer's identifier (never 0), or 0 when it cannot be created (delay 0, no callback).
 MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser,
                       UINT fuEvent);
-// TIMERR_NOERROR, or TIMERR_NOCANDO for an identifier that names no live timer. After it returns
-// the timer's callback is not started again (one already running finishes; the call does not wait
-// for it). Safe to call from inside any callback.
+// TIMERR_NOERROR, or TIMERR_NOCANDO for an identifier that names no live timer (nor one whose
+// callback is still running). After it returns the timer's callback is not started again; called
+// from another thread it first waits for a callback of that timer already running, so the
+// callback's user data may be freed once it returns. Safe to call from inside any callback (there
+// it does not wait).
 MMRESULT timeKillEvent(UINT uTimerID);
 }

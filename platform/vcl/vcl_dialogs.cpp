@@ -4,9 +4,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QListView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
 #include <QStringList>
+#include <QTreeView>
+
+#include <algorithm>
 
 #include "vcl/vcl_buttons.h"
 #include "winpath/winpath.h"
@@ -35,6 +42,32 @@ void Box(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
   SetPlainText(box, text);
   ReturnClicksFocusedButton(&box);
   box.exec();
+}
+
+// The file list in detail, each column as wide as its texts (sizes and dates read whole), the
+// name taking the rest; the dialog wide enough for that, within the screen.
+void FitFileDialog(QFileDialog& dialog) {
+  dialog.setViewMode(QFileDialog::Detail);
+  if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  QSize size = dialog.sizeHint().expandedTo(QSize(900, 560));
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  dialog.resize(size);
+  // The places on the left as wide as their names.
+  auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (side && side->model() && splitter && splitter->count() == 2) {
+    int widest = 0;
+    for (int r = 0; r < side->model()->rowCount(side->rootIndex()); ++r)
+      widest = std::max(widest, side->sizeHintForIndex(side->model()->index(r, 0, side->rootIndex())).width());
+    const int width = widest + 2 * side->frameWidth() + side->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.value(0) < width) splitter->setSizes({width, std::max(0, sizes.value(0) + sizes.value(1) - width)});
+  }
 }
 
 // A name typed in drive-C form ("C:\Shows\a.orv", "c:/shows/a.orv") means that file on drive C,
@@ -85,6 +118,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileRequest& r, bool
   // that will really be written.
   if (save) dialog.setDefaultSuffix(CleanExt(r.defaultExt));
   if (!name.isEmpty()) dialog.selectFile(name);
+  FitFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;

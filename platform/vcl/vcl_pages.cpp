@@ -18,6 +18,19 @@ namespace {
 
 constexpr const char* kPaneColour = "vclPaneColour";
 
+// What the style paints inside a tab widget's pane frame.
+QColor DrawnPaneColour(const QTabWidget* tabs) {
+  QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+  image.fill(tabs->palette().color(QPalette::Window));
+  QPainter painter(&image);
+  QStyleOptionTabWidgetFrame frame;
+  frame.initFrom(tabs);
+  frame.rect = image.rect();
+  tabs->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, tabs);
+  painter.end();
+  return image.pixelColor(8, 8);
+}
+
 class PageBackground : public QObject {
  public:
   explicit PageBackground(QTabWidget* tabs) : QObject(tabs), tabs_(tabs) {}
@@ -52,15 +65,7 @@ class PageBackground : public QObject {
   QColor PaneColour() {
     const qint64 key = tabs_->palette().cacheKey();
     if (key == paletteKey_ && tabs_->style() == style_) return colour_;
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(tabs_->palette().color(QPalette::Window));
-    QPainter painter(&image);
-    QStyleOptionTabWidgetFrame frame;
-    frame.initFrom(tabs_);
-    frame.rect = image.rect();
-    tabs_->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, tabs_);
-    painter.end();
-    colour_ = image.pixelColor(8, 8);
+    colour_ = DrawnPaneColour(tabs_);
     paletteKey_ = key;
     style_ = tabs_->style();
     return colour_;
@@ -88,6 +93,21 @@ void KeepRepaintsOnPages(QTabWidget* tabs) {
     page->setAttribute(Qt::WA_OpaquePaintEvent);
     page->installEventFilter(background);
   }
+}
+
+QColor PaneColour(const QTabWidget* tabs) {
+  const QWidget* page = tabs->currentWidget();
+  const QColor stored = page ? page->property(kPaneColour).value<QColor>() : QColor();
+  return stored.isValid() ? stored : DrawnPaneColour(tabs);
+}
+
+QColor PagePaneColour(const QWidget* widget) {
+  const QColor stored = widget->property(kPaneColour).value<QColor>();
+  if (stored.isValid()) return stored;
+  const QWidget* stack = widget->parentWidget();
+  const auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+  if (!tabs || tabs->indexOf(const_cast<QWidget*>(widget)) < 0) return {};
+  return DrawnPaneColour(tabs);
 }
 
 void FigureLabel::paintEvent(QPaintEvent* event) {
@@ -125,7 +145,10 @@ void FigureLabel::paintEvent(QPaintEvent* event) {
     picture.fill(under);
     QPainter painter(&picture);
     painter.setFont(font());
-    style()->drawItemText(&painter, contentsRect(), flags, option.palette, isEnabled(), text(), foregroundRole());
+    // The picture is no widget: the style learns from the palette what the text lies on.
+    QPalette palette = option.palette;
+    palette.setColor(QPalette::Window, under);
+    style()->drawItemText(&painter, contentsRect(), flags, palette, isEnabled(), text(), foregroundRole());
     painter.end();
     found = pictures.insert(key, picture);
   }

@@ -36,6 +36,10 @@ class FigureLabel : public QLabel {
 // The colour a page kept by KeepRepaintsOnPages paints beneath its controls, once it has painted;
 // invalid for any other widget.
 QColor PaneColourOf(const QWidget* page);
+// The colour inside `tabs`' pane, which its pages show beneath their controls.
+QColor PaneColour(const QTabWidget* tabs);
+// The pane colour beneath `widget` when it is a page of a tab widget, else an invalid colour.
+QColor PagePaneColour(const QWidget* widget);
 
 // Sets a control's text colour through its palette. A style sheet gives the same look but routes
 // every paint and every text change through the style-sheet machinery, too dear for labels that

@@ -271,7 +271,7 @@ TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheS
   VirtualDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
 
-  // "=" plays, or Ctrl+O opens the Open dialog; then one SIGTERM.
+  // "=" plays, or Ctrl+O opens the open dialog ("Открыть"); then one SIGTERM.
   for (const char* keys : {"equal", "ctrl+o"}) {
     SCOPED_TRACE(keys);
     fs::remove(Folder() / "Orvi43.orv");
@@ -284,7 +284,7 @@ TEST_F(ConsoleProcess, OneSignalEndsItWhilePlayingAndWithADialogOpenAndKeepsTheS
     if (std::string(keys) == "equal") {
       ASSERT_TRUE(WaitLevel(1, 10, 10s));  // the next scene went out: it plays
     } else {
-      ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Open$"}, display.Name()), 0);
+      ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "^Открыть$"}, display.Name()), 0);
     }
     EXPECT_EQ(Terminate(), 0);
 
@@ -508,25 +508,25 @@ TEST_F(ConsoleKeys, EveryMenuShortcutRunsItsCommandOnceOnEveryLayoutAndGroupAndN
     EXPECT_TRUE(WaitSaved(1));
     keys.Chord({K::Ctrl, C});
     keys.Chord({K::Ctrl, V});
-    // Ctrl+N asks whether to clear the show, Ctrl+O opens the Open dialog, Ctrl+A the scanner
-    // window: one window each. Escape answers No and closes the dialog.
+    // Ctrl+N asks whether to clear the show, Ctrl+O opens the open dialog ("Открыть"), Ctrl+A the
+    // scanner window: one window each. Escape answers No and closes the dialog.
     keys.Chord({K::Ctrl, N});
     EXPECT_TRUE(WaitWindows(d, 2));
     EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
     keys.Chord({K::Ctrl, O});
     EXPECT_TRUE(WaitWindows(d, 2));
-    EXPECT_EQ(Named(d, "^Open$").size(), 1u);
+    EXPECT_EQ(Named(d, "^Открыть$").size(), 1u);
     EXPECT_TRUE(EscapeToMain(d, keys));
     ASSERT_TRUE(Focus(main_, d));
     keys.Chord({K::Ctrl, A});
     EXPECT_TRUE(WaitWindows(d, 2));
-    EXPECT_TRUE(Named(d, "^Save As$").empty()) << "Ctrl+A began the shut-down";
+    EXPECT_TRUE(Named(d, "^Сохранить как$").empty()) << "Ctrl+A began the shut-down";
     ASSERT_TRUE(Focus(main_, d));
     // Ctrl+Q closes the window: the shut-down offers its Save dialog.
     keys.Chord({K::Ctrl, Q});
     EXPECT_TRUE(WaitWindows(d, 3));
-    EXPECT_EQ(Named(d, "^Save As$").size(), 1u);
+    EXPECT_EQ(Named(d, "^Сохранить как$").size(), 1u);
     EXPECT_EQ(Terminate(), 0);
 
     // No letter reached the keyboard map: no picture, no conveyor load.

@@ -13,6 +13,7 @@
 
 #include "Setup.h"
 #include "progman/progman.h"
+#include "vcl/vcl_app.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Setup Orvi");
+  vcl::SetUpApplication();  // as the installer sets up its application
   const QString out = QString::fromLocal8Bit(argv[1]);
 
   progman::ProgramManager programManager;

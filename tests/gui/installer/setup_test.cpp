@@ -28,6 +28,7 @@
 #include "shell/filecopy.h"
 #include "progman/progman.h"
 #include "registry/registry.h"
+#include "vcl/vcl_app.h"
 
 namespace fs = std::filesystem;
 using testenv::Read;
@@ -886,6 +887,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName("Setup Orvi");
+  vcl::SetUpApplication();  // as the installer sets up its application
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

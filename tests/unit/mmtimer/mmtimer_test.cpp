@@ -255,34 +255,57 @@ TEST_F(MmTimer, NoCallbackStartsAfterKillReturns) {
   EXPECT_LE(a_.Count(), atKill + 1);
 }
 
-TEST_F(MmTimer, KillFromAnotherThreadDoesNotWaitForARunningCallback) {
-  static struct Gate {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool entered = false;
-    bool released = false;
-  } gate;
-  auto blocking = [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+// The output engine frees what its callback uses once the kill returns: a kill from another
+// thread must return only after a callback already running has finished, for a periodic timer and
+// for a one-shot one (which has left the timer list while its callback runs). The callback holds on
+// until the kill has been called, then works a little longer; a kill that did not wait would
+// return inside that time and find the callback unfinished. Afterwards the timer is dead.
+struct KillGate {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool entered = false;
+  bool killCalled = false;
+  std::atomic<bool> finished{false};
+};
+
+void HoldUntilKilled(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto& gate = *reinterpret_cast<KillGate*>(user);
+  {
     std::unique_lock lock(gate.mutex);
+    if (gate.entered) return;  // only the first callback takes part
     gate.entered = true;
     gate.cv.notify_all();
-    gate.cv.wait_for(lock, 3 * kWaitLimit, [] { return gate.released; });
-  };
-  UINT id = timeSetEvent(5, 0, blocking, 0, TIME_PERIODIC);
-  ids_.push_back(id);
-  {
-    std::unique_lock lock(gate.mutex);
-    ASSERT_TRUE(gate.cv.wait_for(lock, kWaitLimit, [] { return gate.entered; }));
+    gate.cv.wait_for(lock, kWaitLimit, [&] { return gate.killCalled; });
   }
-  auto kill = std::async(std::launch::async, [id] { return timeKillEvent(id); });
-  bool returned = kill.wait_for(kWaitLimit) == std::future_status::ready;  // the callback still blocks
-  {
-    std::lock_guard lock(gate.mutex);
-    gate.released = true;
-    gate.cv.notify_all();
+  std::this_thread::sleep_for(milliseconds(30));
+  gate.finished = true;
+}
+
+TEST_F(MmTimer, KillFromAnotherThreadWaitsForARunningCallback) {
+  for (UINT flags : {TIME_PERIODIC, TIME_ONESHOT}) {
+    SCOPED_TRACE(flags == TIME_PERIODIC ? "periodic" : "one-shot");
+    KillGate gate;
+    const UINT id = timeSetEvent(5, 0, HoldUntilKilled, reinterpret_cast<DWORD_PTR>(&gate), flags);
+    ASSERT_NE(id, 0u);
+    {
+      std::unique_lock lock(gate.mutex);
+      ASSERT_TRUE(gate.cv.wait_for(lock, kWaitLimit, [&] { return gate.entered; }));
+    }
+    auto kill = std::async(std::launch::async, [&gate, id] {
+      {
+        std::lock_guard lock(gate.mutex);
+        gate.killCalled = true;
+        gate.cv.notify_all();
+      }
+      const MMRESULT result = timeKillEvent(id);
+      return std::make_pair(result, gate.finished.load());
+    });
+    ASSERT_EQ(kill.wait_for(kWaitLimit), std::future_status::ready);
+    const auto [result, finishedFirst] = kill.get();
+    EXPECT_EQ(result, TIMERR_NOERROR);
+    EXPECT_TRUE(finishedFirst) << "the kill returned while the callback still ran";
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOCANDO);
   }
-  EXPECT_TRUE(returned);
-  EXPECT_EQ(kill.get(), TIMERR_NOERROR);
 }
 
 }  // namespace

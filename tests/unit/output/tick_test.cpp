@@ -46,6 +46,11 @@ class Tick : public SimFolder {
     in.coderTab = IdentityCoderTab();
     in.fadeSteps.fill(255);
   }
+  // One tick and the USB output's write of the frame it posted, both by hand.
+  void TickAndSend() {
+    engine.RunTick();
+    engine.Usb().Send(engine.Frames().Latest());
+  }
   UsbLink link;
   OutputEngine engine{link};
   TickInputs in;
@@ -60,7 +65,7 @@ TEST_F(Tick, SendsTheAssembledLineAndShowsItToTheMonitor) {
   in.staticPictures[256] = 3;
   in.pictureOn[0] = true;
   engine.Publish(in);
-  engine.RunTick();
+  TickAndSend();
   const auto frames = Frames();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].bytes.size(), 520u);
@@ -73,7 +78,7 @@ TEST_F(Tick, SendsTheAssembledLineAndShowsItToTheMonitor) {
   in.demo = true;                // DEMO: assembled and monitored, not sent
   in.sceneLevels[2] = 41;
   engine.Publish(in);
-  engine.RunTick();
+  TickAndSend();
   EXPECT_EQ(Frames().size(), 1u);
   EXPECT_EQ(engine.MonitorLine()[2], 41);
 }
@@ -178,4 +183,112 @@ TEST_F(Tick, FramesNeverShowHalfAnEdit) {
     }
     EXPECT_GE(match, 0) << "frame " << f << " mixes two edits";
   }
+}
+
+namespace {
+
+// An output that counts the frames it takes, on its own thread as every output does.
+class CountingOutput : public FrameOutput {
+ public:
+  ~CountingOutput() override { Stop(); }
+  std::uint64_t Taken() const { return taken_.load(); }
+
+ protected:
+  void Run(FrameMailbox& frames) override {
+    std::uint64_t seen = frames.Latest().seq;
+    FrameMailbox::Frame frame;
+    for (;;) {
+      const auto wake = frames.Wait(seen, FrameMailbox::Clock::now() + 1s, StopFlag(), frame);
+      if (wake == FrameMailbox::Wake::Stop) return;
+      if (wake == FrameMailbox::Wake::Frame) {
+        seen = frame.seq;
+        taken_.fetch_add(1);
+      }
+    }
+  }
+
+ private:
+  std::atomic<std::uint64_t> taken_{0};
+};
+
+}  // namespace
+
+TEST(FrameMailboxTest, TheLatestFrameWinsAndAWaiterSeesFramesTimeOutsAndItsStop) {
+  FrameMailbox box;
+  EXPECT_EQ(box.Latest().seq, 0u);
+  DmxLineArray a{}, b{};
+  a[1] = 1;
+  b[1] = 2;
+  box.Post(a, false, FrameMailbox::Clock::now());
+  box.Post(b, true, FrameMailbox::Clock::now());
+  std::atomic<bool> stop{false};
+  FrameMailbox::Frame f;
+  // A reader that saw nothing gets the latest frame only; one that saw it waits for the next.
+  ASSERT_EQ(box.Wait(0, FrameMailbox::Clock::now(), stop, f), FrameMailbox::Wake::Frame);
+  EXPECT_EQ(f.seq, 2u);
+  EXPECT_EQ(f.line, b);
+  EXPECT_TRUE(f.demo);
+  EXPECT_EQ(box.Wait(2, FrameMailbox::Clock::now() + 1ms, stop, f), FrameMailbox::Wake::Timeout);
+  stop = true;
+  box.WakeAll();
+  EXPECT_EQ(box.Wait(0, FrameMailbox::Clock::now() + 10s, stop, f), FrameMailbox::Wake::Stop);
+}
+
+// Engines made, started, stopped and destroyed one after the other while the tick runs and the GUI
+// publishes: each Stop waits for the running tick and joins the outputs, so no callback or output
+// thread ever touches an engine that is gone (the sanitizer builds see any that does).
+TEST_F(Tick, EnginesStopAndStartRepeatedlyWhileFramesFlow) {
+  engine.Stop();  // the fixture's own engine takes no part
+  CountingOutput extra;
+  const std::size_t before = Frames().size();
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    auto e = std::make_unique<OutputEngine>(link);
+    e->AddOutput(extra);
+    e->Publish(in);
+    const std::uint64_t taken = extra.Taken();
+    e->Start();
+    std::atomic<bool> done{false};
+    std::thread gui([&] {
+      TickInputs s = in;
+      for (int i = 0; !done.load(); ++i) {
+        s.sceneLevels[1] = static_cast<std::uint8_t>(i);
+        e->Publish(s);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (extra.Taken() < taken + 2 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(5ms);
+    EXPECT_GE(extra.Taken(), taken + 2) << "no frames flowed";
+    // Stopped from here while the tick may be running; a second Stop from the GUI thread at once.
+    std::thread second([&] { e->Stop(); });
+    e->Stop();
+    second.join();
+    done = true;
+    gui.join();
+    EXPECT_TRUE(e->Stopped());
+    EXPECT_FALSE(extra.Running());
+    EXPECT_FALSE(e->Usb().Running());
+    const std::uint64_t afterStop = extra.Taken();
+    e.reset();
+    EXPECT_EQ(extra.Taken(), afterStop);
+  }
+  EXPECT_GT(Frames().size(), before) << "the USB output wrote the frames too";
+}
+
+TEST_F(Tick, TheUsbOutputThreadOpensTheInterfaceItselfAndWritesEveryTick) {
+  UsbLink fresh;  // not yet opened: the first poll of the output's own thread opens it
+  fresh.InitUsbDevise();
+  OutputEngine e(fresh);
+  e.Publish(in);
+  const std::size_t before = Frames().size();
+  e.Start();
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (Frames().size() < before + 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  e.Stop();
+  EXPECT_TRUE(fresh.Opened());
+  EXPECT_GE(Frames().size(), before + 3);
+  fresh.CloseUsbDevise();
 }

@@ -13,17 +13,19 @@ namespace fs = std::filesystem;
 
 using SettingsTest = TempDriveC;
 
-TEST_F(SettingsTest, FirstWriteCreatesBothSectionsInOrder) {
+TEST_F(SettingsTest, FirstWriteCreatesEverySectionInOrder) {
   const fs::path folder = MakeConsoleFolder();
   SettingsValues v;
   v.KonveyrFiles[0] = "/home/op/a.orv";
   v.KonveyrFiles[19] = "C:\\Shows\\z.orv";
   v.LastShowPath = "Unit_001";
+  v.OlaUniverse = "0";
+  v.OlaPort = "9010";
   WriteIniFile(v);
 
   std::string expected = "[Konveir]\nFile01=/home/op/a.orv\n";
   for (int n = 2; n <= 19; ++n) expected += (n < 10 ? "File0" : "File") + std::to_string(n) + "=\n";
-  expected += "File20=C:\\Shows\\z.orv\n\n[LastFile]\nPath=Unit_001\nCoder=\n";
+  expected += "File20=C:\\Shows\\z.orv\n\n[LastFile]\nPath=Unit_001\nCoder=\n\n[OLA]\nUniverse=0\nPort=9010\n";
   EXPECT_EQ(Get(folder / "Orvi43.ini"), expected);
 }
 
@@ -65,9 +67,60 @@ TEST_F(SettingsTest, UnknownLinesStayAndKeysAreReplacedWhereTheyStand) {
 
   std::string expected = "; operator notes\n[konveir]\nExtra=keep me\nfile02=/new/two.orv\nFile01=\n";
   for (int n = 3; n <= 20; ++n) expected += (n < 10 ? "File0" : "File") + std::to_string(n) + "=\n";
-  expected += "\n[Other]\nPath=not ours\n\n[LASTFILE]\nCoder=/new.ovc\nPath=/new/show.orv\n";
+  expected += "\n[Other]\nPath=not ours\n\n[LASTFILE]\nCoder=/new.ovc\nPath=/new/show.orv\n\n[OLA]\nUniverse=\nPort=\n";
   EXPECT_EQ(Get(ini), expected);
   EXPECT_EQ(ReadIniFile().LastShowPath, "/new/show.orv");
+}
+
+TEST_F(SettingsTest, TheOlaSectionIsReadAsItStandsAndWrittenBack) {
+  const fs::path ini = MakeConsoleFolder() / "Orvi43.ini";
+  Put(ini, "[OLA]\nPort=9123\nUniverse=12\n");
+  const SettingsValues v = ReadIniFile();
+  EXPECT_EQ(v.OlaUniverse, "12");
+  EXPECT_EQ(v.OlaPort, "9123");
+  SettingsValues w = v;
+  w.OlaUniverse = "0";
+  WriteIniFile(w);
+  EXPECT_EQ(Get(ini).rfind("[OLA]\nPort=9123\nUniverse=0\n", 0), 0u) << Get(ini);
+}
+
+// Universe 1..65535 (0 or nothing: off), Port 1..65535 (nothing: olad's default); any other text
+// leaves the output off with a message that names the key and the value.
+TEST(OlaSettingsTest, ValuesInRangeAreTakenAndAnythingElseLeavesTheOutputOff) {
+  struct Case {
+    const char* universe;
+    const char* port;
+    std::uint16_t wantUniverse;
+    std::uint16_t wantPort;
+    const char* errorNames;  // empty: no error
+  } cases[] = {
+      {"", "", 0, 9010, ""},
+      {"0", "", 0, 9010, ""},
+      {"1", "", 1, 9010, ""},
+      {" 65535 ", "9011", 65535, 9011, ""},
+      {"7", "1", 7, 1, ""},
+      {"65536", "", 0, 9010, "Universe=65536"},
+      {"-1", "", 0, 9010, "Universe=-1"},
+      {"1x", "", 0, 9010, "Universe=1x"},
+      {"<b>1</b>", "", 0, 9010, "Universe=<b>1</b>"},
+      {"99999999999999999999", "", 0, 9010, "Universe=99999999999999999999"},
+      {"1", "0", 0, 9010, "Port=0"},
+      {"1", "65536", 0, 9010, "Port=65536"},
+      {"1", "olad", 0, 9010, "Port=olad"},
+      {"abc", "9020", 0, 9020, "Universe=abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Universe=") + c.universe + " Port=" + c.port);
+    const OlaSettings s = ParseOlaSettings(c.universe, c.port);
+    EXPECT_EQ(s.universe, c.wantUniverse);
+    EXPECT_EQ(s.port, c.wantPort);
+    if (*c.errorNames == 0) {
+      EXPECT_EQ(s.error, "");
+    } else {
+      EXPECT_NE(s.error.find(c.errorNames), std::string::npos) << s.error;
+      EXPECT_NE(s.error.find("вывод в OLA выключен"), std::string::npos) << s.error;
+    }
+  }
 }
 
 TEST_F(SettingsTest, Windows1251FileIsReadAndRewrittenInUtf8) {
