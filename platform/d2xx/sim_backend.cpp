@@ -270,18 +270,22 @@ class SimDevice : public Device {
 namespace sim {
 
 // One Folder per folder name while any Paths of it lives (an open device keeps its own), so
-// the listing and the devices' calls share what is known and open.
+// the listing and the devices' calls share what is known and open. The folder used last stays
+// too, so the listings before a device is open do not start from nothing each time.
 Paths::Paths(const std::string& folder)
     : devices(folder + "/devices"), frames(folder + "/frames"), fail(folder + "/fail"), calls(folder + "/calls") {
   static std::mutex mu;
   static auto* folders = new std::map<std::string, std::weak_ptr<Folder>>;  // never destroyed
+  static auto* last = new std::shared_ptr<Folder>;
   std::lock_guard lock(mu);
   std::weak_ptr<Folder>& entry = (*folders)[folder];
   files = entry.lock();
-  if (files) return;
-  files = std::make_shared<Folder>(*this);
-  entry = files;
-  std::erase_if(*folders, [](const auto& f) { return f.second.expired(); });
+  if (!files) {
+    files = std::make_shared<Folder>(*this);
+    entry = files;
+    std::erase_if(*folders, [](const auto& f) { return f.second.expired(); });
+  }
+  *last = files;
 }
 
 std::optional<FT_STATUS> Injected(const Paths& paths, std::string_view function) {
