@@ -12,6 +12,9 @@ namespace d2xx {
 
 namespace sim {
 
+// What is kept open and known of one folder's files between calls; shared by every Paths of it.
+struct Folder;
+
 // The files of one simulated-interface folder.
 struct Paths {
   explicit Paths(const std::string& folder);
@@ -19,6 +22,7 @@ struct Paths {
   std::string frames;
   std::string fail;
   std::string calls;
+  std::shared_ptr<Folder> files;
 };
 
 // The status the fail file sets for `function`, if a line names it with a non-zero status.

@@ -1,6 +1,8 @@
 // The simulated interface: its devices, frames, fail and calls files as other tests read them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -267,6 +269,104 @@ TEST_F(SimD2xx, RemovedDeviceFailsProbeAndWrite) {
   EXPECT_EQ(Write(again, {3}), FT_OK);
   EXPECT_EQ(simd2xx::ReadSimFrames(folder_).size(), 1u);
   FT_Close(again);
+  FT_Close(handle);
+}
+
+struct stat StatOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+TEST_F(SimD2xx, RewrittenFilesCountAtOnceAlsoAtTheSameSizeAndTime) {
+  // Each step rewrites a file in place (same inode, same size, within moments of its previous
+  // text, some with its modification time put back as a copy that keeps times does) or removes
+  // it, then a call shows which text it acted on.
+  Put("devices", "A1\tX\n");
+  FT_HANDLE handle = Open();
+  struct Step {
+    const char* file;
+    const char* text;  // nullptr: remove the file
+    bool keepTime;
+    Call call;
+    FT_STATUS status;
+  };
+  const Step steps[] = {
+      {"devices", "B2\tX\n", false, Call::GetQueueStatus, FT_IO_ERROR},  // another device in its place
+      {"devices", "A1\tX\n", false, Call::Write, FT_OK},                 // and the open one back
+      {"devices", "B2\tX\n", true, Call::Write, FT_IO_ERROR},
+      {"devices", "A1\tX\n", true, Call::Write, FT_OK},
+      {"fail", "FT_Write 4\n", false, Call::Write, 4},
+      {"fail", "FT_Write 7\n", false, Call::Write, 7},
+      {"fail", "FT_Wrote 7\n", true, Call::Write, FT_OK},
+      {"fail", "FT_Write 7\n", true, Call::Write, 7},
+      {"fail", nullptr, false, Call::Write, FT_OK},
+      {"fail", "FT_Write 7\n", false, Call::Write, 7},  // added again after its removal
+      {"fail", "FT_Write 0\n", false, Call::Write, FT_OK},
+      {"devices", nullptr, false, Call::Write, FT_IO_ERROR},
+      {"devices", "A1\tX\n", false, Call::GetQueueStatus, FT_OK},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.file) + ": " + (step.text ? step.text : "removed"));
+    const fs::path path = folder_ / step.file;
+    const bool inPlace = step.text != nullptr && fs::exists(path);
+    struct stat before {};
+    if (inPlace) before = StatOf(path);
+    if (step.text != nullptr) {
+      Put(step.file, step.text);
+    } else {
+      Remove(step.file);
+    }
+    if (inPlace) {
+      if (step.keepTime) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+      }
+      struct stat after = StatOf(path);
+      ASSERT_EQ(after.st_ino, before.st_ino);
+      ASSERT_EQ(after.st_size, before.st_size);
+    }
+    EXPECT_EQ(RunCall(step.call, handle), step.status);
+  }
+  char text[FT_LIST_TEXT_MAX];
+  Put("devices", "C3\tX\n");
+  ASSERT_EQ(FT_ListDevices(Index(0), text, kSerial), FT_OK);
+  EXPECT_STREQ(text, "C3");
+  FT_Close(handle);
+}
+
+TEST_F(SimD2xx, FramesAndCallsRemovedOrMovedAwayAreStartedAgain) {
+  // A reader that removes or renames the files it read gets a new file with what came after.
+  Put("devices", "A1\tX\n");
+  FT_HANDLE handle = Open();
+  ASSERT_EQ(Write(handle, {1}), FT_OK);
+  fs::create_directory(folder_ / "old");
+  const bool moves[] = {false, true};
+  std::uint8_t next = 2;
+  for (bool move : moves) {
+    SCOPED_TRACE(move ? "moved away" : "removed");
+    for (const char* file : {"frames", "calls"}) {
+      if (move) {
+        fs::rename(folder_ / file, folder_ / "old" / file);
+      } else {
+        Remove(file);
+      }
+    }
+    ASSERT_EQ(Write(handle, {next}), FT_OK);
+    auto frames = simd2xx::ReadSimFrames(folder_);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].bytes, std::vector<std::uint8_t>{next});
+    auto calls = simd2xx::ReadSimCalls(folder_);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].function, "FT_Write");
+    if (move) {
+      auto old = simd2xx::ReadSimFrames(folder_ / "old");
+      ASSERT_EQ(old.size(), 1u);
+      EXPECT_EQ(old[0].bytes, std::vector<std::uint8_t>{static_cast<std::uint8_t>(next - 1)});
+      EXPECT_EQ(simd2xx::ReadSimCalls(folder_ / "old").size(), 1u);
+    }
+    ++next;
+  }
   FT_Close(handle);
 }
 
