@@ -14,7 +14,8 @@ int socketpair(int domain, int type, int protocol, int sv[2]) {
     errno = EMFILE;
     return -1;
   }
-  int (*real)(int, int, int, int[2]) = (int (*)(int, int, int, int[2]))dlsym(RTLD_NEXT, "socketpair");
+  int (*real)(int, int, int, int[2]);
+  *(void**)&real = dlsym(RTLD_NEXT, "socketpair");  /* the POSIX way to take a function from dlsym */
   return real(domain, type, protocol, sv);
 }
 
@@ -24,6 +25,7 @@ int pipe2(int fds[2], int flags) {
     errno = EMFILE;
     return -1;
   }
-  int (*real)(int[2], int) = (int (*)(int[2], int))dlsym(RTLD_NEXT, "pipe2");
+  int (*real)(int[2], int);
+  *(void**)&real = dlsym(RTLD_NEXT, "pipe2");
   return real(fds, flags);
 }

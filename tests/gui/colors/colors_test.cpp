@@ -293,7 +293,9 @@ TEST_F(Colors, DisabledTextsStayReadableAndDimOnEveryWindowColour) {
         const double enabled = ContrastRatio(p.color(QPalette::Active, role), c);
         EXPECT_GE(disabled, 3.0) << name << " role " << role;
         // Dimmer than enabled text wherever that text itself reads well on this colour.
-        if (enabled >= 4.5) EXPECT_LT(disabled, enabled - 1.0) << name << " role " << role;
+        if (enabled >= 4.5) {
+          EXPECT_LT(disabled, enabled - 1.0) << name << " role " << role;
+        }
       }
     }
     // As painted: the disabled title stands out from the window colour.

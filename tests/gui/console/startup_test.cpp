@@ -320,13 +320,13 @@ TEST_F(KeptShows, OnlyASignalWithChangesNotInTheOwnFileKeepsTheShow) {
     dialogs.AnswerFile(std::nullopt);
     EXPECT_TRUE(form->close());
   };
-  struct Case {
+  struct Row {
     const char* what;
     std::function<void()> session;
     bool kept;
     int level;  // of the next start
   };
-  const Case cases[] = {
+  const Row cases[] = {
       {"a signal, nothing changed", [this] { form->ShutDownOnSignal(); }, false, 77},
       {"a signal after playing moved the scene",
        [this] {
@@ -362,7 +362,7 @@ TEST_F(KeptShows, OnlyASignalWithChangesNotInTheOwnFileKeepsTheShow) {
        },
        true, 33},
   };
-  for (const Case& c : cases) {
+  for (const Row& c : cases) {
     SCOPED_TRACE(c.what);
     Put(own_, file_);
     fs::remove(Autosave());
@@ -397,12 +397,12 @@ TEST_F(KeptShows, ASignalBeforeTheStartUpHasTheShowLeavesTheAutosaveTheMarkAndTh
   // A show kept by an earlier session waits in the autosave file.
   std::string autosave(ShowFileSize, '\0');
   for (std::size_t i = 0; i < autosave.size(); ++i) autosave[i] = static_cast<char>(i * 13 + 5);
-  struct Case {
+  struct Row {
     const char* what;
     bool marked;  // the autosave holds a kept show
     std::function<void()> spoil;
   };
-  const Case cases[] = {
+  const Row cases[] = {
       {"the remembered show is short", false, [this] { Put(own_, Show(1000)); }},
       {"the settings file cannot be read", true,
        [this] {
@@ -410,7 +410,7 @@ TEST_F(KeptShows, ASignalBeforeTheStartUpHasTheShowLeavesTheAutosaveTheMarkAndTh
          fs::create_directories(Folder() / "Orvi43.ini" / "inside");
        }},
   };
-  for (const Case& c : cases) {
+  for (const Row& c : cases) {
     SCOPED_TRACE(c.what);
     Put(Autosave(), autosave);
     if (c.marked) WriteKeptShowMark({own_.string(), true});
