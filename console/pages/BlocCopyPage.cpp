@@ -154,7 +154,7 @@ void BlocCopyPage::ButtonNameBlocCopyClick() {
     SpinEditNameFrom->SetValue(block.from + block.last - block.first + 1);
     SpinEditFifsrtDigit->SetValue(block.digit + 1);
   }
-  host_.RefreshChannelNames();
+  st_.NamesChanged.Emit();
 }
 
 namespace {

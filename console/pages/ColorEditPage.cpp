@@ -57,8 +57,8 @@ QColor NameBoxColor(const QLineEdit* box) { return box->palette().color(QPalette
 
 // ---- the page "Цвет канала" -----------------------------------------------------------------
 
-ColorEditPage::ColorEditPage(PageHost& host, ConsoleState& state, QWidget* parent)
-    : QWidget(parent), host_(host), st_(state) {
+ColorEditPage::ColorEditPage(ConsoleState& state, QWidget* parent)
+    : QWidget(parent), st_(state) {
   setObjectName("TabSheet2");
   setToolTip("Для установки цвета канала двойной клик на поле измения");
   auto* layout = new QVBoxLayout(this);
@@ -123,17 +123,7 @@ ColorEditPage::ColorEditPage(PageHost& host, ConsoleState& state, QWidget* paren
 
   vcl::OnSignal(ScrollBar35, &QScrollBar::valueChanged, this, [this] { ScrollBar35Change(); });
   vcl::OnSignal(ScrollBar36, &QScrollBar::valueChanged, this, [this] { ScrollBar36Change(); });
-}
-
-void ColorEditPage::UstColorEditOne(int c) {
-  const int k = c - st_.StripOffset;
-  if (k < 1 || k > StripCount) return;
-  const auto i = static_cast<std::size_t>(c);
-  host_.ShowNameColour(k, QColor(st_.NameColorR[i], st_.NameColorG[i], st_.NameColorB[i]));
-}
-
-void ColorEditPage::UpdateColorEditAll() {
-  for (int k = 1; k <= StripCount; ++k) UstColorEditOne(st_.StripOffset + k);
+  st_.NameColourPicked.Subscribe([this](int k) { UpdateScrollRGBtxt(k); });
 }
 
 void ColorEditPage::UpdateScrollRGBtxt(int k) {
@@ -152,7 +142,7 @@ void ColorEditPage::ColorBarChange(int component) {
   std::array<std::uint8_t, DisplayPlaneSize>* planes[] = {&st_.NameColorR, &st_.NameColorG, &st_.NameColorB};
   (*planes[component])[static_cast<std::size_t>(ColorSel)] =
       static_cast<std::uint8_t>(ColorBars[static_cast<std::size_t>(component)]->value());
-  UstColorEditOne(ColorSel);
+  st_.NameColourChanged.Emit(ColorSel);
 }
 
 void ColorEditPage::SpeedButton21Click() {

@@ -11,7 +11,6 @@
 #include <array>
 
 #include "show/ConsoleState.h"
-#include "pages/PageHost.h"
 #include "pages/HintPictures.h"
 #include "vcl/vcl_contrast.h"
 #include "vcl/vcl_speedbutton.h"
@@ -32,11 +31,7 @@ class ColorEditPage : public QWidget {
   Q_OBJECT
 
  public:
-  ColorEditPage(PageHost& host, ConsoleState& state, QWidget* parent = nullptr);
-
-  // Name boxes: all 27 from their channels' name colours, or the one box showing channel c.
-  void UpdateColorEditAll();
-  void UstColorEditOne(int c);
+  ColorEditPage(ConsoleState& state, QWidget* parent = nullptr);
 
   // Name-colour editor: a double click on name box k makes the bars edit that channel.
   void UpdateScrollRGBtxt(int k);
@@ -67,7 +62,6 @@ class ColorEditPage : public QWidget {
   vcl::SpeedButton* SpeedButton21 = nullptr;
   vcl::SpeedButton* SpeedButton22 = nullptr;
 
-  PageHost& host_;
   ConsoleState& st_;
 };
 

@@ -475,7 +475,7 @@ void EditXYPage::PaintBoxXYMouseDown(Qt::MouseButton button, QPoint pos) {
   if (st_.data.PlayMode || FoundScene >= XYNoScene || !CheckBoxAllScen->isChecked()) return;
   st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(FoundScene);
   if (FoundScene > st_.Cell(HdrLastScenePos)) st_.Cell(HdrLastScenePos) = static_cast<std::uint8_t>(FoundScene);
-  host_.ShowSceneNumbers();
+  st_.SceneNumbersChanged.Emit();
 }
 
 void EditXYPage::PaintBoxXYMouseMove(QPoint pos) {

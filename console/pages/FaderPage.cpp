@@ -261,6 +261,8 @@ FaderPage::FaderPage(PageHost& host, ConsoleState& state, QWidget* parent)
   });
   st_.LevelsChanged.Subscribe([this] { ReturnScrollBars(); });
   st_.RatesChanged.Subscribe([this] { ReturnRate(); });
+  st_.NameColourChanged.Subscribe([this](int c) { ShowNameColour(c); });
+  st_.NamesChanged.Subscribe([this] { ReturnName(); });
 }
 
 void FaderPage::ScrollBarChange(int k) {
@@ -460,7 +462,7 @@ bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
     const auto box = std::find(NameEdits.begin(), NameEdits.end(), watched);
     if (box != NameEdits.end()) {
       const int k = static_cast<int>(box - NameEdits.begin()) + 1;
-      vcl::Guard(this, [this, k] { host_.EditNameColour(k); });
+      vcl::Guard(this, [this, k] { st_.NameColourPicked.Emit(k); });
     }
   }
   if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress ||
@@ -476,8 +478,15 @@ bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void FaderPage::ShowNameColour(int k, const QColor& colour) {
-  SetNameBoxColor(NameEdits[static_cast<std::size_t>(k - 1)], colour);
+void FaderPage::ShowNameColour(int c) {
+  const int k = c - st_.StripOffset;
+  if (k < 1 || k > StripCount) return;
+  const auto i = static_cast<std::size_t>(c);
+  SetNameBoxColor(NameEdits[static_cast<std::size_t>(k - 1)], QColor(st_.NameColorR[i], st_.NameColorG[i], st_.NameColorB[i]));
+}
+
+void FaderPage::ShowNameColours() {
+  for (int k = 1; k <= StripCount; ++k) ShowNameColour(st_.StripOffset + k);
 }
 
 void FaderPage::ResetBank() {

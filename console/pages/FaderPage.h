@@ -71,8 +71,10 @@ class FaderPage : public QWidget {
   void SaveEditAll();
   void Edit2Exit();
   void Edit1Click();
-  // Name box k (1..27) takes `colour`.
-  void ShowNameColour(int k, const QColor& colour);
+  // The name boxes take their channels' name colours: all of them, or the box showing channel c
+  // (none when c is not on view). The page follows each name colour's change.
+  void ShowNameColours();
+  void ShowNameColour(int c);
   // The strip bar back on the first channels.
   void ResetBank();
   // The blackout blink: "BO" shown when `show`, then turned over `inverts` times.

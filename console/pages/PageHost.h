@@ -1,12 +1,10 @@
 // What the main window's pages and its secondary windows need of the main window: the status
-// line, the undo copy, the refresh, and one call for each thing a page shows
-// on another page. The operator's facts are no calls here: a page reads and sets them in the
-// console state, and the pages showing them follow their change.
+// line, the undo copy and the refresh. The operator's facts and the image's changes are no calls
+// here: a page reads and sets them in the console state, and the views showing them follow their
+// change.
 #pragma once
 
-#include <QColor>
 #include <QString>
-#include <cstdint>
 
 namespace orvi {
 
@@ -18,20 +16,6 @@ class PageHost {
   virtual void KeepUndoCopy() = 0;
   // The whole window shows the state again (scene bar, labels, colours, the current page).
   virtual void Refresh() = 0;
-
-  // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
-  virtual void EditNameColour(int k) = 0;
-
-  // Colour page: name box k (1..27) of the fader page takes `colour`.
-  virtual void ShowNameColour(int k, const QColor& colour) = 0;
-
-  // Scene editor: the sequencer's labels show the current and the last scene.
-  virtual void ShowSceneNumbers() = 0;
-  // Block copy: the fader page's name boxes show the names again.
-  virtual void RefreshChannelNames() = 0;
-
-  // Static-pictures window: the play button hidden while static pictures are edited.
-  virtual void SetStaticEditing(bool on) = 0;
 
  protected:
   ~PageHost() = default;

@@ -52,6 +52,17 @@ struct ConsoleState {
   // and rate bars show them again.
   Notice LevelsChanged;
   Notice RatesChanged;
+  // Channel c's name colour changed in its planes: the name box showing it takes the colour.
+  NoticeOf<int> NameColourChanged;
+  // Name box k (1..27) double-clicked: the colour bars take that channel's name colour to edit.
+  NoticeOf<int> NameColourPicked;
+  // The channel names changed in the image: the fader page's name boxes show them again.
+  Notice NamesChanged;
+  // The current or the last scene changed in the image: the sequencer's labels show them.
+  Notice SceneNumbersChanged;
+  // The static-pictures window began or ended its editing (`data.StaticEdit` holds the stash
+  // while it edits): the play button is hidden while it edits.
+  Notice StaticEditingChanged;
 
   // Selection box k (1..27) ticked or not: its tick and its channel's selection flag.
   void SelectStrip(int k, bool on) {

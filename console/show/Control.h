@@ -8,19 +8,21 @@
 
 namespace orvi {
 
-// A change notice without a value: something the show image holds changed, and its views show it
-// again.
-class Notice {
+// A change notice: something the show image or a display plane holds changed (`Args` say which
+// part, when it is a part), and its views show it again.
+template <class... Args>
+class NoticeOf {
  public:
-  using Listener = std::function<void()>;
+  using Listener = std::function<void(Args...)>;
   void Subscribe(Listener listener) { listeners_.push_back(std::move(listener)); }
-  void Emit() const {
-    for (const Listener& l : listeners_) l();
+  void Emit(Args... args) const {
+    for (const Listener& l : listeners_) l(args...);
   }
 
  private:
   std::vector<Listener> listeners_;
 };
+using Notice = NoticeOf<>;
 
 // A value and its followers: Set stores it and, when it really changed, runs every follower in the
 // order they subscribed. A follower may set the same value again; that runs nothing.

@@ -57,30 +57,32 @@ TBaseForm::TBaseForm(QWidget* parent) : QMainWindow(parent) {
   // The keyboard map looks at the window's key events before they go to the control with the
   // focus: each key once, and only the keys of this window.
   winId();
-  windowHandle()->installEventFilter(this);
+  keys_.Watch(windowHandle());
 
   // Window timers: interval, handler (inside the error guard), enabled from the start or not.
   // The window is each timer's parent, so a failing handler's error box belongs to the window.
-  const auto timer = [this](vcl::VclTimer& t, int ms, void (TBaseForm::*handler)(), bool enabled) {
+  const struct {
+    FormTimer timer;
+    int ms;
+    void (TBaseForm::*handler)();
+    bool enabled;
+  } timers[] = {{FormTimer::Status, 5000, &TBaseForm::TimerStatusTimer, false},
+                {FormTimer::DataDmxToDsp, 100, &TBaseForm::TimerDataDmxToDspTimer, true},
+                {FormTimer::ShouClock, 1000, &TBaseForm::TimerShouClockTimer, true},
+                {FormTimer::Seqveser, SequencerStartIntervalMs, &TBaseForm::TimerSeqveserTimer, true},
+                {FormTimer::ColorLentaTempa, 100, &TBaseForm::TimerColorLentaTempaTimer, true},
+                {FormTimer::AvtoSave, AutosaveIntervalMs, &TBaseForm::TimerAvtoSaveTimer, true}};
+  for (const auto& [which, ms, handler, enabled] : timers) {
+    vcl::VclTimer& t = Timer(which);
     t.setParent(this);
     t.SetInterval(ms);
     t.SetOnTimer([this, handler] { (this->*handler)(); });
     t.SetEnabled(enabled);
-  };
-  timer(TimerStatus, 5000, &TBaseForm::TimerStatusTimer, false);
-  timer(TimerDataDmxToDsp, 100, &TBaseForm::TimerDataDmxToDspTimer, true);
-  timer(TimerShouClock, 1000, &TBaseForm::TimerShouClockTimer, true);
-  timer(TimerSeqveser, SequencerStartIntervalMs, &TBaseForm::TimerSeqveserTimer, true);
-  timer(TimerColorLentaTempa, 100, &TBaseForm::TimerColorLentaTempaTimer, true);
-  timer(TimerAvtoSave, AutosaveIntervalMs, &TBaseForm::TimerAvtoSaveTimer, true);
+  }
 
   files_ = std::make_unique<ShowFiles>(st_, *Konveyr, *this, this);
   engine_.AddOutput(ola_);
-  Options->SetOnOlaChange([this](std::uint16_t universe) {
-    const std::uint16_t port = files_->Ola().port;
-    files_->SetOla(universe, port);
-    ola_.Configure(universe, port);
-  });
+  olaPanel_ = std::make_unique<OlaPanel>(*Options, ola_, *files_, [this](const QString& text) { OutStatus(text); });
 
   // The blackout blink: the tick posts, this thread applies.
   if (engine_.BlinkEventFd() >= 0) {
@@ -101,7 +103,7 @@ TBaseForm::~TBaseForm() {
 
 void TBaseForm::BuildWindow() {
   Menus = std::make_unique<MainMenu>(*this);
-  status_ = std::make_unique<StatusLine>(*statusBar(), TimerStatus);
+  status_ = std::make_unique<StatusLine>(*statusBar(), Timer(FormTimer::Status));
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);
@@ -135,7 +137,7 @@ void TBaseForm::BuildWindow() {
   WindowColor = &Options->WindowColour();
   Coder = new CoderPage(st_, PageControlInput);
   PageControlInput->addTab(Coder, "DMX coder");
-  vcl::OnSignal(PageControlInput, &QTabWidget::currentChanged, this, [this] { PageControlInputChange(); });
+  vcl::OnSignal(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
   row->addWidget(PageControlInput, 3);
 
   auto* right = new QVBoxLayout;
@@ -160,7 +162,11 @@ void TBaseForm::BuildWindow() {
   PageControlTemp->setObjectName("PageControlTemp");
   Sequencer = new SequencerPage(PageControlTemp);
   PageControlTemp->addTab(Sequencer, "Секвенсер");
-  ColorEdit = new ColorEditPage(*this, st_, PageControlTemp);
+  sequencerView_.Attach(*Sequencer, *Menus);
+  st_.SceneNumbersChanged.Subscribe(
+      [this] { Sequencer->ShowSceneNumbers(st_.Cell(HdrCurScenePos), st_.Cell(HdrLastScenePos)); });
+  st_.StaticEditingChanged.Subscribe([this] { Sequencer->SetStaticEditing(st_.data.StaticEdit.has_value()); });
+  ColorEdit = new ColorEditPage(st_, PageControlTemp);
   PageControlTemp->setTabToolTip(PageControlTemp->insertTab(1, ColorEdit, "Цвет канала"), ColorEdit->toolTip());
   scenesLayout->addWidget(PageControlTemp);
   right->addWidget(scenes, 1);
@@ -170,12 +176,12 @@ void TBaseForm::BuildWindow() {
   setCentralWidget(central);
 
   Faders->AddRestorePair(restorePairs_);
-  restorePairs_.Connect([this] { SpeedButtonMem1Click(); }, [this] { SpeedButtonUndo1Click(); });
+  restorePairs_.Connect([this] { ToMemoryUndo(); }, [this] { SpeedButtonUndo1Click(); });
   st_.Undo.WindowOffers.Subscribe([this](bool on) { restorePairs_.EnableRestore(on); });
   // What each input page does in the refresh, on the monitor tick and on the mouse wheel.
   roles_[Faders] = {[this] {
                       Faders->Refresh();
-                      UpdateColorEditAll();
+                      Faders->ShowNameColours();
                     },
                     [this] { Faders->MonitorTick(engine_.MonitorLine()); },
                     [this](int delta) { Faders->WheelStep(delta); }};
@@ -222,7 +228,7 @@ SessionActions TBaseForm::StepActions() {
     link_.InitUsbDevise();
     Options->ShowDeviceTexts(link_.Texts());
   };
-  a.showChannelNames = [this] { ReturnName(); };
+  a.showChannelNames = [this] { Faders->ReturnName(); };
   a.showDiskSpace = [this] {
     const sysutils::DiskSpace disk = sysutils::QueryDiskSpace(winpath::DriveC());
     Options->ShowDiskSpace(disk.free, disk.total);
@@ -241,9 +247,9 @@ SessionActions TBaseForm::StepActions() {
   // Not kept: the clock shows the interface's text itself each second while it is not open.
   a.showInterfaceStatus = [this] { status_->Append(QString::fromStdString(link_.InterfaceStatusText()), false); };
   a.loadColourFile = [this] { LoadColorEdit(); };
-  a.showNameColours = [this] { UpdateColorEditAll(); };
+  a.showNameColours = [this] { Faders->ShowNameColours(); };
   a.loadCoderTable = [this] { LoadCoderTable(); };
-  a.showCoderTable = [this] { UpDateDmxCoder(); };
+  a.showCoderTable = [this] { Coder->UpDateDmxCoder(); };
   a.showCoderTableName = [this] {
     Coder->ShowTableName(QString::fromStdString(winpath::FileNamePart(st_.CoderFiles.save)));
   };
@@ -309,8 +315,6 @@ void TBaseForm::ToMemoryUndo() {
   st_.Undo.Take(st_.data, UndoLevel::By::Window);
 }
 
-void TBaseForm::SpeedButtonMem1Click() { ToMemoryUndo(); }
-
 void TBaseForm::SpeedButtonUndo1Click() {
   OutStatus(" данные возвращены ");
   st_.Undo.Restore(st_.data, UndoLevel::By::Window);
@@ -326,22 +330,12 @@ void TBaseForm::SetCaptionName(const QString& name) {
 
 void TBaseForm::ReturnDataSystem() {
   if (const std::string& name = st_.Document.CaptionName(); !name.empty()) SetCaptionName(QString::fromStdString(name));
-  Sequencer->SetTempoPosition(st_.Cell(HdrTempoPos));
-  TempStatus();
-  // The scene bar shows the stored scenes without running its change operation, so no refresh
-  // moves the current scene or adds one. A stored scene past the bar's reach (one past the last
-  // scene) is taken as that place, so the bar and the scene that is edited and played agree.
-  const int last = st_.Cell(HdrLastScenePos);
-  const int maximum = SequencerPage::SceneBarMaximum(last);
-  const auto current = static_cast<std::uint8_t>(std::min<int>(st_.Cell(HdrCurScenePos), maximum));
-  st_.Cell(HdrCurScenePos) = current;
-  Sequencer->ShowScene(current, last);
-  st_.DisplayedScene = current;
+  scenes_.ShowStoredScene();
 }
 
 void TBaseForm::ReturnPageControlAll() {
   ReturnDataSystem();
-  SetColorAll();
+  ShowWindowColours();
   ReturnDataSystem();
   if (const PageRole* role = CurrentRole(); role && role->refresh) role->refresh();
 }
@@ -351,10 +345,7 @@ const TBaseForm::PageRole* TBaseForm::CurrentRole() const {
   return role == roles_.end() ? nullptr : &role->second;
 }
 
-void TBaseForm::PageControlInputChange() { ReturnPageControlAll(); }
-void TBaseForm::SetColorAll() { WindowColor->SetColorAll(); }
-void TBaseForm::ReturnName() { Faders->ReturnName(); }
-void TBaseForm::UpDateDmxCoder() { Coder->UpDateDmxCoder(); }
+void TBaseForm::ShowWindowColours() { WindowColor->SetColorAll(); }
 
 // ---- colour file and name colours --------------------------------------------------------------
 
@@ -365,28 +356,14 @@ void TBaseForm::LoadColorEdit() {
 }
 
 void TBaseForm::SaveColorEdit() { orvi::SaveColorEdit(st_, DefaultColorFilePath); }
-void TBaseForm::UpdateColorEditAll() { ColorEdit->UpdateColorEditAll(); }
-void TBaseForm::Edit1DblClick(int k) { ColorEdit->UpdateScrollRGBtxt(k); }
 QColor TBaseForm::WindowColour() const { return WindowColor->Colour(); }
 
 // ---- timers: link poll, level monitor, tick inputs, blackout blink -----------------------------
 
-vcl::VclTimer& TBaseForm::Timer(FormTimer timer) {
-  switch (timer) {
-    case FormTimer::Status: return TimerStatus;
-    case FormTimer::DataDmxToDsp: return TimerDataDmxToDsp;
-    case FormTimer::ShouClock: return TimerShouClock;
-    case FormTimer::Seqveser: return TimerSeqveser;
-    case FormTimer::ColorLentaTempa: return TimerColorLentaTempa;
-    case FormTimer::AvtoSave: break;
-  }
-  return TimerAvtoSave;
-}
-
 void TBaseForm::TimerDataDmxToDspTimer() {
   // Also publish here: an event loop that never blocks (nested processing) emits no aboutToBlock.
   PublishTickInputs();
-  ShowOlaStatus();
+  olaPanel_->ShowStatus();
   // The USB output's poll opens or loses the interface: the caption says so at once.
   if (const bool open = link_.Opened(); open != interfaceShownOpen_) {
     interfaceShownOpen_ = open;
@@ -398,27 +375,6 @@ void TBaseForm::TimerDataDmxToDspTimer() {
 
 void TBaseForm::PublishTickInputs() {
   engine_.Publish(BuildTickInputs(st_, AutomatOutputs(st_)));
-}
-
-void TBaseForm::ApplyOlaSettings() {
-  const OlaSettings ola = files_->Ola();
-  if (!ola.error.empty()) {
-    qWarning("%s", ola.error.c_str());
-    OutStatus(QString::fromStdString(ola.error));
-  }
-  Options->ShowOla(ola.universe != 0, ola.universe);
-  ola_.Configure(ola.universe, ola.port);
-}
-
-void TBaseForm::ShowOlaStatus() {
-  const OlaStatus status = ola_.Status();
-  if (status.changes == olaStatusShown_) return;
-  olaStatusShown_ = status.changes;
-  const std::string text = OlaStatusText(status);
-  qInfo("%s", text.c_str());
-  Options->ShowOlaStatus(QString::fromStdString(text));
-  if (status.state == OlaStatus::State::Connected || status.state == OlaStatus::State::Unreachable)
-    OutStatus(QString::fromStdString(text));
 }
 
 void TBaseForm::ApplyBlink() {
@@ -438,17 +394,13 @@ void TBaseForm::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-  return (watched == windowHandle() && keys_.Route(*event)) || QMainWindow::eventFilter(watched, event);
-}
-
 void TBaseForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) keys_.ActivationChanged(isActiveWindow());
   QMainWindow::changeEvent(event);
 }
 
 void TBaseForm::ShowKeyCode(int virtualKey) { Options->ShowKeyCode(virtualKey); }
-void TBaseForm::SetPicture(int picture, bool on) { StaticPage->SetPicture(picture, on); }
+void TBaseForm::PictureKey(int picture, bool on) { StaticPage->SetPicture(picture, on); }
 
 void TBaseForm::BlackOutKey() {
   st_.SetBlackOut(!st_.Controls.BlackOut.Get());
@@ -468,37 +420,11 @@ void TBaseForm::StopKey() {
 QAction* TBaseForm::ShortcutOf(const QKeyEvent& event, const vcl::KeyInfo& key) const { return Menus->Shortcut(event, key); }
 bool TBaseForm::CtrlKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
 
-// ---- what the pages and the secondary windows need of the window -------------------------------
-
-void TBaseForm::ShowNameColour(int k, const QColor& colour) { Faders->ShowNameColour(k, colour); }
-void TBaseForm::ShowSceneNumbers() { Sequencer->ShowSceneNumbers(st_.Cell(HdrCurScenePos), st_.Cell(HdrLastScenePos)); }
-void TBaseForm::SetStaticEditing(bool on) { Sequencer->SetStaticEditing(on); }
-
-// ---- what the scene commands need of the window ------------------------------------------------
-
-void TBaseForm::SetSceneEditingEnabled(bool enabled) {
-  Sequencer->SetSceneEditing(enabled);
-  Menus->SetSceneMenuEnabled(enabled);
-}
-
-void TBaseForm::SetPlaying(bool playing) { Sequencer->SetPlaying(playing); }
-void TBaseForm::ShowPlayTime(bool playing, const QString& text) { Sequencer->ShowClock(playing, text); }
-void TBaseForm::SetLamp(const QColor& colour) { Sequencer->SetLamp(colour); }
-int TBaseForm::SceneOnBar() const { return Sequencer->Scene(); }
-void TBaseForm::ShowAddedScene(int last) { Sequencer->ShowAddedScene(last); }
-int TBaseForm::TempoOnBar() const { return Sequencer->TempoPosition(); }
-void TBaseForm::ShowTempo(const QString& label) { Sequencer->ShowTempo(label); }
-void TBaseForm::SetPasteTips(int scene) { Sequencer->SetPasteTips(scene); }
-void TBaseForm::SetPasteEnabled(bool enabled) { Menus->SetPasteEnabled(enabled); }
-void TBaseForm::SetAutoAdd(bool on) { Menus->SetAutoAdd(on); }
 void TBaseForm::SpeedButtonScenHandClick() { Sequencer->SpeedButtonScenHandClick(); }
 
-// ---- what the show files need of the window; the conveyor buttons ------------------------------
+// ---- what the show files need of the window; the conveyor's clear -----------------------------
 
 void TBaseForm::ZoomGraph(int position) { Grafik->SetZoomPosition(position); }
-void TBaseForm::SpeedButtonKonvSpisBeginClick() { Konveyr->RunFromFirst(); }
-void TBaseForm::SpeedButtonKonvSpisClick() { Konveyr->Run(); }
-void TBaseForm::SpeedButtonKonvHandClick() { ModeStop(); }
 void TBaseForm::SpeedButtonKonvNewClick() { Konveyr->ClearSlots(); }
 
 // ---- secondary windows, help and about ---------------------------------------------------------

@@ -23,9 +23,11 @@
 #include "pages/PageHost.h"
 #include "pages/RestorePairs.h"
 #include "window/SceneCommands.h"
+#include "window/SequencerView.h"
 #include "vcl/vcl_guard.h"
 #include "vcl/vcl_keys.h"
 #include "window/KeyMap.h"
+#include "window/OlaPanel.h"
 #include "vcl/vcl_speedbutton.h"
 #include "vcl/vcl_timer.h"
 #include "window/SessionSteps.h"
@@ -93,14 +95,11 @@ class TBaseForm : public QMainWindow,
   // restore buttons offer it any more.
   void DisableRestoreButtons();
   void ToMemoryUndo();
-  void SpeedButtonMem1Click();
   void SpeedButtonUndo1Click();
 
   // Page refresh.
   void ReturnPageControlAll();
   void ReturnDataSystem();
-  void PageControlInputChange();
-  void SetColorAll();
   void TempStatus() { scenes_.ShowTempo(); }
 
   // Scene and tempo bars of the sequencer page.
@@ -151,12 +150,9 @@ class TBaseForm : public QMainWindow,
   void EndStaticEditing();
 
   // Show conveyor: slot actions (manual mode loads the slot's show), assignment by a right press,
-  // the step at each wrap of a run mode, the mode buttons and the clear.
+  // the step at each wrap of a run mode, and the clear of all slots.
   void KonveyrSlotJob(int slot) { files_->KonveyrSlotJob(slot); }
   void KonveyrJob() { files_->KonveyrJob(); }
-  void SpeedButtonKonvSpisBeginClick();
-  void SpeedButtonKonvSpisClick();
-  void SpeedButtonKonvHandClick();
   void SpeedButtonKonvNewClick();
   // The manual scanner window: its colour, the drag state cleared, shown and activated.
   void AreaItemClick();
@@ -171,11 +167,9 @@ class TBaseForm : public QMainWindow,
   void ReadIniFile() {
     settingsRead_ = true;
     files_->ReadIniFile();
-    ApplyOlaSettings();
+    olaPanel_->ApplySettings();
   }
   void WriteIniFile() { files_->WriteIniFile(); }
-  // The name boxes of the visible channels (start-up step and fader-page refresh).
-  void ReturnName();
   void ClearNameChannelItemClick() { scenes_.ClearChannelNames(); }
   // Start-up: reopens the show the settings file named, when it named one.
   void ReopenLastShow() { files_->ReopenLastShow(); }
@@ -185,18 +179,12 @@ class TBaseForm : public QMainWindow,
   // Shut-down: the Save dialog is always offered.
   void SaveFileAsAtExit() { SaveFileAs(); }
 
-  // Start-up: the colour file, created from the current planes when it is missing; then the
-  // name boxes take their colours (also a step of the fader-page refresh).
+  // Start-up: the colour file, created from the current planes when it is missing.
   void LoadColorEdit();
-  void UpdateColorEditAll();
   // Start-up: the remembered recoding table, or the identity written to the default file.
   void LoadCoderTable() { files_->LoadCoderTable(); }
-  // The page "DMX coder" shows the table.
-  void UpDateDmxCoder();
   // Shut-down: the colour file.
   virtual void SaveColorEdit();
-  // Name box k (1..27) double-clicked: the colour bars edit that channel's name colour.
-  void Edit1DblClick(int k);
   // Menu "Установки": the three clears of the display planes, each after a confirmation.
   void itemColorClick() { scenes_.ClearNameColours(); }
   void itemGrafHintClick() { scenes_.ClearHintImages(); }
@@ -204,8 +192,8 @@ class TBaseForm : public QMainWindow,
 
   // What is no control of the window, for the tests and benchmarks: the secondary windows, the
   // timers, the show clock. The controls are found by object name.
-  enum class FormTimer { Status, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave };
-  vcl::VclTimer& Timer(FormTimer timer);
+  enum class FormTimer { Status, DataDmxToDsp, ShouClock, Seqveser, ColorLentaTempa, AvtoSave, Count };
+  vcl::VclTimer& Timer(FormTimer timer) { return timers_[static_cast<std::size_t>(timer)]; }
   TStaticForm& StaticWindow() { return *StaticForm; }
   THandScanForm& HandScanWindow() { return *HandScanForm; }
   const orvi::ShowClock& PlayClock() const { return scenes_.Clock(); }
@@ -238,19 +226,15 @@ class TBaseForm : public QMainWindow,
   orvi::WindowColorGroup* WindowColor = nullptr;  // in "Цвет формы"
   orvi::RestorePairs restorePairs_;  // SpeedButtonMem/Undo 1, 3, 4, 5
 
-  vcl::VclTimer TimerStatus;
-  vcl::VclTimer TimerDataDmxToDsp;
-  vcl::VclTimer TimerShouClock;
-  vcl::VclTimer TimerSeqveser;
-  vcl::VclTimer TimerColorLentaTempa;
-  vcl::VclTimer TimerAvtoSave;
+  // TimerStatus, TimerDataDmxToDsp, TimerShouClock, TimerSeqveser, TimerColorLentaTempa,
+  // TimerAvtoSave, by FormTimer.
+  std::array<vcl::VclTimer, static_cast<std::size_t>(FormTimer::Count)> timers_;
 
   // The show file commands; made once the conveyor panel stands.
   std::unique_ptr<orvi::ShowFiles> files_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
@@ -269,11 +253,6 @@ class TBaseForm : public QMainWindow,
   void Status(const QString& text) override { OutStatus(text); }
   void KeepUndoCopy() override { ToMemoryUndo(); }
   void Refresh() override { ReturnPageControlAll(); }
-  void EditNameColour(int k) override { Edit1DblClick(k); }
-  void ShowNameColour(int k, const QColor& colour) override;
-  void ShowSceneNumbers() override;
-  void RefreshChannelNames() override { ReturnName(); }
-  void SetStaticEditing(bool on) override;
 
   // KonveyrHost.
   void PickSlot(int slot) override { KonveyrSlotJob(slot); }
@@ -290,39 +269,26 @@ class TBaseForm : public QMainWindow,
   void ForgetUndo() override { DisableRestoreButtons(); }
   void ShowTempo() override { TempStatus(); }
   void ZoomGraph(int position) override;
-  void ShowWindowColours() override { SetColorAll(); }
+  void ShowWindowColours() override;
 
   void BuildWindow();
   void ConnectSequencer();
-  // SceneHost; Status, KeepUndoCopy, Refresh, RefreshChannelNames and KonveyrJob are the ones above.
+  // SceneHost; Status, KeepUndoCopy, Refresh and KonveyrJob are the ones above.
   void ShowClockStatus(const QString& text) override;
   void ShowCaptionPrefix() override { SetCaptionName(captionName_); }
   QColor WindowColour() const override;
-  void SetPlaying(bool playing) override;
-  void SetSceneEditingEnabled(bool enabled) override;
-  void ShowPlayTime(bool playing, const QString& text) override;
-  void SetLamp(const QColor& colour) override;
-  int SceneOnBar() const override;
-  void ShowAddedScene(int last) override;
-  int TempoOnBar() const override;
-  void ShowTempo(const QString& label) override;
-  void SetPasteTips(int scene) override;
-  void SetPasteEnabled(bool enabled) override;
-  void SetAutoAdd(bool on) override;
   void ApplyBlink();
 
   orvi::ConsoleState st_;
   orvi::UsbLink link_;
   orvi::OlaOutput ola_;  // the engine's second output; the engine stops it
   orvi::OutputEngine engine_{link_};
-  // The OLA output: the settings file's values applied (a bad one said in the status line), and
-  // each change of its status shown once on the "Опции" page, in the status line and the log.
-  void ApplyOlaSettings();
-  void ShowOlaStatus();
-  std::uint64_t olaStatusShown_ = 0;
+  std::unique_ptr<orvi::OlaPanel> olaPanel_;  // made with the show file commands
   bool interfaceShownOpen_ = false;  // the interface state the caption last took
   // The transport, the show clock, the sequencer's step and the scene-list edits.
-  orvi::SceneCommands scenes_{this, st_, link_, *this, TimerSeqveser, TimerColorLentaTempa};
+  orvi::SequencerView sequencerView_;  // the sequencer page and the menus, once they stand
+  orvi::SceneCommands scenes_{this, st_, link_, *this, sequencerView_, Timer(FormTimer::Seqveser),
+                             Timer(FormTimer::ColorLentaTempa)};
   std::unique_ptr<QSocketNotifier> blinkNotifier_;
   QMetaObject::Connection publishHook_;
   // The start-up's and the shut-down's steps, run by FormCreate, FormClose and ShutDownOnSignal.
@@ -352,7 +318,7 @@ class TBaseForm : public QMainWindow,
 
   // KeyHost.
   void ShowKeyCode(int virtualKey) override;
-  void SetPicture(int picture, bool on) override;
+  void PictureKey(int picture, bool on) override;
   void BlackOutKey() override;
   void PlayKey() override;
   void StopKey() override;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <utility>
 
+#include "vcl/vcl_filter.h"
 #include "vcl/vcl_guard.h"
 #include "window/MainMenu.h"
 
@@ -35,6 +36,12 @@ KeyRouter::KeyRouter(KeyHost& host, QWidget* errorOwner)
     : host_(host),
       errorOwner_(errorOwner),
       releases_([this](const vcl::KeyInfo& k) { vcl::Guard(errorOwner_, [&] { KeyUp(k); }); }) {}
+
+KeyRouter::~KeyRouter() = default;
+
+void KeyRouter::Watch(QObject* window) {
+  filter_ = vcl::FilterEvents(window, [this](QEvent& event) { return Route(event); });
+}
 
 bool KeyRouter::Route(QEvent& event) {
   const QEvent::Type type = event.type();
@@ -73,7 +80,7 @@ void KeyRouter::ActivationChanged(bool active) {
   // back acts again with its next press.
   if (!active) {
     for (std::size_t p = 0; p < heldPictures_.size(); ++p)
-      if (std::exchange(heldPictures_[p], false) && !ctrlHeld_) host_.SetPicture(static_cast<int>(p), false);
+      if (std::exchange(heldPictures_[p], false) && !ctrlHeld_) host_.PictureKey(static_cast<int>(p), false);
   }
   ctrlHeld_ = active && host_.CtrlKeyDown();
 }
@@ -86,7 +93,7 @@ void KeyRouter::KeyDown(const vcl::KeyInfo& k) {
       ctrlHeld_ = true;
       break;
     case KeyAction::Picture:
-      host_.SetPicture(command.index, true);
+      host_.PictureKey(command.index, true);
       heldPictures_[static_cast<std::size_t>(command.index)] = true;
       break;
     case KeyAction::BlackOut:
@@ -112,7 +119,7 @@ void KeyRouter::KeyUp(const vcl::KeyInfo& k) {
     ctrlHeld_ = false;
   } else if (command.action == KeyAction::Picture) {
     heldPictures_[static_cast<std::size_t>(command.index)] = false;
-    if (!ctrlHeld_) host_.SetPicture(command.index, false);
+    if (!ctrlHeld_) host_.PictureKey(command.index, false);
   }
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "vcl/vcl_keys.h"
 
 class QAction;
 class QEvent;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 namespace orvi {
@@ -39,7 +41,8 @@ class KeyHost {
   virtual ~KeyHost() = default;
   // The key's code on the options page.
   virtual void ShowKeyCode(int virtualKey) = 0;
-  virtual void SetPicture(int picture, bool on) = 0;
+  // A picture key: its picture goes on or off.
+  virtual void PictureKey(int picture, bool on) = 0;
   // "0": blackout toggles and playback stops.
   virtual void BlackOutKey() = 0;
   // "=" and "-": the sequencer plays or stops.
@@ -61,7 +64,10 @@ class KeyRouter {
  public:
   // `errorOwner` owns the error box of an action that fails.
   KeyRouter(KeyHost& host, QWidget* errorOwner);
+  ~KeyRouter();
 
+  // Every event of `window` goes through Route before the control with the focus sees it.
+  void Watch(QObject* window);
   // A key event of the window, before the control with the focus sees it; true when it is taken
   // from the controls (a menu shortcut's). Other events are none of the router's.
   bool Route(QEvent& event);
@@ -80,6 +86,7 @@ class KeyRouter {
   std::array<bool, 16> heldPictures_{};  // pictures on while their key is down in this window
   // Key-ups reach the map only once they are no auto-repeat.
   vcl::KeyReleases releases_;
+  std::unique_ptr<QObject> filter_;  // Watch's event filter
 };
 
 }  // namespace orvi

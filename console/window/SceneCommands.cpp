@@ -1,7 +1,9 @@
 #include "window/SceneCommands.h"
 
 #include <QPalette>
+#include <algorithm>
 
+#include "pages/SequencerPage.h"
 #include "show/Channels.h"
 #include "show/ColorFile.h"
 #include "show/SceneList.h"
@@ -11,21 +13,22 @@
 namespace orvi {
 
 SceneCommands::SceneCommands(QWidget* window, ConsoleState& state, const UsbLink& link, SceneHost& host,
-                             vcl::VclTimer& stepTimer, vcl::VclTimer& lampTimer)
-    : window_(window), st_(state), link_(link), host_(host), stepTimer_(stepTimer), lampTimer_(lampTimer) {}
+                             SceneView& view, vcl::VclTimer& stepTimer, vcl::VclTimer& lampTimer)
+    : window_(window), st_(state), link_(link), host_(host), view_(view), stepTimer_(stepTimer),
+      lampTimer_(lampTimer) {}
 
 void SceneCommands::Play() {
   st_.data.PlayMode = true;
   clock_.Reset();
-  host_.SetPlaying(true);
-  host_.SetSceneEditingEnabled(false);
+  view_.SetPlaying(true);
+  view_.SetSceneEditingEnabled(false);
 }
 
 void SceneCommands::Stop() {
   st_.data.PlayMode = false;
   clock_.Reset();
-  host_.SetPlaying(false);
-  host_.SetSceneEditingEnabled(true);
+  view_.SetPlaying(false);
+  view_.SetSceneEditingEnabled(true);
 }
 
 void SceneCommands::PlayFromFirst() {
@@ -51,12 +54,12 @@ void SceneCommands::ClockSecond() {
   host_.ShowClockStatus(QString::fromStdString(texts.StatusPanel));
   clock_.CountSecond();
   const bool playing = st_.data.PlayMode;
-  host_.ShowPlayTime(playing, QString::fromStdString(ShowClockLabel(clock_, playing)));
+  view_.ShowPlayTime(playing, QString::fromStdString(ShowClockLabel(clock_, playing)));
 }
 
 void SceneCommands::SequencerStep() {
   lampTimer_.SetEnabled(true);
-  host_.SetLamp(st_.Controls.Output.Get() == OutputMode::Macros ? QColor(255, 0, 0)
+  view_.SetLamp(st_.Controls.Output.Get() == OutputMode::Macros ? QColor(255, 0, 0)
                 : st_.Controls.BlackOut.Get()              ? QColor(0, 0, 0)
                                                            : QColor(0, 255, 0));
   if (!st_.data.PlayMode) return;
@@ -69,21 +72,21 @@ void SceneCommands::SequencerStep() {
 
 void SceneCommands::LampOff() {
   lampTimer_.SetEnabled(false);
-  host_.SetLamp(window_->palette().color(QPalette::Button));
+  view_.SetLamp(window_->palette().color(QPalette::Button));
 }
 
 void SceneCommands::SceneBarMoved(bool byOperator) {
   // While playing the refresh only puts the bar back on the playing scene.
   if (!st_.data.PlayMode) {
-    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(host_.SceneOnBar());
+    st_.Cell(HdrCurScenePos) = static_cast<std::uint8_t>(view_.SceneOnBar());
     if (byOperator && st_.Controls.AutoAdd && AutoAddScene(st_.ShowMemory()))
-      host_.ShowAddedScene(st_.Cell(HdrLastScenePos));
+      view_.ShowAddedScene(st_.Cell(HdrLastScenePos));
   }
   host_.Refresh();
 }
 
 void SceneCommands::TempoBarMoved() {
-  st_.Cell(HdrTempoPos) = static_cast<std::uint8_t>(host_.TempoOnBar());
+  st_.Cell(HdrTempoPos) = static_cast<std::uint8_t>(view_.TempoOnBar());
   ShowTempo();
 }
 
@@ -93,7 +96,21 @@ void SceneCommands::ShowTempo() {
   // Every refresh comes here; the label is set only when its text changes.
   if (tempo.Label == tempoShown_) return;
   tempoShown_ = tempo.Label;
-  host_.ShowTempo(QString::fromStdString(tempo.Label));
+  view_.ShowTempo(QString::fromStdString(tempo.Label));
+}
+
+void SceneCommands::ShowStoredScene() {
+  view_.SetTempoOnBar(st_.Cell(HdrTempoPos));
+  ShowTempo();
+  // The scene bar shows the stored scenes without running its change operation, so no refresh
+  // moves the current scene or adds one. A stored scene past the bar's reach (one past the last
+  // scene) is taken as that place, so the bar and the scene that is edited and played agree.
+  const int last = st_.Cell(HdrLastScenePos);
+  const int maximum = SequencerPage::SceneBarMaximum(last);
+  const auto current = static_cast<std::uint8_t>(std::min<int>(st_.Cell(HdrCurScenePos), maximum));
+  st_.Cell(HdrCurScenePos) = current;
+  view_.ShowScene(current, last);
+  st_.DisplayedScene = current;
 }
 
 void SceneCommands::Edit(const std::function<void()>& edit) {
@@ -125,15 +142,15 @@ void SceneCommands::InsertPaste() {
 
 void SceneCommands::CopyToBuffer() {
   if (st_.data.PlayMode) return;
-  host_.SetPasteTips(st_.Cell(HdrCurScenePos) + 1);
-  host_.SetPasteEnabled(true);
+  view_.SetPasteTips(st_.Cell(HdrCurScenePos) + 1);
+  view_.SetPasteEnabled(true);
   SaveToPaste(st_.data);
   host_.Status(" Записать в буфер ");
   host_.Refresh();
 }
 
 void SceneCommands::ToggleAutoAdd() {
-  host_.SetAutoAdd(!st_.Controls.AutoAdd);
+  view_.SetAutoAdd(!st_.Controls.AutoAdd);
   host_.Status(AutoAddStatus);
 }
 
@@ -164,7 +181,7 @@ void SceneCommands::ClearSplitColours() {
 // The names are cleared on Yes; the name boxes show the names either way.
 void SceneCommands::ClearChannelNames() {
   if (Confirmed("Очистить имена каналов?")) ClearNames(st_.ShowMemory());
-  host_.RefreshChannelNames();
+  st_.NamesChanged.Emit();
 }
 
 }  // namespace orvi

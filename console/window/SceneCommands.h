@@ -1,8 +1,8 @@
 // The scene commands of the main window: play and stop, the show clock, the sequencer's step
 // with its lamp, the scene and tempo bars, the scene-list edits and the menu clears of the
 // channels' names, colours and hints. They work on the console state; what is the window's
-// (status line, undo copy, refresh, the sequencer page, the menus, the conveyor's step) they ask
-// of the window through SceneHost.
+// (status line, undo copy, refresh, the conveyor's step) they ask of the window through
+// SceneHost, and they show their state on the sequencer page and the menus through SceneView.
 #pragma once
 
 #include <QColor>
@@ -30,36 +30,43 @@ class SceneHost {
   virtual void KeepUndoCopy() = 0;
   // The whole window shows the state again.
   virtual void Refresh() = 0;
-  // The fader page's name boxes show the names again.
-  virtual void RefreshChannelNames() = 0;
   // The conveyor's step at the wrap of a run mode: its next show is loaded.
   virtual void KonveyrJob() = 0;
   // The window colour, which the cleared split colours take.
   virtual QColor WindowColour() const = 0;
 
-  // Sequencer page and menus.
+ protected:
+  ~SceneHost() = default;
+};
+
+// What the scene commands show on the sequencer page and the menus, and read of its bars.
+class SceneView {
+ public:
   virtual void SetPlaying(bool playing) = 0;
   // The scene buttons and the menu "Сцены".
   virtual void SetSceneEditingEnabled(bool enabled) = 0;
   virtual void ShowPlayTime(bool playing, const QString& text) = 0;
   virtual void SetLamp(const QColor& colour) = 0;
   virtual int SceneOnBar() const = 0;
+  // The scene bar stands on `current` of the scenes up to `last`, without running its change.
+  virtual void ShowScene(int current, int last) = 0;
   virtual void ShowAddedScene(int last) = 0;
   virtual int TempoOnBar() const = 0;
+  virtual void SetTempoOnBar(int position) = 0;
   virtual void ShowTempo(const QString& label) = 0;
   virtual void SetPasteTips(int scene) = 0;
   virtual void SetPasteEnabled(bool enabled) = 0;
   virtual void SetAutoAdd(bool on) = 0;
 
  protected:
-  ~SceneHost() = default;
+  ~SceneView() = default;
 };
 
 class SceneCommands {
  public:
   // `window` owns the questions' boxes and gives the lamp's colour when off; `stepTimer` runs the
   // sequencer's step at the tempo's interval, `lampTimer` puts the lamp off after a step.
-  SceneCommands(QWidget* window, ConsoleState& state, const UsbLink& link, SceneHost& host,
+  SceneCommands(QWidget* window, ConsoleState& state, const UsbLink& link, SceneHost& host, SceneView& view,
                 vcl::VclTimer& stepTimer, vcl::VclTimer& lampTimer);
 
   // Transport: the show clock starts again from 0 on each.
@@ -81,6 +88,8 @@ class SceneCommands {
   void TempoBarMoved();
   // The tempo's interval to the step timer, its label to the page.
   void ShowTempo();
+  // The tempo and scene bars show the stored tempo and scenes, with the tempo's interval and label.
+  void ShowStoredScene();
 
   // Scene list: each edit is refused while playing and takes the undo copy first.
   void CopyPrevious();
@@ -110,6 +119,7 @@ class SceneCommands {
   ConsoleState& st_;
   const UsbLink& link_;
   SceneHost& host_;
+  SceneView& view_;
   vcl::VclTimer& stepTimer_;
   vcl::VclTimer& lampTimer_;
   ShowClock clock_;

@@ -122,7 +122,7 @@ void TStaticForm::Open() {
   std::fill_n(m.begin() + RaschetAdr(0), SceneSize, std::uint8_t{0});
   std::fill_n(m.begin() + FadeStepsOfs, ChannelTableSize, FadeStepJump);
   ClearSelection();
-  host_.SetStaticEditing(true);
+  st_.StaticEditingChanged.Emit();
   host_.Refresh();
   st_.Controls.Crossfade.Set(static_cast<std::uint8_t>(CrossfadeMode::Off));
   show();
@@ -134,7 +134,7 @@ void TStaticForm::FormClose() {
   st_.data.StaticEdit.reset();
   PutStaticStashBack(stash, st_.ShowMemory());
   st_.ShowStripSelection();
-  host_.SetStaticEditing(false);
+  st_.StaticEditingChanged.Emit();
   host_.Refresh();
 }
 

@@ -162,11 +162,11 @@ TEST_F(CoderPageTest, TheRefreshStoresALimitedValueOnlyWhenTheRowBarMoves) {
 
   // Slot 5 holds 0: the bar moves from 5 to 1 and stores 1 ...
   t[5] = 0;
-  f.UpDateDmxCoder();
+  page.UpDateDmxCoder();
   EXPECT_EQ(t[5], 1);
   // ... unless it already stood at 1: then the entry keeps 0 and the row says so.
   t[5] = 0;
-  f.UpDateDmxCoder();
+  page.UpDateDmxCoder();
   EXPECT_EQ(t[5], 0);
   EXPECT_EQ(Row(page, 5), "Канал 0 выводится в канал 5");
 
@@ -179,7 +179,7 @@ TEST_F(CoderPageTest, TheRefreshStoresALimitedValueOnlyWhenTheRowBarMoves) {
   EXPECT_EQ(Row(page, 20), "Канал 255 выводится в канал 20");
   // With the bar already at 255 the entry keeps 300.
   t[20] = 300;
-  f.UpDateDmxCoder();
+  page.UpDateDmxCoder();
   EXPECT_EQ(t[20], 300);
   EXPECT_EQ(Row(page, 20), "Канал 300 выводится в канал 20");
 }

@@ -64,7 +64,7 @@ class NotingHost : public KeyHost {
   void ShowKeyCode(int virtualKey) override {
     if (codes) Note("code " + std::to_string(virtualKey));
   }
-  void SetPicture(int picture, bool on) override { Note((on ? "on " : "off ") + std::to_string(picture)); }
+  void PictureKey(int picture, bool on) override { Note((on ? "on " : "off ") + std::to_string(picture)); }
   void BlackOutKey() override { Note("blackout"); }
   void PlayKey() override { Note("play"); }
   void StopKey() override { Note("stop"); }

@@ -15,7 +15,7 @@ using namespace orvi;
 
 namespace {
 
-struct NotingHost : SceneHost {
+struct NotingHost : SceneHost, SceneView {
   explicit NotingHost(const ConsoleState& state) : st(state) {}
   const ConsoleState& st;
   std::vector<std::string> calls;
@@ -29,7 +29,6 @@ struct NotingHost : SceneHost {
     undoCopy = st.ShowMemory();
   }
   void Refresh() override { calls.push_back("refresh"); }
-  void RefreshChannelNames() override { calls.push_back("names"); }
   void KonveyrJob() override { calls.push_back("conveyor"); }
   QColor WindowColour() const override { return {}; }
   void SetPlaying(bool) override { calls.push_back("playing"); }
@@ -37,8 +36,10 @@ struct NotingHost : SceneHost {
   void ShowPlayTime(bool, const QString&) override { calls.push_back("play time"); }
   void SetLamp(const QColor&) override { calls.push_back("lamp"); }
   int SceneOnBar() const override { return 0; }
+  void ShowScene(int, int) override { calls.push_back("scene bar"); }
   void ShowAddedScene(int) override { calls.push_back("added scene"); }
   int TempoOnBar() const override { return 0; }
+  void SetTempoOnBar(int) override { calls.push_back("tempo bar"); }
   void ShowTempo(const QString&) override { calls.push_back("tempo"); }
   void SetPasteTips(int) override { calls.push_back("paste tips"); }
   void SetPasteEnabled(bool) override { calls.push_back("paste on"); }
@@ -78,7 +79,7 @@ TEST(SceneCommandsTest, ListEditsAreRefusedWhilePlayingAndTakeTheUndoCopyFirstWh
       NotingHost host(state);
       UsbLink link;
       vcl::VclTimer stepTimer, lampTimer;
-      SceneCommands commands(nullptr, state, link, host, stepTimer, lampTimer);
+      SceneCommands commands(nullptr, state, link, host, host, stepTimer, lampTimer);
       (commands.*c.command)();
       if (playing) {
         EXPECT_EQ(host.calls, Calls{}) << c.name;
