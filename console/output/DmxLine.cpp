@@ -45,7 +45,7 @@ void ManualDmx(DmxLineArray& line, const TickInputs& in) {
     if (in.pictureOn[k]) ApplyPicture(line, in, k);
   if (in.manual) CheckBoxManualScrollBar(line, in);
   // Slot 256 carries only the pad's Y level for channel 255, in the ticks where the pad writes it.
-  line[256] = 0;
+  line[ChannelTableSize] = 0;
   if (in.padPriority) {
     for (int i = 0; i < ChannelTableSize; ++i) {
       if (in.selectFlags[i] != 1) continue;
@@ -54,7 +54,7 @@ void ManualDmx(DmxLineArray& line, const TickInputs& in) {
     }
   }
   if (in.blackout)
-    for (int i = 0; i <= 256; ++i) line[i] = 0;
+    for (int i = 0; i <= ChannelTableSize; ++i) line[i] = 0;
   if (in.macrosOut) ApplyPicture(line, in, MacrosPicture);
 }
 

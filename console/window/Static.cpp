@@ -192,7 +192,7 @@ void TStaticForm::SpeedButtonDel1Click() {
   if (vcl::UseDialogs().AskYesNo(this, "Удалить статическую картинку?") != vcl::Answer::Yes) return;
   st_.Undo.Take(st_.data, UndoLevel::By::Pictures);
   SpeedButton28->SetDown(true);
-  std::fill_n(st_.ShowMemory().begin() + RaschetAdr(0), 256, std::uint8_t{0});
+  std::fill_n(st_.ShowMemory().begin() + RaschetAdr(0), SceneSize, std::uint8_t{0});
   ClearSelection();
   RefreshFromSceneZero();
 }
@@ -204,7 +204,7 @@ void TStaticForm::SpeedButtonDelAllClick() {
   SpeedButton28->SetDown(true);
   ShowImage& m = st_.ShowMemory();
   std::fill_n(m.begin() + StaticPicturesOfs, StaticPictureSize * StaticPictureCount, std::uint8_t{0});
-  std::fill_n(m.begin() + RaschetAdr(0), 256, std::uint8_t{0});
+  std::fill_n(m.begin() + RaschetAdr(0), SceneSize, std::uint8_t{0});
   ClearSelection();
   RefreshFromSceneZero();
 }
