@@ -44,6 +44,7 @@ void FrameOutput::Stop() {
   if (!thread_.joinable()) return;
   stop_.store(true);
   frames_->WakeAll();
+  Interrupt();
   thread_.join();
   frames_ = nullptr;
 }

@@ -63,6 +63,9 @@ class FrameOutput {
  protected:
   // The thread's body; returns once StopFlag() is set.
   virtual void Run(FrameMailbox& frames) = 0;
+  // Stop calls this once the stop flag is set: an output that sleeps on something besides the
+  // mailbox wakes its thread here.
+  virtual void Interrupt() {}
   const std::atomic<bool>& StopFlag() const { return stop_; }
 
  private:
