@@ -56,6 +56,7 @@ class OlaOutput : public FrameOutput {
  protected:
   void Run(FrameMailbox& frames) override;
   void Interrupt() override;
+  const char* ThreadName() const override { return "ola output"; }
 
  private:
   struct Settings {
