@@ -108,37 +108,17 @@ bool ScrollBar::Even(const QStyleOptionSlider& opt, const QRect& span) const {
   return from >= even_.first && to <= even_.second;
 }
 
-ScrollBar::Look ScrollBar::CurrentLook() const {
-  return {size(),     devicePixelRatioF(), palette().cacheKey(), isEnabled(), isActiveWindow(),
-          hasFocus(), static_cast<int>(layoutDirection()), style()};
-}
-
-QRect ScrollBar::EvenSpanAt(int position) {
-  const int count = maximum() - minimum() + 1;
-  if (count <= 0 || count > 1024 || position < minimum() || position > maximum()) return {};
-  if (spans_.size() != static_cast<std::size_t>(count)) {
-    spans_.assign(static_cast<std::size_t>(count), QRect());
-    QStyleOptionSlider opt = WholeBar();
-    for (int i = 0; i < count; ++i) {
-      opt.sliderPosition = opt.sliderValue = minimum() + i;
-      const auto [thumb, span] = ThumbAndSpan(opt);
-      if (thumb.size() == thumbSize_ && Even(opt, span)) spans_[static_cast<std::size_t>(i)] = span;
-    }
-  }
-  return spans_[static_cast<std::size_t>(position - minimum())];
-}
-
 void ScrollBar::sliderChange(SliderChange change) {
   if (change == SliderValueChange && !drawnSpan_.isEmpty() && !underMouse() && !isSliderDown() &&
-      mouseGrabber() != this && CurrentLook() == drawnLook_) {
+      mouseGrabber() != this) {
+    const QStyleOptionSlider opt = WholeBar();
+    const auto [thumb, span] = ThumbAndSpan(opt);
     // Outside the two places the bar looks the same before and after: the groove's picture.
-    if (const QRect span = EvenSpanAt(sliderPosition()); !span.isEmpty()) {
-      update(drawnSpan_);
-      update(span);
+    if (Key(opt) == key_ && thumb.size() == thumbSize_ && Even(opt, span)) {
+      update(QRegion(drawnSpan_) + span);
       return;
     }
   }
-  if (change != SliderValueChange) spans_.clear();
   QScrollBar::sliderChange(change);
 }
 
@@ -155,7 +135,6 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
     grooveAndButtons_ = QImage();
     thumb_ = QImage();
     key_ = key;
-    spans_.clear();
     // A bar that covers all of itself spares its parent the repaint beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent, !groove_.hasAlphaChannel());
   }
@@ -170,19 +149,16 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
       grooveAndButtons_ = Picture(opt, QStyle::SubControls(QStyle::SC_All) &
                                            ~QStyle::SubControls(QStyle::SC_ScrollBarSlider), key.ratio);
       even_ = EvenStretch(grooveAndButtons_, opt.orientation == Qt::Horizontal);
-      spans_.clear();
     }
     // The thumb's picture holds groove pixels, so it may only go down over an opaque groove.
     if (Even(opt, span)) {
       if (thumb_.isNull() || thumbSize_ != thumb.size()) {
         thumb_ = ThumbPicture(opt, span);
         thumbSize_ = thumb.size();
-        spans_.clear();
       }
       painter.drawImage(0, 0, grooveAndButtons_);
       painter.drawImage(span.topLeft(), thumb_);
       drawnSpan_ = span;
-      drawnLook_ = CurrentLook();
       return;
     }
   }

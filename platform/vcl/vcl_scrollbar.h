@@ -8,7 +8,6 @@
 #include <QStyle>
 
 #include <utility>
-#include <vector>
 
 class QStyleOptionSlider;
 
@@ -50,20 +49,6 @@ class ScrollBar : public QScrollBar {
   std::pair<QRect, QRect> ThumbAndSpan(const QStyleOptionSlider& opt) const;
   // Whether the two pictures draw the bar with the thumb on `span`.
   bool Even(const QStyleOptionSlider& opt, const QRect& span) const;
-  // Where the thumb at `position` goes when the two pictures draw it there, else empty; kept for
-  // every position of a short range until the look, range or steps change.
-  QRect EvenSpanAt(int position);
-  // What of the look a change of value can tell without the style's option.
-  struct Look {
-    QSize size;
-    qreal ratio = 0;
-    qint64 palette = 0;
-    bool enabled = false, active = false, focus = false;
-    int direction = 0;
-    const void* style = nullptr;
-    bool operator==(const Look&) const = default;
-  };
-  Look CurrentLook() const;
 
   BackgroundKey key_;
   QImage groove_;
@@ -72,8 +57,6 @@ class ScrollBar : public QScrollBar {
   QSize thumbSize_;
   std::pair<int, int> even_;  // where the groove is the same all along
   QRect drawnSpan_;           // where the last paint put the thumb's picture; empty: it drew otherwise
-  Look drawnLook_;            // the look of that paint
-  std::vector<QRect> spans_;  // EvenSpanAt's places, by position from the minimum
 };
 
 inline QScrollBar* MakeScrollBar(QWidget* parent, const QString& name, Qt::Orientation o, int min, int max,
