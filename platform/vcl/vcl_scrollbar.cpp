@@ -1,7 +1,6 @@
 #include "vcl/vcl_scrollbar.h"
 
 #include <QImage>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -72,64 +71,22 @@ QImage ScrollBar::ThumbPicture(const QStyleOptionSlider& opt, const QRect& aroun
   return whole.copy(QRect(around.topLeft() * ratio, around.size() * ratio));
 }
 
-QStyleOptionSlider ScrollBar::WholeBar() const {
-  QStyleOptionSlider opt;
-  initStyleOption(&opt);
-  opt.subControls = QStyle::SC_All;
-  opt.activeSubControls = QStyle::SC_None;
-  return opt;
-}
-
-ScrollBar::BackgroundKey ScrollBar::Key(const QStyleOptionSlider& opt) const {
-  return {size(),
-          devicePixelRatioF(),
-          opt.palette.cacheKey(),
-          static_cast<int>(opt.state),
-          static_cast<int>(opt.orientation),
-          static_cast<int>(opt.direction),
-          style()};
-}
-
-std::pair<QRect, QRect> ScrollBar::ThumbAndSpan(const QStyleOptionSlider& opt) const {
-  const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
-  const int margin = 2;
-  const QRect span = opt.orientation == Qt::Horizontal
-                         ? QRect(thumb.left() - margin, 0, thumb.width() + 2 * margin, height())
-                         : QRect(0, thumb.top() - margin, width(), thumb.height() + 2 * margin);
-  return {thumb, span};
-}
-
-bool ScrollBar::Even(const QStyleOptionSlider& opt, const QRect& span) const {
-  if (!(opt.sliderValue > opt.minimum && opt.sliderValue < opt.maximum)) return false;
-  if (grooveAndButtons_.isNull() || grooveAndButtons_.hasAlphaChannel()) return false;
-  const bool horizontal = opt.orientation == Qt::Horizontal;
-  const int from = horizontal ? span.left() : span.top();
-  const int to = horizontal ? span.right() : span.bottom();
-  return from >= even_.first && to <= even_.second;
-}
-
-void ScrollBar::sliderChange(SliderChange change) {
-  if (change == SliderValueChange && !drawnSpan_.isEmpty() && !underMouse() && !isSliderDown() &&
-      mouseGrabber() != this) {
-    const QStyleOptionSlider opt = WholeBar();
-    const auto [thumb, span] = ThumbAndSpan(opt);
-    // Outside the two places the bar looks the same before and after: the groove's picture.
-    if (Key(opt) == key_ && thumb.size() == thumbSize_ && Even(opt, span)) {
-      update(QRegion(drawnSpan_) + span);
-      return;
-    }
-  }
-  QScrollBar::sliderChange(change);
-}
-
 void ScrollBar::paintEvent(QPaintEvent* event) {
-  drawnSpan_ = QRect();
   if (underMouse() || isSliderDown() || mouseGrabber() == this) {
     QScrollBar::paintEvent(event);
     return;
   }
-  QStyleOptionSlider opt = WholeBar();
-  const BackgroundKey key = Key(opt);
+  QStyleOptionSlider opt;
+  initStyleOption(&opt);
+  opt.subControls = QStyle::SC_All;
+  opt.activeSubControls = QStyle::SC_None;
+  const BackgroundKey key{size(),
+                          devicePixelRatioF(),
+                          opt.palette.cacheKey(),
+                          static_cast<int>(opt.state),
+                          static_cast<int>(opt.orientation),
+                          static_cast<int>(opt.direction),
+                          style()};
   if (!(key == key_)) {
     groove_ = Picture(opt, QStyle::SC_ScrollBarGroove, key.ratio);
     grooveAndButtons_ = QImage();
@@ -142,23 +99,28 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
   // groove is also the same all along (every line across it alike), the bar is two pictures: the
   // groove with the buttons, and the thumb with a little groove on both sides along the bar. At an
   // end, or near the buttons, the style draws thumb and buttons over the groove's picture.
-  const auto [thumb, span] = ThumbAndSpan(opt);
+  const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+  const bool horizontal = opt.orientation == Qt::Horizontal;
+  const int margin = 2;
+  const QRect span = horizontal ? QRect(thumb.left() - margin, 0, thumb.width() + 2 * margin, height())
+                                : QRect(0, thumb.top() - margin, width(), thumb.height() + 2 * margin);
   QPainter painter(this);
   if (opt.sliderValue > opt.minimum && opt.sliderValue < opt.maximum) {
     if (grooveAndButtons_.isNull()) {
       grooveAndButtons_ = Picture(opt, QStyle::SubControls(QStyle::SC_All) &
                                            ~QStyle::SubControls(QStyle::SC_ScrollBarSlider), key.ratio);
-      even_ = EvenStretch(grooveAndButtons_, opt.orientation == Qt::Horizontal);
+      even_ = EvenStretch(grooveAndButtons_, horizontal);
     }
+    const int from = horizontal ? span.left() : span.top();
+    const int to = horizontal ? span.right() : span.bottom();
     // The thumb's picture holds groove pixels, so it may only go down over an opaque groove.
-    if (Even(opt, span)) {
+    if (!grooveAndButtons_.hasAlphaChannel() && from >= even_.first && to <= even_.second) {
       if (thumb_.isNull() || thumbSize_ != thumb.size()) {
         thumb_ = ThumbPicture(opt, span);
         thumbSize_ = thumb.size();
       }
       painter.drawImage(0, 0, grooveAndButtons_);
       painter.drawImage(span.topLeft(), thumb_);
-      drawnSpan_ = span;
       return;
     }
   }

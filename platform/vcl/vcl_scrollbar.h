@@ -24,9 +24,6 @@ class ScrollBar : public QScrollBar {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  // A move of the thumb that the two pictures draw repaints only where the thumb was last drawn
-  // and where it is now; every other change repaints the bar.
-  void sliderChange(SliderChange change) override;
 
  private:
   // What the pictures of groove and arrow buttons depend on, beside the thumb's place.
@@ -42,13 +39,6 @@ class ScrollBar : public QScrollBar {
   };
   QImage Picture(const QStyleOptionSlider& opt, QStyle::SubControls parts, qreal ratio);
   QImage ThumbPicture(const QStyleOptionSlider& opt, const QRect& around);
-  // The option the style draws the whole bar from, and the key of its look.
-  QStyleOptionSlider WholeBar() const;
-  BackgroundKey Key(const QStyleOptionSlider& opt) const;
-  // The thumb, and its place with a little groove on both sides along the bar.
-  std::pair<QRect, QRect> ThumbAndSpan(const QStyleOptionSlider& opt) const;
-  // Whether the two pictures draw the bar with the thumb on `span`.
-  bool Even(const QStyleOptionSlider& opt, const QRect& span) const;
 
   BackgroundKey key_;
   QImage groove_;
@@ -56,7 +46,6 @@ class ScrollBar : public QScrollBar {
   QImage thumb_;
   QSize thumbSize_;
   std::pair<int, int> even_;  // where the groove is the same all along
-  QRect drawnSpan_;           // where the last paint put the thumb's picture; empty: it drew otherwise
 };
 
 inline QScrollBar* MakeScrollBar(QWidget* parent, const QString& name, Qt::Orientation o, int min, int max,

@@ -1,12 +1,9 @@
 // The cheap drawing of scroll bars and of tab pages: the same pixels as Qt's own drawing, and a
 // change on a page repaints no more than the page.
 #include <QApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -67,46 +64,6 @@ TEST(ScrollBarLook, EveryPositionLooksAsQtDrawsItAlsoAfterTheThumbMoved) {
     plain.setEnabled(false);
     cheap.setEnabled(false);
     EXPECT_TRUE(Look(&cheap) == Look(&plain));
-  }
-}
-
-// A move of the thumb repaints only part of the bar: what the window shows of the bar after each
-// batch of moves is what the bar draws when it draws all of itself at that place (which is what Qt
-// draws, as above).
-TEST(ScrollBarLook, AfterEveryMoveTheWindowShowsTheWholeBarAsItStands) {
-  QWidget window;
-  auto* bar = new vcl::ScrollBar(Qt::Horizontal, &window);
-  bar->setRange(0, 255);
-  bar->setPageStep(10);
-  bar->setGeometry(7, 5, 360, 16);
-  window.resize(380, 30);
-  // The mouse is elsewhere: a bar under it draws all of itself for its hover look.
-  QCursor::setPos(0, 0);
-  window.move(100, 100);
-  window.show();
-  Flush(&window);
-  // The width of the bar's last repaint.
-  struct LastPaint : QObject {
-    int width = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) width = static_cast<QPaintEvent*>(e)->region().boundingRect().width();
-      return false;
-    }
-  } last;
-  bar->installEventFilter(&last);
-  // Single steps, jumps, several moves before one paint, the ends and back.
-  const std::vector<std::vector<int>> batches = {{100}, {101}, {102, 103}, {140, 20, 60}, {61}, {255},
-                                                 {254}, {253}, {0},        {1},          {2},  {200, 0, 128}};
-  for (const auto& batch : batches) {
-    for (const int v : batch) bar->setValue(v);
-    Flush(&window);
-    // What the window's backing store holds of the bar (the offscreen screen grabs from it).
-    const QRect g = bar->geometry();
-    const QImage shown = window.screen()->grabWindow(window.winId(), g.x(), g.y(), g.width(), g.height()).toImage();
-    if (batch == std::vector<int>{101}) {
-      EXPECT_LT(last.width, bar->width()) << "a step repaints all of the bar";
-    }
-    ASSERT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == Look(bar)) << "at " << batch.back();
   }
 }
 
