@@ -1,5 +1,7 @@
 #include "output/FrameMailbox.h"
 
+#include <pthread.h>
+
 namespace orvi {
 
 void FrameMailbox::Post(const DmxLineArray& line, bool demo, Clock::time_point tick) {
@@ -37,13 +39,17 @@ void FrameOutput::Start(FrameMailbox& frames) {
   if (thread_.joinable()) return;
   stop_.store(false);
   frames_ = &frames;
-  thread_ = std::thread([this, &frames] { Run(frames); });
+  thread_ = std::thread([this, &frames] {
+    pthread_setname_np(pthread_self(), ThreadName());
+    Run(frames);
+  });
 }
 
 void FrameOutput::Stop() {
   if (!thread_.joinable()) return;
   stop_.store(true);
   frames_->WakeAll();
+  Interrupt();
   thread_.join();
   frames_ = nullptr;
 }

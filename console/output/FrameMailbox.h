@@ -63,6 +63,11 @@ class FrameOutput {
  protected:
   // The thread's body; returns once StopFlag() is set.
   virtual void Run(FrameMailbox& frames) = 0;
+  // The thread's name as the system lists it (at most 15 characters).
+  virtual const char* ThreadName() const { return "frame output"; }
+  // Stop calls this once the stop flag is set: an output that sleeps on something besides the
+  // mailbox wakes its thread here.
+  virtual void Interrupt() {}
   const std::atomic<bool>& StopFlag() const { return stop_; }
 
  private:

@@ -26,7 +26,7 @@ using Clock = OlaOutput::Clock;
 using namespace std::chrono_literals;
 
 constexpr auto ConnectLimit = 500ms;   // a connect that takes longer counts as failed
-constexpr auto WaitSlice = 100ms;      // the longest the thread sleeps before it looks again
+constexpr auto WaitSlice = 100ms;      // while connected, the longest the thread sleeps before it looks again
 
 // A non-blocking TCP connection to olad on the loopback, or -1. Never blocks longer than
 // ConnectLimit, and gives up at once when `stop` is set: an olad whose listen queue is full must
@@ -161,6 +161,7 @@ void OlaOutput::Configure(std::uint16_t universe, std::uint16_t port) {
   status_.port = port;
   status_.state = universe == 0 ? OlaStatus::State::Off : OlaStatus::State::Connecting;
   ++status_.changes;
+  changed_.notify_all();
 }
 
 OlaStatus OlaOutput::Status() const {
@@ -171,6 +172,20 @@ OlaStatus OlaOutput::Status() const {
 OlaOutput::Settings OlaOutput::CurrentSettings() const {
   std::lock_guard<std::mutex> g(mu_);
   return settings_;
+}
+
+void OlaOutput::WaitForSettings(std::uint64_t applied, std::optional<Clock::time_point> until) {
+  std::unique_lock<std::mutex> g(mu_);
+  const auto due = [&] { return StopFlag().load() || settings_.generation != applied; };
+  if (until)
+    changed_.wait_until(g, *until, due);
+  else
+    changed_.wait(g, due);
+}
+
+void OlaOutput::Interrupt() {
+  std::lock_guard<std::mutex> g(mu_);
+  changed_.notify_all();
 }
 
 void OlaOutput::SetState(OlaStatus::State state) {
@@ -203,12 +218,16 @@ void OlaOutput::Run(FrameMailbox& frames) {
         nextAttempt = now + RetryPeriod;
       }
     }
-    Clock::time_point until = now + WaitSlice;
-    if (set.universe != 0 && !conn && nextAttempt < until) until = nextAttempt;
-    const FrameMailbox::Wake wake = frames.Wait(seen, until, StopFlag(), frame);
+    if (!conn) {
+      // Off, or waiting for the next attempt: no frame is wanted, so none wakes the thread; a new
+      // setting or the stop does. Frames posted meanwhile are old news.
+      WaitForSettings(applied, set.universe != 0 ? std::optional<Clock::time_point>(nextAttempt) : std::nullopt);
+      seen = frames.Latest().seq;
+      continue;
+    }
+    const FrameMailbox::Wake wake = frames.Wait(seen, now + WaitSlice, StopFlag(), frame);
     if (wake == FrameMailbox::Wake::Stop) break;
     if (wake == FrameMailbox::Wake::Frame) seen = frame.seq;
-    if (!conn) continue;
     now = Clock::now();
     if (wake == FrameMailbox::Wake::Frame) conn->Send(set.universe, frame.line);
     conn->Ping(set.universe, now);

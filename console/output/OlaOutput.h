@@ -8,9 +8,11 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "output/FrameMailbox.h"
@@ -53,6 +55,8 @@ class OlaOutput : public FrameOutput {
 
  protected:
   void Run(FrameMailbox& frames) override;
+  void Interrupt() override;
+  const char* ThreadName() const override { return "ola output"; }
 
  private:
   struct Settings {
@@ -62,8 +66,11 @@ class OlaOutput : public FrameOutput {
   };
   Settings CurrentSettings() const;
   void SetState(OlaStatus::State state);
+  // Sleeps until the settings differ from generation `applied`, the stop is asked, or `until`.
+  void WaitForSettings(std::uint64_t applied, std::optional<Clock::time_point> until);
 
   mutable std::mutex mu_;  // settings and status
+  std::condition_variable changed_;  // a new setting or the stop, under mu_
   Settings settings_;
   OlaStatus status_;
 };

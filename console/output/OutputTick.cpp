@@ -23,8 +23,15 @@ OutputEngine::~OutputEngine() {
 }
 
 void OutputEngine::Publish(const TickInputs& inputs) {
+  // Only this thread writes published_, so it may read it without the lock; the tick only reads it.
+  if (inputs == published_) return;
   std::lock_guard<std::mutex> g(outMu_);
   published_ = inputs;
+}
+
+TickInputs OutputEngine::Published() const {
+  std::lock_guard<std::mutex> g(outMu_);
+  return published_;
 }
 
 void OutputEngine::RequestClear() {

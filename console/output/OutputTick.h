@@ -39,8 +39,11 @@ class OutputEngine {
   OutputEngine(const OutputEngine&) = delete;
   OutputEngine& operator=(const OutputEngine&) = delete;
 
-  // GUI thread.
+  // GUI thread (the only one that publishes). Inputs equal to the published ones change nothing
+  // and take no lock.
   void Publish(const TickInputs& inputs);
+  // A copy of the inputs the next tick takes.
+  TickInputs Published() const;
   // The empty show: the next tick clears slots 0..511 before it assembles the line.
   void RequestClear();
   // An output that takes the frames besides the USB link; it runs from Start to Stop. Call it

@@ -19,6 +19,7 @@ struct AutomatOutput {
   bool active = false;
   std::array<std::uint8_t, 4> levels{};
   std::uint8_t position = 0;  // channel position 0..250: writes slots position+1 .. position+4
+  bool operator==(const AutomatOutput&) const = default;
 };
 
 struct TickInputs {
@@ -42,6 +43,8 @@ struct TickInputs {
   bool macrosOut = false;                       // "M" down
   std::array<std::uint16_t, ChannelTableSize> coderTab{};    // `CoderTab` entries 0..255
   bool demo = false;                            // "Работа в DEMO режиме"
+  // Every member: what the tick reads is the same.
+  bool operator==(const TickInputs&) const = default;
 };
 
 // The tick's inputs from the console state: the show, the automatic steps, the recoding table, the

@@ -21,6 +21,7 @@ class UsbOutput : public FrameOutput {
 
  protected:
   void Run(FrameMailbox& frames) override;
+  const char* ThreadName() const override { return "usb output"; }
 
  private:
   UsbLink& link_;

@@ -173,3 +173,25 @@ TEST_F(OlaOutputTest, WithoutOladItSaysSoOnceAndChangesTakeEffectAtOnce) {
   EXPECT_EQ(OlaStatusText(out.Status()), "OLA: выключено");
   out.Stop();
 }
+
+// Off, the thread sleeps until a setting comes, not until a frame: a universe set while it runs
+// connects at once, and a stop while it is off ends it.
+TEST_F(OlaOutputTest, StartedOffItWakesForANewUniverseAndForTheStop) {
+  olatest::PrivateOlad olad;
+  ASSERT_TRUE(olad.Start());
+  olatest::UniverseListener listener(olad.Port(), 4);
+  ASSERT_TRUE(listener.WaitReady());
+  OlaOutput out;
+  out.Start(box);
+  FakeTick tick(box);
+  const int posted = tick.Posted();
+  while (tick.Posted() < posted + 4) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(out.Status().state, OlaStatus::State::Off);
+  out.Configure(4, olad.Port());
+  ASSERT_TRUE(WaitState(out, OlaStatus::State::Connected, 10s));
+  ASSERT_TRUE(listener.WaitUntil([](const auto& f) { return !f.empty(); }, 10s));
+  out.Configure(0, olad.Port());
+  std::this_thread::sleep_for(200ms);  // the thread is back asleep, off
+  out.Stop();
+  EXPECT_FALSE(out.Running());
+}

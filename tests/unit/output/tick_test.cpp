@@ -99,6 +99,53 @@ TEST_F(Tick, TheEmptyShowsClearReachesTheNextTick) {
   EXPECT_EQ(engine.MonitorLine()[10], 0);
 }
 
+// Inputs equal to the published ones are skipped: a change of any one input, however small,
+// must still reach the next tick, and going back to the inputs before must too.
+TEST_F(Tick, EveryChangedInputReachesTheNextTick) {
+  const std::pair<const char*, void (*)(TickInputs&)> edits[] = {
+      {"scene level", [](TickInputs& t) { t.sceneLevels[255] = 1; }},
+      {"fade step", [](TickInputs& t) { t.fadeSteps[0] = 7; }},
+      {"automatic step", [](TickInputs& t) { t.autoStep[128] = 3; }},
+      {"play mode", [](TickInputs& t) { t.playMode = true; }},
+      {"crossfade", [](TickInputs& t) { t.crossfade = CrossfadeMode::Off; }},
+      {"automat active", [](TickInputs& t) { t.automats[1].active = true; }},
+      {"automat level", [](TickInputs& t) { t.automats[0].levels[3] = 9; }},
+      {"automat position", [](TickInputs& t) { t.automats[1].position = 250; }},
+      {"picture switch", [](TickInputs& t) { t.pictureOn.back() = true; }},
+      {"static picture", [](TickInputs& t) { t.staticPictures.back() = 5; }},
+      {"manual", [](TickInputs& t) { t.manual = true; }},
+      {"strip offset", [](TickInputs& t) { t.stripOffset = 1; }},
+      {"strip selected", [](TickInputs& t) { t.stripSelected.back() = true; }},
+      {"fader", [](TickInputs& t) { t.faders.back() = 255; }},
+      {"pad priority", [](TickInputs& t) { t.padPriority = true; }},
+      {"pad x", [](TickInputs& t) { t.padX = 2; }},
+      {"pad y", [](TickInputs& t) { t.padY = 2; }},
+      {"select flag", [](TickInputs& t) { t.selectFlags[255] = 1; }},
+      {"blackout", [](TickInputs& t) { t.blackout = true; }},
+      {"macros out", [](TickInputs& t) { t.macrosOut = true; }},
+      {"recoding entry", [](TickInputs& t) { t.coderTab[255] = 511; }},
+      {"demo", [](TickInputs& t) { t.demo = true; }},
+  };
+  engine.Publish(in);
+  ASSERT_TRUE(engine.Published() == in);
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    TickInputs changed = in;
+    edit(changed);
+    ASSERT_FALSE(changed == in) << "the edit changes nothing";
+    engine.Publish(changed);
+    EXPECT_TRUE(engine.Published() == changed);
+    engine.Publish(in);
+    EXPECT_TRUE(engine.Published() == in);
+  }
+  // And the tick works on what was published last.
+  in.crossfade = CrossfadeMode::Off;
+  in.sceneLevels[3] = 200;
+  engine.Publish(in);
+  engine.RunTick();
+  EXPECT_EQ(engine.MonitorLine()[3], 200);
+}
+
 TEST_F(Tick, BlackoutBlinksTheButtonAndShowsItAgainWhenOff) {
   engine.RunTick();
   BlinkChange b = engine.TakeBlink();
