@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
-#include <algorithm>
 
 #include "help/help.h"
 #include "pages/AvtomatPage.h"

@@ -86,18 +86,11 @@ class FileDialogsOnDriveC : public ::testing::Test {
   }
   // xdotool on the display, at most 20 s; its output.
   std::string Xdo(const std::vector<std::string>& args, bool* ok = nullptr) {
-    std::string command = "DISPLAY=" + display_.Name() + " timeout 20 xdotool";
+    std::string command = "DISPLAY=" + display_.Name() + " " + testenv::Bounded("xdotool", 20);
     for (const std::string& a : args) command += " '" + a + "'";
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (p) {
-      char buf[256];
-      while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-      const int status = ::pclose(p);
-      if (ok) *ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    } else if (ok) {
-      *ok = false;
-    }
+    int status = -1;
+    const std::string out = testenv::Capture(command, &status);
+    if (ok) *ok = status == 0;
     return out;
   }
   bool Key(const std::string& keys) {

@@ -45,6 +45,13 @@ class FakeTick {
     thread_.join();
   }
   int Posted() const { return posted_.load(); }
+  // Waits, 10 s at most, until `more` frames more have been posted; true when they were.
+  bool WaitPosts(int more) const {
+    const int target = Posted() + more;
+    for (const auto end = Clock::now() + 10s; Posted() < target && Clock::now() < end;)
+      std::this_thread::sleep_for(10ms);
+    return Posted() >= target;
+  }
 
  private:
   FrameMailbox& box_;
@@ -106,8 +113,7 @@ TEST_F(OlaOutputTest, FindsOladAgainAfterARestartAndSaysEachChangeOnce) {
   ASSERT_TRUE(WaitState(out, OlaStatus::State::Unreachable, 10s));
   EXPECT_EQ(OlaStatusText(out.Status()), "OLA: нет связи с olad");
   // While olad is away the output retries all the time, and the status stays as it is.
-  const int postedWhileAway = tick.Posted();
-  while (tick.Posted() < postedWhileAway + 20) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(tick.WaitPosts(20));
   EXPECT_EQ(out.Status().changes, connected + 1) << "the status changed again while olad was away";
 
   ASSERT_TRUE(olad.Start());
@@ -137,10 +143,7 @@ TEST_F(OlaOutputTest, AStalledOladHoldsNeitherTheTickNorTheStop) {
     // olad neither reads nor answers: the output gives the connection up as lost.
     EXPECT_TRUE(WaitState(out, OlaStatus::State::Unreachable, 3 * OlaOutput::AnswerLimit + 10s));
     // The tick went on posting all the while, and goes on: its hand-over never waits for the output.
-    const int posted = tick.Posted();
-    const auto end = Clock::now() + 10s;
-    while (tick.Posted() < posted + 10 && Clock::now() < end) std::this_thread::sleep_for(10ms);
-    EXPECT_GE(tick.Posted(), posted + 10);
+    EXPECT_TRUE(tick.WaitPosts(10));
   }
   out.Stop();  // returns although olad still sleeps (a hang fails by the test's time limit)
   EXPECT_FALSE(out.Running());
@@ -157,8 +160,7 @@ TEST_F(OlaOutputTest, WithoutOladItSaysSoOnceAndChangesTakeEffectAtOnce) {
   FakeTick tick(box);
   ASSERT_TRUE(WaitState(out, OlaStatus::State::Unreachable, 10s));
   const std::uint64_t changes = out.Status().changes;
-  const int posted = tick.Posted();
-  while (tick.Posted() < posted + 10) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(tick.WaitPosts(10));
   EXPECT_EQ(out.Status().changes, changes);
 
   // Another universe on a port where olad now runs: connected there, and off again.
@@ -184,8 +186,7 @@ TEST_F(OlaOutputTest, StartedOffItWakesForANewUniverseAndForTheStop) {
   OlaOutput out;
   out.Start(box);
   FakeTick tick(box);
-  const int posted = tick.Posted();
-  while (tick.Posted() < posted + 4) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(tick.WaitPosts(4));
   EXPECT_EQ(out.Status().state, OlaStatus::State::Off);
   out.Configure(4, olad.Port());
   ASSERT_TRUE(WaitState(out, OlaStatus::State::Connected, 10s));
