@@ -1,6 +1,6 @@
 // The running console under a virtual X display: its CPU use and its frame timing.
 //
-//   console_rig [--seconds N] [--exe PATH] [--keep]
+//   console_rig [--seconds N] [--exe PATH] [--floor PATH] [--keep]
 //
 // Lays out its own drive C, holding a generated show of 40 scenes at tempo 10 that the settings
 // file names (so the console reopens it at start-up), and its own simulated interface; starts Xvfb
@@ -14,7 +14,9 @@
 // console counts its paint events when ORVI_PAINT_COUNT names a file and reports the count on
 // SIGUSR1), the phase's monotonic start and end (to line a profile up with it), and the deviation
 // of the frame periods from 50 ms. Then it ends the console with SIGTERM, which needs no answer,
-// and the display. It never waits without a bound: a watchdog ends
+// and measures the floor under "stopped" alike on the same display: bench/rest_floor, the least
+// the stopped console must do, from plain parts (--floor names another program); then it ends the
+// display. It never waits without a bound: a watchdog ends
 // everything, and SIGINT or SIGTERM end the rig and what it started. --keep leaves the work folder.
 
 #include <fcntl.h>
@@ -68,6 +70,7 @@ void OnSignal(int) {
 struct Options {
   double seconds = 20.0;
   std::string exe = ORVI43_EXE;
+  std::string floor = REST_FLOOR_EXE;
   bool keep = false;
 };
 
@@ -81,6 +84,8 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
       o.seconds = *seconds;
     } else if (a == "--exe" && i + 1 < argc) {
       o.exe = argv[++i];
+    } else if (a == "--floor" && i + 1 < argc) {
+      o.floor = argv[++i];
     } else if (a == "--keep") {
       o.keep = true;
     } else {
@@ -225,17 +230,48 @@ void Report(const Phase& p) {
   if (p.paints >= 0)
     std::printf("%.1f widget repaints a second", static_cast<double>(p.paints) / p.wall);
   else
-    std::printf("repaints not counted (the console has no paint count)");
+    std::printf("repaints not counted");
   std::printf("; monotonic %.3f .. %.3f s\n", p.start, p.end);
   if (!p.otherThreads.empty()) std::printf("         other threads: %s\n", p.otherThreads.c_str());
-  bench::PrintTiming(p.timing, "         ");
+  if (p.timing.intervals > 0) bench::PrintTiming(p.timing, "         ");
 }
 
 double Monotonic(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
-// The console's paint count: asks for it with SIGUSR1 and waits up to 2 s for the line it appends
-// to `file`; -1 when the console does not count (no file) or gives no answer.
-long long PaintCount(pid_t console, const fs::path& file) {
+// Measures a process's CPU over `duration` while `during` runs (given the end): the whole
+// process, its GUI thread (the main thread), its pooled threads, each other thread by name, and
+// the display server's.
+template <typename During>
+void MeasureCpu(Phase& p, pid_t pid, pid_t server, Clock::duration duration, During&& during) {
+  const double cpu0 = CpuSeconds(pid), gui0 = CpuSeconds(pid, pid);
+  const double pool0 = CpuOfThreadsNamed(pid, "Thread (pooled)");
+  const double display0 = CpuSeconds(server);
+  const auto threads0 = CpuByThread(pid);
+  const auto t0 = Clock::now();
+  during(t0 + duration);
+  while (Clock::now() < t0 + duration) std::this_thread::sleep_for(10ms);
+  p.cpu = CpuSeconds(pid) - cpu0;
+  p.gui = CpuSeconds(pid, pid) - gui0;
+  p.display = CpuSeconds(server) - display0;
+  const auto t1 = Clock::now();
+  p.wall = std::chrono::duration<double>(t1 - t0).count();
+  p.start = Monotonic(t0);
+  p.end = Monotonic(t1);
+  p.pooled = CpuOfThreadsNamed(pid, "Thread (pooled)") - pool0;
+  for (const auto& [tid, thread] : CpuByThread(pid)) {
+    const auto before = threads0.find(tid);
+    const double used = thread.second - (before == threads0.end() ? 0.0 : before->second.second);
+    if (tid == pid || used <= 0) continue;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%s %.2f %%", p.otherThreads.empty() ? "" : ", ", thread.first.c_str(),
+                  100.0 * used / p.wall);
+    p.otherThreads += text;
+  }
+}
+
+// A program's paint count (the console's or the floor's): asks for it with SIGUSR1 and waits up
+// to 2 s for the line it appends to `file`; -1 when it does not count (no file) or gives no answer.
+long long PaintCount(pid_t program, const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(file, ec)) return -1;
   const auto lines = [&] {
@@ -245,7 +281,7 @@ long long PaintCount(pid_t console, const fs::path& file) {
     return all;
   };
   const std::size_t before = lines().size();
-  ::kill(console, SIGUSR1);
+  ::kill(program, SIGUSR1);
   const auto end = Clock::now() + 2s;
   while (Clock::now() < end) {
     const std::vector<std::string> now = lines();
@@ -266,13 +302,13 @@ int LastSlot1(const fs::path& sim) {
 int main(int argc, char** argv) {
   const std::optional<Options> opts = ParseArgs(argc, argv);
   if (!opts) {
-    std::fprintf(stderr, "usage: %s [--seconds N] [--exe PATH] [--keep]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--seconds N] [--exe PATH] [--floor PATH] [--keep]\n", argv[0]);
     return 2;
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGALRM, OnSignal);
-  ::alarm(static_cast<unsigned>(3 * opts->seconds + 90));
+  ::alarm(static_cast<unsigned>(4 * opts->seconds + 120));
 
   std::string pattern = (fs::temp_directory_path() / "console_rig.XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
@@ -345,31 +381,8 @@ int main(int argc, char** argv) {
   const auto duration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opts->seconds));
   auto measure = [&](Phase& p, auto&& during) {
     const std::size_t first = simd2xx::ReadSimFrames(sim).size();
-    const double cpu0 = CpuSeconds(console), gui0 = CpuSeconds(console, console);
-    const double pool0 = CpuOfThreadsNamed(console, "Thread (pooled)");
-    const double display0 = CpuSeconds(server.Pid());
-    const auto threads0 = CpuByThread(console);
     const long long paints0 = PaintCount(console, paints);
-    const auto t0 = Clock::now();
-    during(t0 + duration);
-    while (Clock::now() < t0 + duration) std::this_thread::sleep_for(10ms);
-    p.cpu = CpuSeconds(console) - cpu0;
-    p.gui = CpuSeconds(console, console) - gui0;
-    p.display = CpuSeconds(server.Pid()) - display0;
-    const auto t1 = Clock::now();
-    p.wall = std::chrono::duration<double>(t1 - t0).count();
-    p.start = Monotonic(t0);
-    p.end = Monotonic(t1);
-    p.pooled = CpuOfThreadsNamed(console, "Thread (pooled)") - pool0;
-    for (const auto& [tid, thread] : CpuByThread(console)) {
-      const auto before = threads0.find(tid);
-      const double used = thread.second - (before == threads0.end() ? 0.0 : before->second.second);
-      if (tid == console || used <= 0) continue;
-      char text[96];
-      std::snprintf(text, sizeof text, "%s%s %.2f %%", p.otherThreads.empty() ? "" : ", ", thread.first.c_str(),
-                    100.0 * used / p.wall);
-      p.otherThreads += text;
-    }
+    MeasureCpu(p, console, server.Pid(), duration, during);
     const long long paints1 = paints0 >= 0 ? PaintCount(console, paints) : -1;
     if (paints1 >= 0) p.paints = paints1 - paints0;
     p.timing = bench::TimeFrames(simd2xx::ReadSimFrames(sim), first);
@@ -422,10 +435,44 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the console did not end within 10 s of SIGTERM\n");
   }
 
+  // Then, on the same display, the floor: the least the stopped console must do, built from
+  // plain parts (bench/rest_floor), measured alike.
+  Phase floor("floor");
+  const fs::path floorPaints = work / "floor_paints";
+  bool floorMeasured = false;
+  const pid_t floorPid = Spawn({opts->floor, "--seconds", std::to_string(static_cast<int>(opts->seconds) + 60)},
+                               display, log, {{"QT_QPA_PLATFORM", "xcb"}, {"ORVI_PAINT_COUNT", floorPaints.string()}});
+  consolePid = floorPid;  // a signal to the rig ends it too
+  bool floorShown = false;
+  for (int i = 0; i < 50 && !floorShown && WaitFor(floorPid, 0ms) == -1; ++i) {
+    floorShown = Run({"xdotool", "search", "--name", "rest floor"}, display, log) == 0;
+    if (!floorShown) std::this_thread::sleep_for(200ms);
+  }
+  if (floorShown) {
+    std::this_thread::sleep_for(1s);  // let start-up settle
+    const long long paints0 = PaintCount(floorPid, floorPaints);
+    MeasureCpu(floor, floorPid, server.Pid(), duration, idle);
+    const long long paints1 = paints0 >= 0 ? PaintCount(floorPid, floorPaints) : -1;
+    if (paints1 >= 0) floor.paints = paints1 - paints0;
+    floorMeasured = WaitFor(floorPid, 0ms) == -1;
+  }
+  ::kill(floorPid, SIGTERM);
+  if (WaitFor(floorPid, 5s) == -1) {
+    ::kill(floorPid, SIGKILL);
+    ::waitpid(floorPid, nullptr, 0);
+  }
+  consolePid = 0;
+  if (!floorMeasured) std::fprintf(stderr, "the floor program %s showed no window or ended early\n", opts->floor.c_str());
+
   std::printf("console %s, show of 40 scenes at tempo 10 on the fader page, %.0f s a phase\n", opts->exe.c_str(),
               opts->seconds);
   for (const Phase* p : {&stopped, &playing, &busy}) Report(*p);
+  if (floorMeasured) {
+    std::printf("the floor under \"stopped\": the least the stopped console must do, from plain parts (%s)\n",
+                opts->floor.c_str());
+    Report(floor);
+  }
   std::printf("console exit status %d\n", status);
-  rc = status == 0 && advancing && playing.timing.intervals > 0 ? 0 : 1;
+  rc = status == 0 && advancing && playing.timing.intervals > 0 && floorMeasured ? 0 : 1;
   return finish();
 }
