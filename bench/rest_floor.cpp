@@ -5,7 +5,7 @@
 //
 // What it does is what the stopped console must do and nothing more:
 //   - a tick thread woken every 50 ms, that hands each frame to an output thread;
-//   - the output thread, woken by each frame, writes its 518 bytes to a file (the USB framing);
+//   - the output thread, woken by each frame, writes it to a file (a USB frame's bytes);
 //   - a window of the console's size with a 22x22 lamp that is lit at one sequencer step of tempo
 //     10 (every 100 ms) and out at the next, as the console's lamp is at that tempo; a clock label
 //     set once a second; a 100 ms monitor timer that finds nothing changed.
@@ -24,17 +24,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "frame_timing.h"
+#include "output/UsbFrame.h"
 #include "vcl/vcl_paintcount.h"
 
 namespace {
@@ -64,6 +67,8 @@ class Lamp : public QWidget {
 
 // The tick and the output thread: one frame a period, handed over as the console's tick hands it.
 class Output {
+  using Frame = std::array<unsigned char, orvi::UsbFrameMin>;  // no slot needs escaping
+
  public:
   explicit Output(const std::string& file) {
     fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
@@ -98,7 +103,7 @@ class Output {
   }
   void Write() {
     std::uint64_t seen = 0;
-    std::array<unsigned char, 518> frame{};
+    Frame frame{};
     for (;;) {
       {
         std::unique_lock lock(mu_);
@@ -116,23 +121,25 @@ class Output {
   std::condition_variable woken_;
   bool stop_ = false;
   std::uint64_t seq_ = 0;
-  std::array<unsigned char, 518> frame_{};
+  Frame frame_{};
   std::thread tick_, writer_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  unsigned seconds = 120;
+  double seconds = 120;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      seconds = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+    const std::optional<double> s =
+        std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc ? bench::ParseSeconds(argv[++i], 3600) : std::nullopt;
+    if (s) {
+      seconds = *s;
     } else {
       std::fprintf(stderr, "usage: %s [--seconds N]\n", argv[0]);
       return 2;
     }
   }
-  ::alarm(seconds);  // the default action ends the program
+  ::alarm(static_cast<unsigned>(std::ceil(seconds)));  // the default action ends the program
 
   QApplication app(argc, argv);
   vcl::CountPaintsIfAsked(app);  // counted as the console counts them
